@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The main window. One class holds the behaviour: the event handlers (named after the control
+// and event that they serve) and the few services the calculators share.
+#pragma once
+
+#include "app/flow/flowtriple.h"
+#include "common/numbers/checked.h"
+#include "common/numbers/numberlocale.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TForm1;
+}
+class QLineEdit;
+class QComboBox;
+
+// The values that outlive one handler; everything else lives in the controls.
+struct ProcessValues
+{
+    QString displayFormat;         // the number pattern in force, a copy of ComboBox7_1's text
+    double localLossRatio = 0.0;   // local loss as a multiple of the friction loss
+    double gradientFactor = 0.0;   // wall-thickness correction of the steel gradient
+    double velocityFactor = 0.0;   // wall-thickness correction of the steel velocity
+};
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    const ProcessValues &processValues() const { return m_values; }
+    const varnholt::NumberLocale &numberLocale() const { return m_locale; }
+
+    // Handlers, wired in the constructor.
+    void FormActivate();
+    void Button1_1Click(); // steel OK (BitBtn1)
+    void Button2_1Click(); // cast-iron OK (BitBtn2)
+    void Button3_1Click(); // asbestos-cement OK (BitBtn3)
+    void Button4_1Click(); // full-flow concrete OK (BitBtn4)
+    void Button5_1Click(); // partial-flow concrete OK (BitBtn5_2)
+    void RadioButton5_1Click();
+    void RadioButton5_2Click();
+    void RadioButton5_3Click();
+    void RadioButton5_4Click();
+    void RadioButton5_5Click();
+    void TabSheet5Show();
+    void TabSheet5Exit();
+    void Button6_1Click(); // plastic OK (BitBtn5)
+    void Button8_3Click(); // UPVC OK (BitBtn6)
+    void ComboBox7_1Change();
+    void Button7_2Click(); // Default Value (Button7_1)
+    void Edit1_1Click();
+    void Edit1_12Click();
+    void Edit1_13Click();
+    void Button1Click(); // clear flow
+    void Button2Click(); // convert flow
+    void BitBtn0Click(); // never runs: the Close button closes the window by itself
+    void Timer1Timer();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Services shared by the calculators. Conversions throw varnholt::CalcError subclasses,
+    // which the handler boundary shows in the error box.
+
+    // The flow priority rule: the first filled field of m3/h, m3/s, l/s; nothing if all
+    // three are empty.
+    std::optional<varnholt::FlowTriple> readFlow() const;
+    // The flow write-back: m3/h, m3/s, l/s in that order, through DisplayFormat.
+    void writeFlow(const varnholt::FlowTriple &flow);
+    // A text read as a decimal number with the user's decimal separator.
+    double readNumber(const QString &text) const;
+    // A list entry read as a whole number.
+    int readInteger(const QString &text) const;
+    // A number written through DisplayFormat.
+    QString formatNumber(varnholt::Extended value) const;
+    // Writes a number through DisplayFormat into a field.
+    void writeNumber(QLineEdit *field, varnholt::Extended value) const;
+    // Sets LocalLossRatio from Edit7_1 and returns it.
+    double readLocalLossRatio();
+    // A calculator's notice: one line, caption "Varnholt", no icon, one OK button.
+    void notice(const QString &text);
+
+    std::unique_ptr<Ui::TForm1> ui;
+    ProcessValues m_values;
+    varnholt::NumberLocale m_locale;
+    bool m_activated = false;
+};

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The errors that a calculation can raise. The window catches CalcError at the handler
+// boundary and shows its message; the message texts are what the user reads.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace varnholt {
+
+// Every error a calculation raises derives from this; what() is the text shown to the user.
+class CalcError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that is not a number, or a display pattern that cannot be used.
+class ConversionError : public CalcError
+{
+public:
+    using CalcError::CalcError;
+};
+
+// Faults of the floating-point arithmetic itself.
+class FloatingPointError : public CalcError
+{
+public:
+    using CalcError::CalcError;
+};
+
+class InvalidOperationError : public FloatingPointError
+{
+public:
+    InvalidOperationError() : FloatingPointError("Invalid floating point operation") { }
+};
+
+class DivisionByZeroError : public FloatingPointError
+{
+public:
+    DivisionByZeroError() : FloatingPointError("Floating point division by zero") { }
+};
+
+class OverflowError : public FloatingPointError
+{
+public:
+    OverflowError() : FloatingPointError("Floating point overflow") { }
+};
+
+// "'abc' is not a valid floating point value"
+inline ConversionError invalidFloatText(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' is not a valid floating point value";
+    return ConversionError(message);
+}
+
+// "'abc' is not a valid integer value"
+inline ConversionError invalidIntegerText(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 32);
+    message += '\'';
+    message += text;
+    message += "' is not a valid integer value";
+    return ConversionError(message);
+}
+
+} // namespace varnholt
