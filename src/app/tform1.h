@@ -91,6 +91,12 @@ private:
     // A calculator's notice: one line, caption "Varnholt", no icon, one OK button.
     void notice(const QString &text);
 
+    // ---- Pressure pages (pressurepages.cpp): declarations owned by that file's author.
+    // ---- end of pressure pages
+
+    // ---- Concrete pages (concretepages.cpp): declarations owned by that file's author.
+    // ---- end of concrete pages
+
     std::unique_ptr<Ui::TForm1> ui;
     ProcessValues m_values;
     varnholt::NumberLocale m_locale;
