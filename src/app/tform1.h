@@ -16,20 +16,25 @@
 namespace Ui {
 class TForm1;
 }
-class QLineEdit;
+class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QTimer;
+
+// The text of the error box for an error's message: a full stop is appended when the last
+// character's code lies above that of the full stop (after every letter and digit).
+QString errorBoxText(const QString &message);
 
 // The values that outlive one handler; everything else lives in the controls.
-struct ProcessValues
-{
-    QString displayFormat;         // the number pattern in force, a copy of ComboBox7_1's text
-    double localLossRatio = 0.0;   // local loss as a multiple of the friction loss
-    double gradientFactor = 0.0;   // wall-thickness correction of the steel gradient
-    double velocityFactor = 0.0;   // wall-thickness correction of the steel velocity
+struct ProcessValues {
+    QString displayFormat; // the number pattern in force, a copy of ComboBox7_1's text
+    double localLossRatio = 0.0; // local loss as a multiple of the friction loss
+    double gradientFactor = 0.0; // wall-thickness correction of the steel gradient
+    double velocityFactor = 0.0; // wall-thickness correction of the steel velocity
 };
 
-class TForm1 : public QWidget
-{
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
@@ -91,14 +96,47 @@ private:
     // A calculator's notice: one line, caption "Varnholt", no icon, one OK button.
     void notice(const QString &text);
 
+    using Handler = void (TForm1::*)();
+
+    // The handler boundary: runs one handler; an error that escapes it ends the handler and
+    // is shown in the error box. Every wired event goes through here.
+    void runGuarded(Handler handler);
+    void showError(const QString &message);
+    void wireHandlers();
+    void takeLocale();
+    void firstShow();
+    // The keyboard of the window: Enter presses the shown page's OK button (or the focused
+    // button), Alt+C and C on a control without typed text press Close.
+    bool handleKey(QWidget *target, QKeyEvent *key);
+    // The OK button of the page in front; none for the settings page.
+    QAbstractButton *pageOkButton() const;
+    void setFlowInputsEnabled(bool enabled);
+
     // ---- Pressure pages (pressurepages.cpp): declarations owned by that file's author.
+    // What sets one pressure-pipe page apart from the others: its rules and its controls.
+    struct PressureMaterial;
+    // The calculation of a pressure-pipe page, run with the material of that page.
+    void runPressureCalculation(const PressureMaterial &material);
+    // The calculation inner diameter in mm of the picked size; tells the user when the size
+    // is outside the material's table and goes on with the size itself.
+    double pressureInnerDiameter(const PressureMaterial &material, int size);
+    // Sets the wall-thickness factors by the material's rule, for inner diameter d (m).
+    void setCorrectionFactors(const PressureMaterial &material, double d);
+    // The hydraulic gradient of the material for flow q (m3/s), inner diameter d (m) and the
+    // velocity v (m/s) as shown.
+    double pressureGradient(const PressureMaterial &material, double q, double d, double v) const;
     // ---- end of pressure pages
 
     // ---- Concrete pages (concretepages.cpp): declarations owned by that file's author.
+    // Enables the partial-flow fields that are inputs of mode index + 1 (0 to 4).
+    void setPartialFlowMode(int index);
     // ---- end of concrete pages
 
     std::unique_ptr<Ui::TForm1> ui;
     ProcessValues m_values;
     varnholt::NumberLocale m_locale;
-    bool m_activated = false;
+    QTimer *m_timer = nullptr; // Timer1
+    int m_pageShown = 0; // index of the page of PageControl1 in front
+    bool m_activated = false; // FormActivate has run
+    bool m_shownOnce = false;
 };

@@ -5,6 +5,7 @@
 #include "common/numbers/checked.h"
 #include "common/numbers/numberlocale.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,16 +14,30 @@ namespace varnholt {
 // The longest pattern that formatFloat accepts.
 inline constexpr std::size_t kMaxPatternLength = 224;
 
+// The output of formatFloat is bounded by the pattern: every pattern character writes at
+// most one byte (a digit place one digit, a literal itself, a quote nothing), except that
+// the first integer place also writes the digits above the pattern's places (at most 19,
+// since 1E18 and more goes to the general format), the decimal point writes the decimal
+// separator once, an exponent may need up to 4 digits more than its "0"s, a "-" may lead,
+// and grouping writes a thousands separator per three integer digits (at most 81 of them).
+// The general format and the non-finite texts are shorter.
+inline constexpr std::size_t kMaxFormattedFixedPart = 1 + kMaxPatternLength + 19 + 4 + 8;
+inline constexpr std::size_t kMaxThousandSeparators = (kMaxPatternLength + 19) / 3;
+
+// The longest text that formatFloat or formatGeneral can return with these separators.
+std::size_t maxFormattedLength(const NumberLocale &locale);
+
 // Writes value with pattern: sections "positive;negative;zero", "0" and "#" digit places,
 // the first "." as decimal point, "," for digit grouping, "E+ E- e+ e-" for scientific
 // notation, quoted literal text; 18 significant digits, then rounding half away from zero
 // at the pattern's decimals. An empty first section writes the general format
 // (15 significant digits). The separators written come from locale.
+// A NaN is written "NAN", the infinities "INF" and "-INF", whatever the pattern.
 // Throws ConversionError("Format string too long") for a pattern of more than 224 bytes.
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale);
 
 // The general format: up to 15 significant digits, plain notation from 1E-4 up to but
-// excluding 1E15, otherwise "1E15" / "9E-5" style.
+// excluding 1E15, otherwise "1E15" / "9E-5" style; zero is "0".
 std::string formatGeneral(Extended value, const NumberLocale &locale);
 
 } // namespace varnholt

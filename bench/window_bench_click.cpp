@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// The cost of one steel-pipe calculation on the real window: from the OK button's click to
+// the last result field written (flow read, diameter, wall factors, write-back, gradient and
+// the five results through the display pattern).
+#include "app/tform1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+template <class T> T *control(TForm1 &form, const char *name)
+{
+    T *found = form.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("window_bench_click: no control %s", name);
+    return found;
+}
+
+// The window, shown and activated once, with the steel page's inputs filled in.
+TForm1 &steelWindow(const char *size, const char *wall)
+{
+    static TForm1 *form = [] {
+        auto *f = new TForm1;
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowExposed(f)
+            || !QTest::qWaitFor([f] { return !f->processValues().displayFormat.isEmpty(); }))
+            qFatal("window_bench_click: the window did not come up");
+        return f;
+    }();
+    control<QLineEdit>(*form, "Edit1_1")->clear();
+    control<QLineEdit>(*form, "Edit1_12")->clear();
+    control<QLineEdit>(*form, "Edit1_13")->setText(QStringLiteral("10"));
+    auto *sizes = control<QComboBox>(*form, "ComboBox1_1");
+    sizes->setCurrentIndex(sizes->findText(QLatin1String(size)));
+    control<QLineEdit>(*form, "Edit1_3")->setText(QStringLiteral("1000"));
+    control<QLineEdit>(*form, "Edit7_2")->setText(QLatin1String(wall));
+    return *form;
+}
+
+void runClicks(benchmark::State &state, const char *size, const char *wall)
+{
+    TForm1 &form = steelWindow(size, wall);
+    auto *ok = control<QPushButton>(form, "BitBtn1");
+    auto *gradient = control<QLineEdit>(form, "Edit1_4");
+    ok->click();
+    if (gradient->text().isEmpty()) {
+        state.SkipWithError("the calculation wrote no gradient");
+        return;
+    }
+    for (auto _ : state)
+        ok->click();
+    benchmark::DoNotOptimize(gradient->text());
+}
+
+// DN 80: no wall correction, the wall field is not read.
+void BM_SteelClickDn80(benchmark::State &state)
+{
+    runClicks(state, "80", "10");
+}
+
+// DN 200 with an 8 mm wall: both factors read and convert the wall field.
+void BM_SteelClickDn200Wall8(benchmark::State &state)
+{
+    runClicks(state, "200", "8");
+}
+
+} // namespace
+
+BENCHMARK(BM_SteelClickDn80)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SteelClickDn200Wall8)->Repetitions(9)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

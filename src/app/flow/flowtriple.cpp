@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "app/flow/flowtriple.h"
+
+#include "common/numbers/checked.h"
+
+namespace varnholt {
+
+namespace {
+
+constexpr Extended kSecondsPerHour = 3600.0L;
+constexpr Extended kLitresPerCubicMetre = 1000.0L;
+constexpr Extended kCubicMetresPerHourPerLitrePerSecond = 3.6L;
+
+} // namespace
+
+FlowTriple FlowTriple::fromCubicMetresPerHour(double m3h)
+{
+    const Extended q = m3h;
+    return { m3h, store(q / kSecondsPerHour), store(q / kCubicMetresPerHourPerLitrePerSecond) };
+}
+
+FlowTriple FlowTriple::fromCubicMetresPerSecond(double m3s)
+{
+    const Extended q = m3s;
+    return { store(q * kSecondsPerHour), m3s, store(q * kLitresPerCubicMetre) };
+}
+
+FlowTriple FlowTriple::fromLitresPerSecond(double ls)
+{
+    const Extended q = ls;
+    return { store(q * kCubicMetresPerHourPerLitrePerSecond), store(q / kLitresPerCubicMetre), ls };
+}
+
+} // namespace varnholt

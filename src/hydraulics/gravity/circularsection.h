@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The wetted cross-section of a circular pipe running partly full, and Manning's conveyance
+// of reinforced-concrete pipe flowing full (n = 0.013) and partly full (n = 0.014).
+//
+// The conveyance K = R^(2/3) / n, with R the hydraulic radius, is the mean velocity at unit
+// gradient: v = K * sqrt(i), i = (v / K)^2.
+#pragma once
+
+#include "common/numbers/checked.h"
+
+namespace varnholt {
+
+// Pi as the design formulas write it, to five decimals: the full-pipe velocity and flow, and
+// the section above half full. Angles from the arc cosine keep full precision.
+inline constexpr Extended kTablePi = 3.14159L;
+
+// K of a pipe of inner diameter `diameter` (m) flowing full, n = 0.013: R = D / 4.
+double FullPipeConveyance(double diameter);
+
+// Wetted area (m^2) at fill ratio h/D, for 0 < ratio <= 1 and diameter > 0 (not checked).
+double PartialFlowArea(double diameter, double ratio);
+
+// K at fill ratio h/D, n = 0.014, for 0 < ratio <= 1 and diameter > 0 (not checked).
+double PartialConveyance(double diameter, double ratio);
+
+} // namespace varnholt

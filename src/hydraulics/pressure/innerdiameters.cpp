@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "hydraulics/pressure/innerdiameters.h"
+
+#include "common/numbers/checked.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace varnholt {
+
+namespace {
+
+struct SteelRow {
+    int nominal;
+    double inner;
+};
+
+// DN and calculation inner diameter, in mm, in the order of the steel size list.
+constexpr SteelRow kSteel[] = {
+    { 8, 8 },       { 10, 11.5 },   { 15, 14.75 },  { 20, 20.25 },  { 25, 26 },     { 32, 34.75 },
+    { 40, 40 },     { 50, 52 },     { 70, 67 },     { 80, 79.5 },   { 100, 105 },   { 125, 125 },
+    { 150, 147 },   { 175, 173 },   { 200, 198 },   { 225, 224 },   { 250, 252 },   { 275, 278 },
+    { 300, 305 },   { 325, 331 },   { 350, 357 },   { 400, 406 },   { 450, 458 },   { 500, 509 },
+    { 600, 610 },   { 700, 700 },   { 800, 800 },   { 900, 900 },   { 1000, 1000 }, { 1200, 1200 },
+    { 1300, 1300 }, { 1400, 1400 }, { 1500, 1500 }, { 1600, 1600 }, { 1800, 1800 }, { 2000, 2000 },
+};
+
+struct PlasticRow {
+    int nominal;
+    int inner;
+};
+
+constexpr PlasticRow kPlastic[] = {
+    { 8, 9 },     { 10, 12 },   { 15, 16 },   { 20, 22 },   { 25, 29 },   { 32, 36 },
+    { 40, 46 },   { 50, 58 },   { 70, 70 },   { 80, 84 },   { 100, 103 }, { 110, 117 },
+    { 125, 131 }, { 150, 150 }, { 175, 169 }, { 200, 188 }, { 225, 211 }, { 250, 235 },
+    { 275, 263 }, { 300, 296 }, { 350, 334 }, { 400, 376 },
+};
+
+// A key of a UPVC table: the outside diameters from..to inclusive share one deduction (twice
+// the wall), in mm.
+struct UpvcRow {
+    int from;
+    int to;
+    Extended deduction;
+};
+
+constexpr UpvcRow kUpvc063[] = {
+    { 20, 50, 3.2L },    { 63, 63, 4.0L },    { 75, 75, 4.6L },    { 90, 90, 5.6L },
+    { 110, 110, 6.8L },  { 125, 125, 7.8L },  { 140, 140, 8.6L },  { 160, 160, 9.8L },
+    { 180, 180, 11.0L }, { 200, 200, 12.4L }, { 225, 225, 13.8L }, { 250, 250, 15.4L },
+    { 280, 280, 17.2L }, { 315, 315, 19.4L },
+};
+
+constexpr UpvcRow kUpvc100[] = {
+    { 20, 40, 3.8L },    { 50, 50, 4.8L },    { 63, 63, 6.0L },    { 75, 75, 7.2L },
+    { 90, 90, 8.6L },    { 110, 110, 10.6L }, { 125, 125, 12.0L }, { 140, 140, 13.4L },
+    { 160, 160, 15.4L }, { 180, 180, 17.2L }, { 200, 200, 19.2L }, { 225, 225, 21.6L },
+    { 250, 250, 23.8L }, { 280, 280, 26.8L }, { 315, 315, 30.0L },
+};
+
+template <class Row, std::size_t N> const Row *findKey(const Row (&table)[N], int key)
+{
+    const auto row = std::find_if(std::begin(table), std::end(table),
+                                  [key](const Row &r) { return r.nominal == key; });
+    return row == std::end(table) ? nullptr : row;
+}
+
+template <std::size_t N> const UpvcRow *findRange(const UpvcRow (&table)[N], int outside)
+{
+    const auto row = std::find_if(std::begin(table), std::end(table), [outside](const UpvcRow &r) {
+        return r.from <= outside && outside <= r.to;
+    });
+    return row == std::end(table) ? nullptr : row;
+}
+
+} // namespace
+
+DiameterLookup SteelInnerDiameter(int nominalMm)
+{
+    if (const SteelRow *row = findKey(kSteel, nominalMm))
+        return { row->inner, true };
+    return { static_cast<double>(nominalMm), false };
+}
+
+int CastIronInnerDiameter(int nominalMm)
+{
+    return nominalMm > 250 ? nominalMm : nominalMm - 1;
+}
+
+double PlasticInnerDiameter(int nominalMm)
+{
+    if (const PlasticRow *row = findKey(kPlastic, nominalMm))
+        return row->inner;
+    return nominalMm;
+}
+
+DiameterLookup UpvcInnerDiameter(int outsideMm, UpvcRating rating)
+{
+    const UpvcRow *row = nullptr;
+    if (rating == UpvcRating::Mpa063)
+        row = findRange(kUpvc063, outsideMm);
+    else if (rating == UpvcRating::Mpa100)
+        row = findRange(kUpvc100, outsideMm);
+    if (row == nullptr)
+        return { static_cast<double>(outsideMm), false };
+    return { store(static_cast<Extended>(outsideMm) - row->deduction), true };
+}
+
+} // namespace varnholt

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+// The frame of the real window and its keyboard: the caption and fixed size, the focus at
+// start-up, Enter as the shown page's OK, the Close button and its accelerator, the error
+// box text and the single activation.
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char *const kOkButtons[]
+    = { "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5_2", "BitBtn5", "BitBtn6" };
+
+// Counts the clicks of every OK button of the window.
+class OkClicks {
+public:
+    explicit OkClicks(WindowFixture &window)
+    {
+        for (const char *name : kOkButtons)
+            m_spies.push_back(std::make_unique<QSignalSpy>(window.w<QPushButton>(name),
+                                                           &QAbstractButton::clicked));
+    }
+
+    // The names of the buttons clicked, once per click.
+    QStringList clicked() const
+    {
+        QStringList names;
+        for (std::size_t i = 0; i < m_spies.size(); ++i)
+            for (int n = 0; n < m_spies[i]->count(); ++n)
+                names << QString::fromLatin1(kOkButtons[i]);
+        return names;
+    }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsAsAFixedCentredWindow();
+    void enterClicksTheShownPagesOk_data();
+    void enterClicksTheShownPagesOk();
+    void enterDoesNothingWithModifiersOrOnTheSettingsPage_data();
+    void enterDoesNothingWithModifiersOrOnTheSettingsPage();
+    void enterOnAButtonPressesThatButton();
+    void openListKeepsItsEnter();
+    void escapeNeverCloses();
+    void closeAccelerator_data();
+    void closeAccelerator();
+    void closeButtonClosesAtOnce();
+    void errorBoxText_data();
+    void errorBoxText();
+    void errorBoxShowsTheTextAsTyped();
+    void activationTakesThePatternOnce();
+};
+
+void WindowTest::startsAsAFixedCentredWindow()
+{
+    WindowFixture window;
+    TForm1 &form = window.form();
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("V  a  r  n  h  o  l  t"));
+    QCOMPARE(form.size(), QSize(536, 348));
+    QCOMPARE(form.minimumSize(), QSize(536, 348));
+    QCOMPARE(form.maximumSize(), QSize(536, 348));
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+
+    const QPoint screenCentre = form.screen()->availableGeometry().center();
+    QVERIFY2((form.frameGeometry().center() - screenCentre).manhattanLength() <= 2,
+             "the window is not centred on the screen");
+
+    auto *pages = window.w<QTabWidget>("PageControl1");
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+}
+
+void WindowTest::enterClicksTheShownPagesOk_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("ok");
+
+    QTest::addRow("steel, in the m3/h field") << "TabSheet1"
+                                              << "Edit1_1" << int(Qt::Key_Return) << "BitBtn1";
+    QTest::addRow("cast iron, in the m3/h field") << "TabSheet2"
+                                                  << "Edit1_1" << int(Qt::Key_Return) << "BitBtn2";
+    QTest::addRow("asbestos-cement, on the size list")
+        << "TabSheet3"
+        << "ComboBox3_1" << int(Qt::Key_Return) << "BitBtn3";
+    QTest::addRow("full-flow concrete, in the length field")
+        << "TabSheet4"
+        << "Edit4_2" << int(Qt::Key_Return) << "BitBtn4";
+    QTest::addRow("partial-flow concrete, on a mode button")
+        << "TabSheet5"
+        << "RadioButton5_2" << int(Qt::Key_Return) << "BitBtn5_2";
+    QTest::addRow("plastic, on the tab bar") << "TabSheet6"
+                                             << "PageControl1" << int(Qt::Key_Return) << "BitBtn5";
+    QTest::addRow("UPVC, keypad Enter in the l/s field")
+        << "TabSheet7"
+        << "Edit1_13" << int(Qt::Key_Enter) << "BitBtn6";
+}
+
+void WindowTest::enterClicksTheShownPagesOk()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, ok);
+
+    WindowFixture window;
+    OkClicks clicks(window);
+    window.showPage(page.toLatin1().constData());
+    const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    window.key(focus.toLatin1().constData(), Qt::Key(key), mods);
+    window.takeBoxes(); // the calculators' notices about the empty inputs
+    QCOMPARE(clicks.clicked(), QStringList{ ok });
+    QVERIFY(window.form().isVisible());
+}
+
+void WindowTest::enterDoesNothingWithModifiersOrOnTheSettingsPage_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::addRow("settings page, local-loss field") << "TabSheet8"
+                                                     << "Edit7_1" << int(Qt::NoModifier);
+    QTest::addRow("settings page, pattern list") << "TabSheet8"
+                                                 << "ComboBox7_1" << int(Qt::NoModifier);
+    QTest::addRow("settings page, m3/h field") << "TabSheet8"
+                                               << "Edit1_1" << int(Qt::NoModifier);
+    QTest::addRow("Shift+Enter on the steel page") << "TabSheet1"
+                                                   << "Edit1_1" << int(Qt::ShiftModifier);
+    QTest::addRow("Ctrl+Enter on the steel page") << "TabSheet1"
+                                                  << "Edit1_3" << int(Qt::ControlModifier);
+}
+
+void WindowTest::enterDoesNothingWithModifiersOrOnTheSettingsPage()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+
+    WindowFixture window;
+    OkClicks clicks(window);
+    window.type("Edit1_1", QStringLiteral("36"));
+    window.showPage(page.toLatin1().constData());
+    window.key(focus.toLatin1().constData(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicks.clicked(), QStringList());
+    QCOMPARE(window.takeBoxes().size(), 0);
+    QCOMPARE(window.text("Edit1_12"), QString());
+}
+
+void WindowTest::enterOnAButtonPressesThatButton()
+{
+    WindowFixture window;
+    OkClicks clicks(window);
+    window.type("Edit1_1", QStringLiteral("36"));
+    window.key("Button2", Qt::Key_Return);
+    QCOMPARE(window.text("Edit1_12"), QStringLiteral("0.01"));
+    window.key("Button1", Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(window.text("Edit1_1"), QString());
+    QCOMPARE(clicks.clicked(), QStringList());
+}
+
+// Enter in an open list picks the item; it does not reach the page's OK button.
+void WindowTest::openListKeepsItsEnter()
+{
+    WindowFixture window;
+    OkClicks clicks(window);
+    window.click("ComboBox1_1");
+    auto *combo = window.w<QComboBox>("ComboBox1_1");
+    QTRY_VERIFY(combo->view()->isVisible());
+    QWidget *list = QApplication::activePopupWidget();
+    QVERIFY(list);
+    QWidget *target = list->focusWidget() ? list->focusWidget() : list;
+    QTest::keyClick(target, Qt::Key_Down);
+    QTest::keyClick(target, Qt::Key_Return);
+    window.settle();
+    QVERIFY(!combo->view()->isVisible());
+    QVERIFY(combo->currentIndex() >= 0);
+    QCOMPARE(clicks.clicked(), QStringList());
+    QCOMPARE(window.takeBoxes().size(), 0);
+}
+
+void WindowTest::escapeNeverCloses()
+{
+    WindowFixture window;
+    for (const char *name : { "PageControl1", "Edit1_1", "BitBtn1", "BitBtn0" }) {
+        window.key(name, Qt::Key_Escape);
+        QVERIFY2(window.form().isVisible(), name);
+    }
+    QCOMPARE(window.takeBoxes().size(), 0);
+}
+
+void WindowTest::closeAccelerator_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+
+    QTest::addRow("C on the tab bar") << "TabSheet1"
+                                      << "PageControl1" << int(Qt::NoModifier) << true;
+    QTest::addRow("C on a push button") << "TabSheet1"
+                                        << "Button2" << int(Qt::NoModifier) << true;
+    QTest::addRow("C on an OK button") << "TabSheet2"
+                                       << "BitBtn2" << int(Qt::NoModifier) << true;
+    QTest::addRow("C on a radio button") << "TabSheet8"
+                                         << "RadioButton7_2" << int(Qt::NoModifier) << true;
+    QTest::addRow("Alt+C in an edit field") << "TabSheet1"
+                                            << "Edit1_3" << int(Qt::AltModifier) << true;
+    QTest::addRow("Alt+C in the pattern list") << "TabSheet8"
+                                               << "ComboBox7_1" << int(Qt::AltModifier) << true;
+    QTest::addRow("C in a flow field") << "TabSheet1"
+                                       << "Edit1_1" << int(Qt::NoModifier) << false;
+    QTest::addRow("C in the pattern list") << "TabSheet8"
+                                           << "ComboBox7_1" << int(Qt::NoModifier) << false;
+    QTest::addRow("Ctrl+C in a flow field") << "TabSheet1"
+                                            << "Edit1_1" << int(Qt::ControlModifier) << false;
+}
+
+void WindowTest::closeAccelerator()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+
+    WindowFixture window;
+    OkClicks clicks(window);
+    window.showPage(page.toLatin1().constData());
+    const QByteArray name = focus.toLatin1();
+    const QString before = window.text(name.constData());
+    window.key(name.constData(), Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window.form().isVisible(), !closes);
+    QCOMPARE(clicks.clicked(), QStringList());
+    QCOMPARE(window.takeBoxes().size(), 0);
+    if (!closes && modifiers == Qt::NoModifier)
+        QCOMPARE(window.text(name.constData()).remove(QLatin1Char('c')), before);
+}
+
+void WindowTest::closeButtonClosesAtOnce()
+{
+    WindowFixture window;
+    window.type("Edit1_1", QStringLiteral("36"));
+    window.click("Button2");
+    auto *close = window.w<QPushButton>("BitBtn0");
+    QCOMPARE(close->text(), QStringLiteral("&Close"));
+    close->click();
+    QVERIFY(!window.form().isVisible());
+    QCOMPARE(window.takeBoxes().size(), 0);
+}
+
+void WindowTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("after a letter") << "Floating point overflow"
+                                    << "Floating point overflow.";
+    QTest::addRow("after a digit") << "'1e5' reached 5"
+                                   << "'1e5' reached 5.";
+    QTest::addRow("after a quote") << "bad 'x'"
+                                   << "bad 'x'";
+    QTest::addRow("after a slash, just above the full stop") << "m3/"
+                                                             << "m3/.";
+    QTest::addRow("after a full stop") << "done."
+                                       << "done.";
+    QTest::addRow("after a hyphen, just below") << "value -"
+                                                << "value -";
+    QTest::addRow("after a blank") << "value "
+                                   << "value ";
+    QTest::addRow("after an exclamation mark") << "stop!"
+                                               << "stop!";
+    QTest::addRow("after a Chinese character")
+        << QStringLiteral("请输入流量") << QStringLiteral("请输入流量.");
+    QTest::addRow("empty") << ""
+                           << "";
+}
+
+void WindowTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(::errorBoxText(message), shown);
+}
+
+// The offending text is shown as typed, also when it looks like markup.
+void WindowTest::errorBoxShowsTheTextAsTyped()
+{
+    WindowFixture window;
+    window.type("Edit1_13", QStringLiteral("<b>5</b>"));
+    window.click("Button2");
+    const QList<CapturedBox> boxes = window.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("'<b>5</b>' is not a valid floating point value."));
+    QVERIFY(!QApplication::topLevelWidgets().isEmpty());
+    QCOMPARE(window.text("Edit1_13"), QStringLiteral("<b>5</b>"));
+}
+
+// The pattern is taken at the first activation only: neither a box that gives the activation
+// back nor leaving and re-entering the window takes it again.
+void WindowTest::activationTakesThePatternOnce()
+{
+    WindowFixture window;
+    QCOMPARE(window.form().processValues().displayFormat, QStringLiteral("0.####"));
+    window.setText("ComboBox7_1", QStringLiteral("0.0"));
+
+    window.type("Edit1_1", QStringLiteral("abc"));
+    window.click("Button2");
+    QCOMPARE(window.takeBoxes().size(), 1);
+    QVERIFY(window.form().isActiveWindow());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form()));
+
+    QCOMPARE(window.form().processValues().displayFormat, QStringLiteral("0.####"));
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
