@@ -62,7 +62,7 @@ void TForm1::Button4_1Click()
     if (ui->ComboBox4_1->currentText().isEmpty())
         return notice(QStringLiteral("请选择公称直径"));
     const double diameter
-        = varnholt::store(Extended(readNumber(ui->ComboBox4_1->currentText())) / 1000);
+        = varnholt::store(Extended(readInteger(ui->ComboBox4_1->currentText())) / 1000);
     if (ui->Edit4_2->text().isEmpty())
         return notice(QStringLiteral("请输入管路长度"));
     const double length = readNumber(ui->Edit4_2->text());

@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxPatternLength = 224;
 // the first integer place also writes the digits above the pattern's places (at most 19,
 // since 1E18 and more goes to the general format), the decimal point writes the decimal
 // separator once, an exponent may need up to 4 digits more than its "0"s, a "-" may lead,
-// and grouping writes a thousands separator per three integer digits (at most 81 of them).
-// The general format and the non-finite texts are shorter.
+// and grouping writes a thousands separator per three integer digits (at most 81 of them);
+// 8 bytes are slack. The general format and the non-finite texts are shorter.
 inline constexpr std::size_t kMaxFormattedFixedPart = 1 + kMaxPatternLength + 19 + 4 + 8;
 inline constexpr std::size_t kMaxThousandSeparators = (kMaxPatternLength + 19) / 3;
 
@@ -30,8 +30,10 @@ std::size_t maxFormattedLength(const NumberLocale &locale);
 // Writes value with pattern: sections "positive;negative;zero", "0" and "#" digit places,
 // the first "." as decimal point, "," for digit grouping, "E+ E- e+ e-" for scientific
 // notation, quoted literal text; 18 significant digits, then rounding half away from zero
-// at the pattern's decimals. An empty first section writes the general format
-// (15 significant digits). The separators written come from locale.
+// at the pattern's decimals. A value whose section is missing or empty is written by the
+// first section, and an empty first section writes the general format (15 significant
+// digits). A number of 1E18 or more leaves a section without "E+"/"E-" for the general
+// format. The separators written come from locale.
 // A NaN is written "NAN", the infinities "INF" and "-INF", whatever the pattern.
 // Throws ConversionError("Format string too long") for a pattern of more than 224 bytes.
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale);

@@ -10,7 +10,8 @@ namespace {
 
 constexpr double kUncorrectedUpTo = 0.1; // m; smaller pipes have no wall correction
 
-// The steel of medium and large pipes: the inner diameter d is that of a 10 mm wall.
+// d / D, where d is the inner diameter for the standard wall of 10 mm and D that for a wall
+// of wallMm: 2 mm wider for each millimetre less.
 Extended wallRatio(double d, double wallMm)
 {
     const Extended corrected = d + (20.0L - 2.0L * wallMm) / 1000.0L;

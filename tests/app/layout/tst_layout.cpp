@@ -246,7 +246,7 @@ std::vector<Control> windowControls()
                            QStringLiteral("转换流量")));
     rows.push_back(control("BitBtn0", Kind::Button, "Panel1", QRect(448, 24, 75, 25), "&Close"));
 
-    // The pages, in tab order; the captions are checked on the pages themselves.
+    // The six pages of the three-column arrangement, with their captions.
     for (const ColumnPage &p : kColumnPages) {
         rows.push_back(
             control(p.sheet, Kind::Page, "PageControl1", QRect(), QString::fromUtf8(p.caption)));

@@ -135,6 +135,7 @@ private slots:
     void zeroAndNegativeFlowOnPowerLawPages_data();
     void zeroAndNegativeFlowOnPowerLawPages();
     void writeBackFeedsTheNextCalculation();
+    void tooLongPatternStopsAtTheFirstNumber();
     void sizeOutsideTheTable_data();
     void sizeOutsideTheTable();
     void upvcRatingIsReadAtEachCalculation();
@@ -515,6 +516,21 @@ void TestPressurePages::writeBackFeedsTheNextCalculation()
     f.click(p.okButton);
     QVERIFY(f.takeBoxes().isEmpty());
     QCOMPARE(flows(f), (QStringList{ "4.4444", "0.00123455555555556", "1.23455555555556" }));
+}
+
+void TestPressurePages::tooLongPatternStopsAtTheFirstNumber()
+{
+    WindowFixture f;
+    const Page &p = page("plastic");
+    f.showPage("TabSheet8");
+    f.type("ComboBox7_1", "0." + QString(223, '#'));
+    fill(f, p, "Edit1_13", "10", "100", "100");
+    f.click(p.okButton);
+    checkError(f.takeBoxes(), QStringLiteral("Format string too long."));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(flows(f), (QStringList{ "", "", "10" }));
+    QCOMPARE(results(f, p), kEmptyResults);
 }
 
 void TestPressurePages::sizeOutsideTheTable_data()
