@@ -124,7 +124,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     m_timer->start();
 }
 
-TForm1::~TForm1() = default;
+// Closing the window still raises events in its controls (leaving the pattern list ends its
+// edit and may pick the matching item); none of them may reach a handler once the window
+// is being destroyed.
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+    const QList<QObject *> controls = findChildren<QObject *>();
+    for (QObject *control : controls)
+        disconnect(control, nullptr, this, nullptr);
+}
 
 void TForm1::wireHandlers()
 {

@@ -7,12 +7,9 @@
 #pragma once
 
 #include "common/numbers/checked.h"
+#include "hydraulics/pressure/resultblock.h"
 
 namespace varnholt {
-
-// Pi as the design formulas write it, to five decimals: the full-pipe velocity and flow, and
-// the section above half full. Angles from the arc cosine keep full precision.
-inline constexpr Extended kTablePi = 3.14159L;
 
 // K of a pipe of inner diameter `diameter` (m) flowing full, n = 0.013: R = D / 4.
 double FullPipeConveyance(double diameter);

@@ -4,6 +4,7 @@
 #include "common/numbers/checked.h"
 #include "common/numbers/power.h"
 #include "hydraulics/gravity/circularsection.h"
+#include "hydraulics/pressure/resultblock.h"
 
 namespace varnholt {
 
@@ -35,7 +36,7 @@ GravityFlow fullPipeFromFlow(double diameter, double flow)
     const double conveyance = FullPipeConveyance(diameter);
     GravityFlow result;
     result.flow = flow;
-    result.velocity = store(divide(4 * Extended(flow), kTablePi * diameter * diameter));
+    result.velocity = FullPipeVelocity(flow, diameter);
     result.gradient = gradientOf(result.velocity, conveyance);
     return result;
 }

@@ -3,15 +3,9 @@
 
 namespace varnholt {
 
-namespace {
-
-constexpr Extended kPi = 3.14159L; // five decimals, as in the design tables
-
-} // namespace
-
 double FullPipeVelocity(double q, double d, double factor)
 {
-    return store(divide(4.0L * q, kPi * d * d) * factor);
+    return store(divide(4.0L * q, kTablePi * d * d) * factor);
 }
 
 std::array<Extended, 5> ResultBlock::inWritingOrder() const

@@ -49,7 +49,7 @@ void TestPower::exactPowers_data()
     QTest::addRow("exponent 0") << Extended(7.5) << Extended(0) << Extended(1);
     QTest::addRow("0^0") << Extended(0) << Extended(0) << Extended(1);
     QTest::addRow("negative base ^0") << Extended(-3) << Extended(0) << Extended(1);
-    QTest::addRow("NaN-free zero base") << Extended(0) << Extended(2.5) << Extended(0);
+    QTest::addRow("zero base, fractional exponent") << Extended(0) << Extended(2.5) << Extended(0);
     QTest::addRow("zero base, whole exponent") << Extended(0) << Extended(3) << Extended(0);
     QTest::addRow("2^10") << Extended(2) << Extended(10) << Extended(1024);
     QTest::addRow("negative base, odd") << Extended(-2) << Extended(3) << Extended(-8);
