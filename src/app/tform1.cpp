@@ -98,15 +98,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
 
-    // The status bar holds three panels of fixed width as stored; the last runs on to the
-    // right end.
-    ui->StatusBar1->setSizeGripEnabled(false);
-    ui->StatusPanel1->setFixedWidth(ui->StatusPanel1->width());
-    ui->StatusPanel2->setFixedWidth(ui->StatusPanel2->width());
-    ui->StatusBar1->addWidget(ui->StatusPanel1);
-    ui->StatusBar1->addWidget(ui->StatusPanel2);
-    ui->StatusBar1->addWidget(ui->StatusPanel3, 1);
-
     // The pattern list follows the user's typing as typed, without completion from its items.
     ui->ComboBox7_1->setCompleter(nullptr);
     ui->ComboBox7_1->setInsertPolicy(QComboBox::NoInsert);

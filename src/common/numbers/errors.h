@@ -10,40 +10,34 @@
 namespace varnholt {
 
 // Every error a calculation raises derives from this; what() is the text shown to the user.
-class CalcError : public std::runtime_error
-{
+class CalcError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A text that is not a number, or a display pattern that cannot be used.
-class ConversionError : public CalcError
-{
+class ConversionError : public CalcError {
 public:
     using CalcError::CalcError;
 };
 
 // Faults of the floating-point arithmetic itself.
-class FloatingPointError : public CalcError
-{
+class FloatingPointError : public CalcError {
 public:
     using CalcError::CalcError;
 };
 
-class InvalidOperationError : public FloatingPointError
-{
+class InvalidOperationError : public FloatingPointError {
 public:
     InvalidOperationError() : FloatingPointError("Invalid floating point operation") { }
 };
 
-class DivisionByZeroError : public FloatingPointError
-{
+class DivisionByZeroError : public FloatingPointError {
 public:
     DivisionByZeroError() : FloatingPointError("Floating point division by zero") { }
 };
 
-class OverflowError : public FloatingPointError
-{
+class OverflowError : public FloatingPointError {
 public:
     OverflowError() : FloatingPointError("Floating point overflow") { }
 };

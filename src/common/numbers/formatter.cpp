@@ -629,7 +629,8 @@ std::string formatFloat(std::string_view pattern, Extended value, const NumberLo
             section = scanSection(sections[zeroSection]);
         d = Decimal();
         exponent = 0;
-    } else if (value < 0.0L && chosen == 0) {
+    } else if (value < 0.0L && chosen == 0 && section.hasDigitPlaces()) {
+        // Only a section that shows the number signs it: literal text stays as written.
         out.put('-');
     }
     if (section.hasDigitPlaces())

@@ -40,7 +40,9 @@ private slots:
     void clearEmptiesOnlyTheFlowFields();
     void clickSelectsTheWholeText_data();
     void clickSelectsTheWholeText();
+    void keyboardEntrySelectsTheWholeText();
     void partialFlowPageDisablesThePanel();
+    void separatorsFollowTheRegionalSettings();
 };
 
 void FlowPanelTest::convertWritesAllThreeUnits_data()
@@ -185,6 +187,17 @@ void FlowPanelTest::clickSelectsTheWholeText()
     QCOMPARE(edit->text(), QStringLiteral("7"));
 }
 
+void FlowPanelTest::keyboardEntrySelectsTheWholeText()
+{
+    WindowFixture window;
+    window.setText("Edit1_12", QStringLiteral("0.5"));
+    window.setText("Edit1_13", QStringLiteral("500"));
+    window.key("Edit1_1", Qt::Key_Tab);
+    QCOMPARE(window.w<QLineEdit>("Edit1_12")->selectedText(), QStringLiteral("0.5"));
+    window.key("Edit1_12", Qt::Key_Tab);
+    QCOMPARE(window.w<QLineEdit>("Edit1_13")->selectedText(), QStringLiteral("500"));
+}
+
 void FlowPanelTest::partialFlowPageDisablesThePanel()
 {
     const char *const inputs[] = { "Label1_1", "Label1_11", "Label1_12", "Label1_13", "Button1",
@@ -210,6 +223,27 @@ void FlowPanelTest::partialFlowPageDisablesThePanel()
     window.showPage("TabSheet8");
     window.showPage("TabSheet1");
     QVERIFY(window.w("Edit1_1")->isEnabled());
+}
+
+// The separators are taken again when the system announces a change of the regional settings.
+void FlowPanelTest::separatorsFollowTheRegionalSettings()
+{
+    WindowFixture window;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&window.form(), &change);
+    window.type("Edit1_13", QStringLiteral("1,5"));
+    window.click("Button2");
+    const QStringList german = flowTexts(window);
+    window.type("Edit1_1", QStringLiteral("1.5"));
+    window.click("Button2");
+    const QList<CapturedBox> boxes = window.takeBoxes();
+
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(&window.form(), &change);
+    QCOMPARE(german, (QStringList{ "5,4", "0,0015", "1,5" }));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("'1.5' is not a valid floating point value."));
 }
 
 QTEST_MAIN(FlowPanelTest)

@@ -62,6 +62,13 @@ void SettingsTest::patternFollowsEachKeystroke()
     window.type("ComboBox7_1", QStringLiteral("0.0"));
     QCOMPARE(seen, (QStringList{ "", "0", "0.", "0.0" }));
     QCOMPARE(combo->currentText(), QStringLiteral("0.0"));
+
+    // A prefix of the list's patterns stays as typed.
+    window.type("ComboBox7_1", QStringLiteral("0.#"));
+    QCOMPARE(combo->currentText(), QStringLiteral("0.#"));
+    window.type("ComboBox7_1", QStringLiteral("0."));
+    QCOMPARE(combo->currentText(), QStringLiteral("0."));
+    QCOMPARE(displayFormat(window), QStringLiteral("0."));
 }
 
 void SettingsTest::patternFollowsPicks()

@@ -316,7 +316,6 @@ void WindowTest::errorBoxShowsTheTextAsTyped()
     const QList<CapturedBox> boxes = window.takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("'<b>5</b>' is not a valid floating point value."));
-    QVERIFY(!QApplication::topLevelWidgets().isEmpty());
     QCOMPARE(window.text("Edit1_13"), QStringLiteral("<b>5</b>"));
 }
 

@@ -157,6 +157,7 @@ void TestFormatter::rules_data()
     QTest::addRow("quoted ';' does not split") << "0';'0;x" << 12.0 << "1;2";
     QTest::addRow("unclosed quote runs to the end") << "0 'm;x" << 3.0 << "3 m;x";
     QTest::addRow("literal-only section") << "abc" << 42.0 << "abc";
+    QTest::addRow("literal-only section, negative: no sign") << "abc" << -5.0 << "abc";
     QTest::addRow("literal-only section drops . and ,") << "a.b,c" << 1.0 << "abc";
     QTest::addRow("literal-only second section") << "0;minus" << -3.0 << "minus";
     QTest::addRow("literal-only, rounds to zero") << "a;b;c" << -0.2 << "c";
