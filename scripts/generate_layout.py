@@ -404,19 +404,13 @@ status_bar = W("QStatusBar", "StatusBar1", (0, 329, 536, 19),
                    prop("alignment", "<set>Qt::AlignCenter</set>"),
                ]) for name, rect, text in STATUS_TEXTS])
 
-# The eight captions must stand side by side on the 536-pixel bar, unscrolled and unelided:
-# the bar takes a 7-point font and narrow tabs. A style sheet stops the widgets under it from
-# inheriting the window's font, so it names the font of the pages again.
+# The eight captions must stand side by side on the 536-pixel bar, unscrolled and unelided;
+# the window gives the bar a 7-point font and narrow tabs in code (a style sheet would do it
+# too, but costs a fifth of the start-up time).
 WINDOW_FONT = ("Noto Sans CJK SC", 8)
-PAGE_STYLE = " ".join([
-    f'QWidget {{ font-family: "{WINDOW_FONT[0]}"; font-size: {WINDOW_FONT[1]}pt; }}',
-    "QTabWidget#PageControl1 > QTabBar { font-size: 7pt; }",
-    "QTabWidget#PageControl1 > QTabBar::tab { padding: 4px 3px; }",
-])
 page_control = W("QTabWidget", "PageControl1", (0, 64, 536, 265), [
-    prop("styleSheet", s(PAGE_STYLE, notr=True)),
     prop("currentIndex", number(0)),
-    prop("elideMode", enum("Qt::ElideRight")),
+    prop("elideMode", enum("Qt::ElideNone")),
     prop("usesScrollButtons", boolean(False)),
     prop("documentMode", boolean(False)),
 ], PAGES)

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -68,6 +69,36 @@ bool takesNoText(QWidget *widget)
     return qobject_cast<QTabBar *>(widget) || qobject_cast<QAbstractButton *>(widget);
 }
 
+// The eight page captions stand side by side on the 536-pixel bar of the page control, in
+// full: narrower tab margins than the platform style's.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return kTabHorizontalSpace;
+        if (metric == PM_TabBarTabVSpace)
+            return kTabVerticalSpace;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    static constexpr int kTabHorizontalSpace = 6;
+    static constexpr int kTabVerticalSpace = 8;
+};
+
+// The page captions in a 7-point font with the compact tabs.
+void compactPageTabs(QTabBar *tabBar, QObject *styleOwner)
+{
+    QFont font = tabBar->font();
+    font.setPointSize(7);
+    tabBar->setFont(font);
+    auto *style = new CompactTabStyle;
+    style->setParent(styleOwner); // outlives the tab bar, which is created before it
+    tabBar->setStyle(style);
+}
+
 } // namespace
 
 // The pictures and icons live in the window library, which is linked statically: register
@@ -93,6 +124,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 {
     registerResources();
     ui->setupUi(this);
+    compactPageTabs(ui->PageControl1->tabBar(), this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
