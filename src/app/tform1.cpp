@@ -132,6 +132,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // The pattern list follows the user's typing as typed, without completion from its items.
     ui->ComboBox7_1->setCompleter(nullptr);
     ui->ComboBox7_1->setInsertPolicy(QComboBox::NoInsert);
+    // The notice texts show a cross-hair over their text too, not only over their frame.
+    ui->Memo1->viewport()->setCursor(Qt::CrossCursor);
+    ui->Memo2->viewport()->setCursor(Qt::CrossCursor);
     ui->UpDown1->setBuddy(ui->Edit7_2);
     ui->UpDown1->setRange(4, 14);
 

@@ -715,6 +715,7 @@ void TestLayout::pages()
         QVERIFY(!text->toPlainText().isEmpty());
         QCOMPARE(text->palette().color(QPalette::Text), QColor(255, 0, 255));
         QCOMPARE(text->palette().color(QPalette::Base), m_form->palette().color(QPalette::Button));
+        QCOMPARE(text->viewport()->cursor().shape(), Qt::CrossCursor);
     }
 }
 
