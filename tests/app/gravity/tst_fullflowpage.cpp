@@ -26,8 +26,8 @@ private slots:
     void calculates();
     void missingInputs_data();
     void missingInputs();
-    void negativeGradientWritesNothing();
-    void gradientOfLettersWritesNothing();
+    void badGradientWritesNothing_data();
+    void badGradientWritesNothing();
     void nextClickGoesForwardFromTheDisplayedFlow();
 
 private:
@@ -210,31 +210,31 @@ void TestFullFlowPage::missingInputs()
     QCOMPARE(textsOf(window, kFields), before);
 }
 
-void TestFullFlowPage::negativeGradientWritesNothing()
+// Backward from a gradient that has no square root, or is no number: the error box, and
+// neither the flow panel nor the page changes.
+void TestFullFlowPage::badGradientWritesNothing_data()
 {
-    WindowFixture &window = *m_window;
-    window.showPage("TabSheet4");
-    window.pick("ComboBox4_1", "500");
-    window.type("Edit4_2", "100");
-    window.type("Edit4_3", "-0.001");
-    const QStringList before = textsOf(window, kFields);
-    window.click("BitBtn4");
-
-    COMPARE_ONE_BOX(window, "Invalid floating point operation.", QMessageBox::Critical);
-    QCOMPARE(textsOf(window, kFields), before);
+    QTest::addColumn<QString>("gradient");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("negative") << "-0.001"
+                              << "Invalid floating point operation.";
+    QTest::addRow("letters") << "abc"
+                             << "'abc' is not a valid floating point value.";
 }
 
-void TestFullFlowPage::gradientOfLettersWritesNothing()
+void TestFullFlowPage::badGradientWritesNothing()
 {
+    QFETCH(QString, gradient);
+    QFETCH(QString, error);
     WindowFixture &window = *m_window;
     window.showPage("TabSheet4");
     window.pick("ComboBox4_1", "500");
     window.type("Edit4_2", "100");
-    window.type("Edit4_3", "abc");
+    window.type("Edit4_3", gradient);
     const QStringList before = textsOf(window, kFields);
     window.click("BitBtn4");
 
-    COMPARE_ONE_BOX(window, "'abc' is not a valid floating point value.", QMessageBox::Critical);
+    COMPARE_ONE_BOX(window, error, QMessageBox::Critical);
     QCOMPARE(textsOf(window, kFields), before);
 }
 
