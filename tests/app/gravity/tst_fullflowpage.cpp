@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The full-flow concrete page on the real window: forward from the flow panel, backward
 // from a typed gradient, and the notices for missing inputs in their order.
-#include "pagefields.h"
+#include "windowchecks.h"
 
 #include <QtTest>
 

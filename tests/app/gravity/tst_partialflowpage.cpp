@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The partial-flow concrete page on the real window: the three computing modes, the two
 // that only answer, the enabled fields of each mode and the notices in their order.
-#include "pagefields.h"
+#include "windowchecks.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The five pressure-pipe pages on the real window: worked examples, the order of the
 // notices, conversion and floating-point errors, and what a calculation leaves behind.
-#include "windowfixture.h"
+#include "windowchecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -96,23 +96,6 @@ void fill(WindowFixture &f, const Page &p, const char *flowField, const QString 
     if (!size.isEmpty())
         f.pick(p.sizeList, size);
     f.type(p.lengthField, length);
-}
-
-void checkNotice(const QList<CapturedBox> &boxes, const QString &text)
-{
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, text);
-    QCOMPARE(boxes[0].title, QStringLiteral("Varnholt"));
-    QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(boxes[0].buttons, (QStringList{ "OK" }));
-}
-
-void checkError(const QList<CapturedBox> &boxes, const QString &text)
-{
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, text);
-    QCOMPARE(boxes[0].title, QStringLiteral("Varnholt"));
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
 }
 
 } // namespace
@@ -291,9 +274,7 @@ void TestPressurePages::missingInputs()
     fill(f, p, "Edit1_13", flow, size, length);
     f.click(p.okButton);
 
-    checkNotice(f.takeBoxes(), notice);
-    if (QTest::currentTestFailed())
-        return;
+    COMPARE_ONE_BOX(f, notice, QMessageBox::NoIcon);
     QCOMPARE(flows(f), (QStringList{ "", "", flow }));
     QCOMPARE(results(f, p), kEmptyResults);
 }
@@ -352,9 +333,7 @@ void TestPressurePages::conversionErrors()
     fill(f, p, "Edit1_13", flow, size, length);
     f.click(p.okButton);
 
-    checkError(f.takeBoxes(), error);
-    if (QTest::currentTestFailed())
-        return;
+    COMPARE_ONE_BOX(f, error, QMessageBox::Critical);
     // Nothing written: the l/s field keeps the text typed.
     QCOMPARE(flows(f), (QStringList{ "", "", flow }));
     QCOMPARE(results(f, p), kEmptyResults);
@@ -400,9 +379,7 @@ void TestPressurePages::nonPositiveFlowOnFrictionPages()
 
     f.type("Edit1_1", flow);
     f.click(p.okButton);
-    checkNotice(f.takeBoxes(), QStringLiteral("请输入大于0的流量"));
-    if (QTest::currentTestFailed())
-        return;
+    COMPARE_ONE_BOX(f, QStringLiteral("请输入大于0的流量"), QMessageBox::NoIcon);
     QCOMPARE(flows(f), (QStringList{ flow, "0.01", "10" }));
     QCOMPARE(results(f, p), earlier);
 }
@@ -493,9 +470,7 @@ void TestPressurePages::zeroAndNegativeFlowOnPowerLawPages()
         QVERIFY(f.takeBoxes().isEmpty());
         QCOMPARE(results(f, p), (QStringList{ "0", "0", "0", "0", "0" }));
     } else {
-        checkError(f.takeBoxes(), error);
-        if (QTest::currentTestFailed())
-            return;
+        COMPARE_ONE_BOX(f, error, QMessageBox::Critical);
         QCOMPARE(results(f, p), earlier);
     }
 }
@@ -526,9 +501,7 @@ void TestPressurePages::tooLongPatternStopsAtTheFirstNumber()
     f.type("ComboBox7_1", "0." + QString(223, '#'));
     fill(f, p, "Edit1_13", "10", "100", "100");
     f.click(p.okButton);
-    checkError(f.takeBoxes(), QStringLiteral("Format string too long."));
-    if (QTest::currentTestFailed())
-        return;
+    COMPARE_ONE_BOX(f, QStringLiteral("Format string too long."), QMessageBox::Critical);
     QCOMPARE(flows(f), (QStringList{ "", "", "10" }));
     QCOMPARE(results(f, p), kEmptyResults);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The flow entry panel of the real window: the priority rule, the write-back, the errors of
 // the convert button, clearing, select on click and the panel's state on the partial-flow page.
-#include "windowfixture.h"
+#include "windowchecks.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -119,12 +119,7 @@ void FlowPanelTest::convertStopsOnBadText()
     typeFlow(window, typed);
     window.click("Button2");
 
-    const QList<CapturedBox> boxes = window.takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, message);
-    QCOMPARE(boxes[0].title, QStringLiteral("Varnholt"));
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(boxes[0].buttons, QStringList{ QStringLiteral("OK") });
+    COMPARE_ONE_BOX(window, message, QMessageBox::Critical);
     QCOMPARE(flowTexts(window), typed); // nothing was written
 }
 

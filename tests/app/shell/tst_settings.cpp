@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The settings page of the real window: the display pattern following the pick list, the
 // Default Value button, the up-down arrows of the wall thickness and the scrolling notices.
-#include "windowfixture.h"
+#include "windowchecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,10 +232,8 @@ void SettingsTest::localLossRatioComesFromItsField()
     window.showPage("TabSheet1");
     window.pick("ComboBox1_1", QStringLiteral("100"));
     window.click("BitBtn1");
-    const QList<CapturedBox> boxes = window.takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("'' is not a valid floating point value."));
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    COMPARE_ONE_BOX(window, QStringLiteral("'' is not a valid floating point value."),
+                    QMessageBox::Critical);
 }
 
 // Memo1 reaches -451 on the 571st tick, Memo2 on the 553rd; both start again at 140, then

@@ -2,7 +2,7 @@
 // The frame of the real window and its keyboard: the caption and fixed size, the focus at
 // start-up, Enter as the shown page's OK, the Close button and its accelerator, the error
 // box text and the single activation.
-#include "windowfixture.h"
+#include "windowchecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -313,9 +313,8 @@ void WindowTest::errorBoxShowsTheTextAsTyped()
     WindowFixture window;
     window.type("Edit1_13", QStringLiteral("<b>5</b>"));
     window.click("Button2");
-    const QList<CapturedBox> boxes = window.takeBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("'<b>5</b>' is not a valid floating point value."));
+    COMPARE_ONE_BOX(window, QStringLiteral("'<b>5</b>' is not a valid floating point value."),
+                    QMessageBox::Critical);
     QCOMPARE(window.text("Edit1_13"), QStringLiteral("<b>5</b>"));
 }
 

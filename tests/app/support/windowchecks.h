@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reading and checking groups of fields of the real window.
+// Checks on the real window: groups of field texts, and the message boxes it showed.
 #pragma once
 
 #include "windowfixture.h"
