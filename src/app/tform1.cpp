@@ -218,9 +218,8 @@ void TForm1::runGuarded(Handler handler)
 {
     try {
         (this->*handler)();
-    } catch (const varnholt::CalcError &error) {
-        showError(QString::fromUtf8(error.what()));
     } catch (const std::exception &error) {
+        // The calculation errors (varnholt::CalcError), and anything else as a last resort.
         showError(QString::fromUtf8(error.what()));
     }
 }

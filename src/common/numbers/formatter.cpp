@@ -433,17 +433,18 @@ Section scanSection(std::string_view text)
     return s;
 }
 
-// A section without digit places: its characters but for quotes, "." and ",".
-void writeLiteralSection(std::string_view text, TextBuffer &out)
+// The characters of text from `from` on, quoted runs without their quotes; "." and "," are
+// dropped unless keepSeparators.
+void writeLiteralText(std::string_view text, std::size_t from, bool keepSeparators, TextBuffer &out)
 {
-    std::size_t i = 0;
+    std::size_t i = from;
     while (i < text.size()) {
         const char c = text[i];
         if (isQuote(c)) {
             i = appendQuoted(text, i, out);
             continue;
         }
-        if (c != '.' && c != ',')
+        if (keepSeparators || (c != '.' && c != ','))
             out.put(c);
         ++i;
     }
@@ -504,12 +505,7 @@ void writeSection(const Section &s, const Decimal &d, int exponent, const Number
             const std::size_t end = skipExponentGroup(text, i, zeros);
             writeExponent(c, text[i + 1], exponent, zeros, out);
             // The rest of the section is literal text.
-            for (i = end; i < text.size();) {
-                if (isQuote(text[i]))
-                    i = appendQuoted(text, i, out);
-                else
-                    out.put(text[i++]);
-            }
+            writeLiteralText(text, end, true, out);
             return;
         }
         if (c == '0' || c == '#') {
@@ -636,7 +632,7 @@ std::string formatFloat(std::string_view pattern, Extended value, const NumberLo
     if (section.hasDigitPlaces())
         writeSection(section, d, exponent, locale, out);
     else
-        writeLiteralSection(section.text, out);
+        writeLiteralText(section.text, 0, false, out); // a section without digit places
     return out.str();
 }
 

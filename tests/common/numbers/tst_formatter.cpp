@@ -177,6 +177,7 @@ void TestFormatter::rules_data()
     QTest::addRow("scientific negative") << "0.0E+0" << -250.0 << "-2.5E+2";
     QTest::addRow("scientific large") << "0.000E+0" << 1e300 << "1.000E+300";
     QTest::addRow("text after exponent is literal") << "0.0E+0 #0" << 25.0 << "2.5E+1 #0";
+    QTest::addRow("literal after exponent keeps . and ,") << "0.0E+0 'm'.," << 25.0 << "2.5E+1 m.,";
     QTest::addRow("E without sign is literal") << "0E" << 7.0 << "7E";
 
     // Very large numbers leave a fixed section for the general format.
