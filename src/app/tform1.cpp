@@ -218,8 +218,10 @@ void TForm1::runGuarded(Handler handler)
 {
     try {
         (this->*handler)();
+    } catch (const varnholt::CalcError &error) {
+        showError(QString::fromStdString(error.message()));
     } catch (const std::exception &error) {
-        // The calculation errors (varnholt::CalcError), and anything else as a last resort.
+        // Anything else as a last resort.
         showError(QString::fromUtf8(error.what()));
     }
 }

@@ -6,13 +6,23 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varnholt {
 
-// Every error a calculation raises derives from this; what() is the text shown to the user.
+// Every error a calculation raises derives from this; message() is the text shown to the
+// user. It keeps every byte of the text, NUL characters included, which what() (a C string)
+// would cut short: a quoted input may hold any character the user pasted.
 class CalcError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CalcError(std::string message)
+        : std::runtime_error(message), m_message(std::move(message))
+    {
+    }
+    const std::string &message() const noexcept { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // A text that is not a number, or a display pattern that cannot be used.
