@@ -6,6 +6,8 @@
 
 #include "ui_tform1.h"
 
+#include "app/windowaids.h"
+
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
@@ -146,6 +148,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     wireHandlers();
     m_pageShown = ui->PageControl1->currentIndex();
     qApp->installEventFilter(this);
+    varnholt::installWindowAids(this); // keyboard path, screen-reader names, page menu
     m_timer->start();
 }
 
