@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/appearance.h"
 
+#include "app/access/compacttips.h"
+
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -12,17 +13,6 @@ namespace {
 
 // The tips whose last line does not fit their fixed box at the window's font.
 const char *const kFixedTips[] = { "Label4_10", "Label5_10" };
-
-constexpr qreal kFontStep = 0.25; // points
-constexpr qreal kSmallestFont = 6.0; // points; below this the tip would not be legible
-
-bool fits(const QLabel *label, const QFont &font)
-{
-    const QRect box = label->contentsRect();
-    const int flags = int(label->alignment()) | Qt::TextWordWrap;
-    const QRect needed = QFontMetrics(font).boundingRect(box, flags, label->text());
-    return needed.height() <= box.height() && needed.width() <= box.width();
-}
 
 // The notice texts keep their own text colour; their ground is the button face of the
 // palette around them (the layout's fixed light grey is replaced), and follows it when
@@ -60,21 +50,11 @@ private:
 
 } // namespace
 
-bool fitWrappedText(QLabel *label)
-{
-    QFont font = label->font();
-    while (!fits(label, font) && font.pointSizeF() - kFontStep >= kSmallestFont)
-        font.setPointSizeF(font.pointSizeF() - kFontStep);
-    if (font != label->font())
-        label->setFont(font);
-    return fits(label, font);
-}
-
 void installAppearance(QWidget *form)
 {
     for (const char *name : kFixedTips)
         if (auto *tip = form->findChild<QLabel *>(QLatin1String(name)))
-            fitWrappedText(tip);
+            compactTip(tip);
 
     for (auto *notice : form->findChildren<QPlainTextEdit *>()) {
         auto *ground = new NoticeGround(notice);

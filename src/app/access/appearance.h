@@ -4,14 +4,9 @@
 // dark theme.
 #pragma once
 
-class QLabel;
 class QWidget;
 
 namespace varnholt::access {
-
-// Shrinks the label's font in small steps until its word-wrapped text fits the label's box;
-// returns whether it fits.
-bool fitWrappedText(QLabel *label);
 
 void installAppearance(QWidget *form);
 
