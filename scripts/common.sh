@@ -4,10 +4,11 @@
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   xvfb xauth
+  poppler-utils
 )
 
 install_missing_packages() {

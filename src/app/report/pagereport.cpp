@@ -115,7 +115,11 @@ bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &pat
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
     QTextDocument sheet;
+    // Latin letters and digits from a Latin font: Qt's PDF text map loses the digits that the
+    // CJK font shapes with glyphs of their own, and a reader could not copy them. The CJK
+    // text falls back to the window's family.
     QFont font = form->font();
+    font.setFamilies(QStringList{ QStringLiteral("DejaVu Sans") } + form->font().families());
     font.setPointSize(kSheetPointSize);
     sheet.setDefaultFont(font);
     sheet.setHtml(sheetHtml(form, page));
