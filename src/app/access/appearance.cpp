@@ -3,8 +3,11 @@
 
 #include "app/access/compacttips.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 
 namespace varnholt::access {
@@ -48,6 +51,23 @@ private:
     QPlainTextEdit *m_notice;
 };
 
+// Qt draws an icon from the image whose size is nearest the one it needs: at 1.5 times
+// that is the small image blown up. Each pair of an image and its double gains the size in
+// between, drawn down from the double.
+QIcon withInBetweenSizes(const QIcon &icon)
+{
+    QIcon filled = icon;
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const QSize &size : sizes) {
+        const QSize between = size * 3 / 2;
+        if (!sizes.contains(size * 2) || sizes.contains(between))
+            continue;
+        const QPixmap doubled = icon.pixmap(size * 2, 1.0);
+        filled.addPixmap(doubled.scaled(between, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    return filled;
+}
+
 } // namespace
 
 void installAppearance(QWidget *form)
@@ -55,6 +75,11 @@ void installAppearance(QWidget *form)
     for (const char *name : kFixedTips)
         if (auto *tip = form->findChild<QLabel *>(QLatin1String(name)))
             compactTip(tip);
+
+    for (auto *button : form->findChildren<QAbstractButton *>())
+        if (!button->icon().isNull())
+            button->setIcon(withInBetweenSizes(button->icon()));
+    form->setWindowIcon(withInBetweenSizes(form->windowIcon()));
 
     for (auto *notice : form->findChildren<QPlainTextEdit *>()) {
         auto *ground = new NoticeGround(notice);
