@@ -31,7 +31,8 @@ const Row kWallThickness{ "GroupBox7_3", "Edit7_2" };
 const Row kPrecision{ "GroupBox7_4", "ComboBox7_1" };
 const Row kUpvcRating{ "GroupBox7_5", "GroupBox7_5" };
 
-QList<CalculatorPage> buildPages()
+// The steel, cast-iron, asbestos-cement and full-flow concrete pages.
+QList<CalculatorPage> firstPages()
 {
     return {
         { "TabSheet1",
@@ -74,6 +75,13 @@ QList<CalculatorPage> buildPages()
                          { "Label4_6", "Edit4_6" },
                          { "Label4_7", "Edit4_7" } }),
           { kLocalLossRatio, kPrecision } },
+    };
+}
+
+// The partial-flow concrete, plastic and UPVC pages.
+QList<CalculatorPage> lastPages()
+{
+    return {
         { "TabSheet5",
           "BitBtn5_2",
           false,
@@ -128,7 +136,7 @@ QString withoutTrailingColon(QString text)
 
 const QList<CalculatorPage> &calculatorPages()
 {
-    static const QList<CalculatorPage> pages = buildPages();
+    static const QList<CalculatorPage> pages = firstPages() + lastPages();
     return pages;
 }
 

@@ -66,7 +66,6 @@ void AccessibleNamesTest::fieldsAreNamedByTheirCaptions_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label"); // the label that names it; none for a group box title
-
     QTest::addRow("steel size list") << "ComboBox1_1"
                                      << "管道公称直径(mm)："
                                      << "Label1_2";
