@@ -15,7 +15,7 @@ namespace {
 
 QString displayFormat(WindowFixture &window)
 {
-    return window.form().processValues().displayFormat;
+    return window.form().displayPattern();
 }
 
 const QPoint kUpArrow(7, 5);
@@ -255,7 +255,7 @@ void SettingsTest::noticesScrollAndStartAgain()
     memo2->move(memo2->x(), 102);
     QList<int> resets1, resets2;
     for (int tick = 1; tick <= 571 + 2 * 591; ++tick) {
-        window.form().Timer1Timer();
+        QMetaObject::invokeMethod(timer, "timeout");
         if (memo1->y() == 140)
             resets1 << tick;
         if (memo2->y() == 140)

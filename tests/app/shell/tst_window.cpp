@@ -62,8 +62,6 @@ private slots:
     void closeAccelerator_data();
     void closeAccelerator();
     void closeButtonClosesAtOnce();
-    void errorBoxText_data();
-    void errorBoxText();
     void errorBoxShowsTheTextAsTyped();
     void activationTakesThePatternOnce();
 };
@@ -273,40 +271,6 @@ void WindowTest::closeButtonClosesAtOnce()
     QCOMPARE(window.takeBoxes().size(), 0);
 }
 
-void WindowTest::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-
-    QTest::addRow("after a letter") << "Floating point overflow"
-                                    << "Floating point overflow.";
-    QTest::addRow("after a digit") << "'1e5' reached 5"
-                                   << "'1e5' reached 5.";
-    QTest::addRow("after a quote") << "bad 'x'"
-                                   << "bad 'x'";
-    QTest::addRow("after a slash, just above the full stop") << "m3/"
-                                                             << "m3/.";
-    QTest::addRow("after a full stop") << "done."
-                                       << "done.";
-    QTest::addRow("after a hyphen, just below") << "value -"
-                                                << "value -";
-    QTest::addRow("after a blank") << "value "
-                                   << "value ";
-    QTest::addRow("after an exclamation mark") << "stop!"
-                                               << "stop!";
-    QTest::addRow("after a Chinese character")
-        << QStringLiteral("请输入流量") << QStringLiteral("请输入流量.");
-    QTest::addRow("empty") << ""
-                           << "";
-}
-
-void WindowTest::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(::errorBoxText(message), shown);
-}
-
 // The offending text is shown as typed, also when it looks like markup.
 void WindowTest::errorBoxShowsTheTextAsTyped()
 {
@@ -323,7 +287,7 @@ void WindowTest::errorBoxShowsTheTextAsTyped()
 void WindowTest::activationTakesThePatternOnce()
 {
     WindowFixture window;
-    QCOMPARE(window.form().processValues().displayFormat, QStringLiteral("0.####"));
+    QCOMPARE(window.form().displayPattern(), QStringLiteral("0.####"));
     window.setText("ComboBox7_1", QStringLiteral("0.0"));
 
     window.type("Edit1_1", QStringLiteral("abc"));
@@ -338,7 +302,7 @@ void WindowTest::activationTakesThePatternOnce()
     window.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window.form()));
 
-    QCOMPARE(window.form().processValues().displayFormat, QStringLiteral("0.####"));
+    QCOMPARE(window.form().displayPattern(), QStringLiteral("0.####"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -60,7 +60,7 @@ public:
             qFatal("WindowFixture: the window was not exposed");
         activate();
         // The first activation copies the pick list's pattern into the display pattern.
-        if (!QTest::qWaitFor([this] { return !m_form->processValues().displayFormat.isEmpty(); }))
+        if (!QTest::qWaitFor([this] { return !m_form->displayPattern().isEmpty(); }))
             qFatal("WindowFixture: the first activation did not take the display pattern");
     }
 
