@@ -14,6 +14,29 @@ std::string errorBoxText(const std::string &message)
     return message;
 }
 
+const char *pageFieldName(PageField field)
+{
+    switch (field) {
+    case PageField::FlowM3h:
+        return "FlowM3h";
+    case PageField::FlowM3s:
+        return "FlowM3s";
+    case PageField::FlowLs:
+        return "FlowLs";
+    case PageField::Gradient:
+        return "Gradient";
+    case PageField::FrictionLoss:
+        return "FrictionLoss";
+    case PageField::LocalLoss:
+        return "LocalLoss";
+    case PageField::TotalLoss:
+        return "TotalLoss";
+    case PageField::Velocity:
+        break;
+    }
+    return "Velocity";
+}
+
 double PageRun::number(const std::string &text) const
 {
     return readFloat(text, m_settings.locale);
