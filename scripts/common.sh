@@ -9,6 +9,10 @@ run_packages=(
   libcli11-dev nlohmann-json3-dev libcsv-dev
   qt6-translations-l10n
 )
+# A CJK font for the Chinese text, until the window carries its own.
+if ! find src/app -name '*.otf' -o -name '*.ttf' | grep -q .; then
+  run_packages+=(fonts-noto-cjk)
+fi
 
 # Testing adds: Google Benchmark, the fuzzing and format toolchain, a display for the window
 # tests, the CJK font the layout measurements and screenshots are made with, the PDF tools,
