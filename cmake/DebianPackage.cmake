@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # The Chinese text needs a CJK font: none once the window carries its own, the system's Noto
 # CJK until then (without any, every Chinese character is an empty box).
-file(GLOB_RECURSE embedded_fonts ${PROJECT_SOURCE_DIR}/src/app/*.otf ${PROJECT_SOURCE_DIR}/src/app/*.ttf)
+file(GLOB_RECURSE embedded_fonts
+  ${PROJECT_SOURCE_DIR}/src/app/*.otf ${PROJECT_SOURCE_DIR}/src/app/*.ttf)
 if(NOT embedded_fonts)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 endif()

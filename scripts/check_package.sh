@@ -40,7 +40,8 @@ echo "$deb: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Inst
 dpkg-deb -f "$deb" Depends
 
 echo "-- lintian"
-lintian --fail-on error --display-info "$deb" 2>&1 | { grep -v '^running with root privileges' || true; }
+lintian --fail-on error --display-info "$deb" 2>&1 |
+  { grep -v '^running with root privileges' || true; }
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
