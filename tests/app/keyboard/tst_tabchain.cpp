@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -54,6 +55,8 @@ private slots:
     void chainOnEveryPage_data();
     void chainOnEveryPage();
     void noticeTextsPassTheFocusOn();
+    void arrowKeysChooseWithinAGroup_data();
+    void arrowKeysChooseWithinAGroup();
     void arrowKeysStepTheWallThickness_data();
     void arrowKeysStepTheWallThickness();
 };
@@ -157,6 +160,50 @@ void TabChainTest::noticeTextsPassTheFocusOn()
     QCOMPARE(walk(Qt::Key_Tab, Qt::ShiftModifier, 1), QStringList{ "PageControl2" });
     QCOMPARE(notice->toPlainText(), before);
     QVERIFY(notice->tabChangesFocus());
+}
+
+void TabChainTest::arrowKeysChooseWithinAGroup_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("first"); // the checked option that Tab reaches
+    QTest::addColumn<QString>("chosen"); // the option below it, chosen by Down
+    QTest::addColumn<QString>("after"); // the stop that Tab reaches from there
+    QTest::addColumn<QString>("disabled"); // a field that the choice disables; none if empty
+
+    QTest::addRow("partial-flow mode") << "TabSheet5"
+                                       << "RadioButton5_1"
+                                       << "RadioButton5_2"
+                                       << "ComboBox5_2"
+                                       << "Edit5_1";
+    QTest::addRow("friction formula") << "TabSheet8"
+                                      << "RadioButton7_1"
+                                      << "RadioButton7_2"
+                                      << "Edit7_2"
+                                      << "";
+}
+
+// Only the checked option of a group is a Tab stop; Down moves to the next option and
+// chooses it, which runs its handler as a click does.
+void TabChainTest::arrowKeysChooseWithinAGroup()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, first);
+    QFETCH(QString, chosen);
+    QFETCH(QString, after);
+    QFETCH(QString, disabled);
+
+    WindowFixture window;
+    window.showPage(qPrintable(page));
+    window.w("PageControl1")->setFocus(Qt::OtherFocusReason);
+    QVERIFY(walk(Qt::Key_Tab, Qt::NoModifier, 2).contains(first)); // among the first stops
+    window.w(qPrintable(first))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(walk(Qt::Key_Down, Qt::NoModifier, 1), QStringList{ chosen });
+    QVERIFY(window.w<QRadioButton>(qPrintable(chosen))->isChecked());
+    QVERIFY(!window.w<QRadioButton>(qPrintable(first))->isChecked());
+    if (!disabled.isEmpty())
+        QVERIFY(!window.w(qPrintable(disabled))->isEnabled());
+    QCOMPARE(walk(Qt::Key_Tab, Qt::NoModifier, 1), QStringList{ after });
+    COMPARE_NO_BOX(window);
 }
 
 void TabChainTest::arrowKeysStepTheWallThickness_data()
