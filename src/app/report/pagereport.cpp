@@ -3,6 +3,7 @@
 
 #include "app/pages/pagetable.h"
 
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -108,7 +109,10 @@ QString reportText(const QWidget *form, const QWidget *page)
 
 bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path)
 {
-    QPdfWriter writer(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QPdfWriter writer(&file);
     writer.setTitle(QStringLiteral("计算书：%1").arg(pageCaption(page)));
     writer.setCreator(QStringLiteral("Varnholt"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -124,8 +128,10 @@ bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &pat
     sheet.setDefaultFont(font);
     sheet.setHtml(sheetHtml(form, page));
     QPainter painter;
-    if (!painter.begin(&writer))
+    if (!painter.begin(&writer)) {
+        file.remove();
         return false;
+    }
     const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
     // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page.
     const qreal scale = writer.resolution() / 96.0;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -106,6 +107,8 @@ private slots:
     void copiesTheSteelExample();
     void copiesWhatTheModeMakesInputs();
     void exportsAPdfSheet();
+    void exportWritesNothingElse_data();
+    void exportWritesNothingElse();
 };
 
 void PageReportTest::menuOpensOnThePageBackground_data()
@@ -242,6 +245,32 @@ void PageReportTest::exportsAPdfSheet()
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | ")) + "\n" + text));
     for (const char *section : { "输入", "设置", "结果" })
         QVERIFY(containsText(text, QString::fromUtf8(section)));
+}
+
+void PageReportTest::exportWritesNothingElse_data()
+{
+    QTest::addColumn<QString>("answer"); // the file name given, in the scratch folder
+    QTest::addRow("the user cancels") << "";
+    QTest::addRow("a folder that does not exist") << "missing/sheet.pdf";
+}
+
+// A cancelled dialog writes nothing; a file that cannot be written leaves nothing behind;
+// neither shows a message.
+void PageReportTest::exportWritesNothingElse()
+{
+    QFETCH(QString, answer);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+
+    WindowFixture window;
+    runSteelExample(window);
+    pageMenu(window)->setPathChooser([&](QWidget *, const QString &) {
+        return answer.isEmpty() ? QString() : folder.filePath(answer);
+    });
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    COMPARE_NO_BOX(window);
 }
 
 QTEST_MAIN(PageReportTest)
