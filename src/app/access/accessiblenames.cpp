@@ -31,15 +31,6 @@ void pairWithLabel(QWidget *form, const Row &row)
         label->setBuddy(field);
 }
 
-// The caption of the page that holds a widget, from its tab widget.
-QString pageCaption(QWidget *page)
-{
-    for (QWidget *p = page->parentWidget(); p; p = p->parentWidget())
-        if (auto *tabs = qobject_cast<QTabWidget *>(p); tabs && tabs->indexOf(page) >= 0)
-            return tabs->tabText(tabs->indexOf(page));
-    return {};
-}
-
 void nameCalculatorPages(QWidget *form)
 {
     for (const pages::CalculatorPage &page : pages::calculatorPages()) {
@@ -48,7 +39,8 @@ void nameCalculatorPages(QWidget *form)
         auto *ok = named<QAbstractButton>(form, page.okButton);
         QWidget *sheet = named(form, page.page);
         if (ok && sheet)
-            ok->setAccessibleDescription(QStringLiteral("%1页的计算").arg(pageCaption(sheet)));
+            ok->setAccessibleDescription(
+                QStringLiteral("%1页的计算").arg(pages::pageCaption(sheet)));
     }
 }
 
@@ -77,7 +69,7 @@ void nameSettingsPage(QWidget *form)
         }
     for (auto *notice : form->findChildren<QPlainTextEdit *>())
         if (QWidget *page = notice->parentWidget())
-            notice->setAccessibleName(pageCaption(page));
+            notice->setAccessibleName(pages::pageCaption(page));
 }
 
 } // namespace

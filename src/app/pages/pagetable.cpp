@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace varnholt::pages {
@@ -156,6 +157,16 @@ const CalculatorPage *calculatorPage(const QWidget *page)
         if (page->objectName() == QLatin1String(p.page))
             return &p;
     return nullptr;
+}
+
+QString pageCaption(const QWidget *page)
+{
+    for (const QWidget *p = page->parentWidget(); p; p = p->parentWidget())
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(p)) {
+            const int index = tabs->indexOf(const_cast<QWidget *>(page));
+            return index >= 0 ? tabs->tabText(index) : QString();
+        }
+    return {};
 }
 
 QString captionText(const QWidget *form, const Row &row)

@@ -41,6 +41,9 @@ const QList<Row> &flowPanelRows();
 // The page whose tab sheet is page, or nullptr for the tools page.
 const CalculatorPage *calculatorPage(const QWidget *page);
 
+// The caption of a page's tab in the tab widget that holds it; empty for any other widget.
+QString pageCaption(const QWidget *page);
+
 // The caption as the window shows it, without a trailing colon (full-width or ASCII).
 QString captionText(const QWidget *form, const Row &row);
 

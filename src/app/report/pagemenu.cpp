@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTabWidget>
 
 namespace varnholt::report {
 
@@ -26,10 +25,7 @@ QString askForPdf(QWidget *parent, const QString &suggested)
 
 QString suggestedPath(const QWidget *page)
 {
-    QString caption;
-    for (const QWidget *p = page->parentWidget(); p && caption.isEmpty(); p = p->parentWidget())
-        if (const auto *tabs = qobject_cast<const QTabWidget *>(p))
-            caption = tabs->tabText(tabs->indexOf(const_cast<QWidget *>(page)));
+    const QString caption = pages::pageCaption(page);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(folder).filePath(QStringLiteral("计算书-%1.pdf").arg(caption));
 }

@@ -9,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -22,14 +21,6 @@ using pages::RowKind;
 
 constexpr int kSheetPointSize = 11;
 constexpr qreal kMarginMm = 20.0;
-
-QString pageCaption(const QWidget *page)
-{
-    for (const QWidget *p = page->parentWidget(); p; p = p->parentWidget())
-        if (const auto *tabs = qobject_cast<const QTabWidget *>(p))
-            return tabs->tabText(tabs->indexOf(const_cast<QWidget *>(page)));
-    return {};
-}
 
 // An input of the page, or, on the partial-flow page, a field that the mode enables.
 Section sectionOf(const QWidget *form, const Row &row)
@@ -45,7 +36,8 @@ Section sectionOf(const QWidget *form, const Row &row)
 QString sheetHtml(const QWidget *form, const QWidget *page)
 {
     const QList<ReportLine> lines = reportLines(form, page);
-    QString html = QStringLiteral("<h2>计算书：%1</h2>").arg(pageCaption(page).toHtmlEscaped());
+    QString html
+        = QStringLiteral("<h2>计算书：%1</h2>").arg(pages::pageCaption(page).toHtmlEscaped());
     for (Section section : { Section::Inputs, Section::Settings, Section::Results }) {
         html += QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" "
                                "cellpadding=\"4\" width=\"100%\">")
@@ -101,7 +93,7 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
 
 QString reportText(const QWidget *form, const QWidget *page)
 {
-    QString text = pageCaption(page) + QLatin1Char('\n');
+    QString text = pages::pageCaption(page) + QLatin1Char('\n');
     for (const ReportLine &line : reportLines(form, page))
         text += line.caption + QLatin1Char('\t') + line.value + QLatin1Char('\n');
     return text;
@@ -113,7 +105,7 @@ bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &pat
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QPdfWriter writer(&file);
-    writer.setTitle(QStringLiteral("计算书：%1").arg(pageCaption(page)));
+    writer.setTitle(QStringLiteral("计算书：%1").arg(pages::pageCaption(page)));
     writer.setCreator(QStringLiteral("Varnholt"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
