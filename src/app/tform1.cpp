@@ -371,8 +371,12 @@ int TForm1::readInteger(const QString &text) const
 
 QString TForm1::formatNumber(varnholt::Extended value) const
 {
-    return QString::fromStdString(
-        varnholt::formatFloat(m_values.displayFormat.toStdString(), value, m_locale));
+    // Parsed once, and again only after the settings change the pattern.
+    if (!m_displayPattern || m_parsedFormat != m_values.displayFormat) {
+        m_displayPattern.emplace(m_values.displayFormat.toStdString());
+        m_parsedFormat = m_values.displayFormat;
+    }
+    return QString::fromStdString(m_displayPattern->format(value, m_locale));
 }
 
 void TForm1::writeNumber(QLineEdit *field, varnholt::Extended value) const

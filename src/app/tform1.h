@@ -5,6 +5,7 @@
 
 #include "app/flow/flowtriple.h"
 #include "common/numbers/checked.h"
+#include "common/numbers/formatter.h"
 #include "common/numbers/numberlocale.h"
 
 #include <QString>
@@ -135,6 +136,9 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     ProcessValues m_values;
     varnholt::NumberLocale m_locale;
+    // m_values.displayFormat taken apart, for the pattern text in m_parsedFormat.
+    mutable std::optional<varnholt::ParsedPattern> m_displayPattern;
+    mutable QString m_parsedFormat;
     QTimer *m_timer = nullptr; // Timer1
     int m_pageShown = 0; // index of the page of PageControl1 in front
     bool m_activated = false; // FormActivate has run
