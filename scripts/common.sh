@@ -4,7 +4,6 @@
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk
   libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   xvfb xauth

@@ -409,7 +409,7 @@ status_bar = W("QStatusBar", "StatusBar1", (0, 329, 536, 19),
 # too, but costs a fifth of the start-up time). src/app/main.cpp makes the window font the
 # program font as well, so that the pages, built before they join the window, are laid out
 # once: keep the two alike.
-WINDOW_FONT = ("Noto Sans CJK SC", 8)
+WINDOW_FONT = ("Varnholt UI Sans", 8)  # embedded: src/app/windowfont.cpp
 page_control = W("QTabWidget", "PageControl1", (0, 64, 536, 265), [
     prop("currentIndex", number(0)),
     prop("elideMode", enum("Qt::ElideNone")),

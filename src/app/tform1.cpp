@@ -4,6 +4,7 @@
 // accelerator) and the number services that the pages share.
 #include "app/tform1.h"
 
+#include "app/windowfont.h"
 #include "ui_tform1.h"
 
 #include "common/numbers/errors.h"
@@ -123,6 +124,7 @@ QString errorBoxText(const QString &message)
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
     registerResources();
+    loadWindowFont(); // the form's font
     ui->setupUi(this);
     compactPageTabs(ui->PageControl1->tabBar(), this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// The embedded window font: it must hold every character that the window and its messages
+// can show, and the window must really be drawn in it. The sources are scanned as they are
+// now, by the rule of scripts/make_font_subset.py: printable ASCII (what users type) and
+// every character beyond ASCII in the sources (their texts; comments are in English).
+#include "app/tform1.h"
+#include "app/windowfont.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QRawFont>
+#include <QTest>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(VARNHOLT_SOURCE_DIR);
+
+QRawFont embeddedFont()
+{
+    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.otf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QRawFont();
+    return QRawFont(file.readAll(), 12);
+}
+
+} // namespace
+
+class WindowFontTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsEveryCharacter_data();
+    void holdsEveryCharacter();
+    void windowIsDrawnInIt();
+};
+
+void WindowFontTest::initTestCase()
+{
+    QVERIFY(loadWindowFont());
+    QVERIFY(embeddedFont().isValid());
+}
+
+void WindowFontTest::holdsEveryCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QString ascii;
+    for (char c = 0x20; c < 0x7f; ++c)
+        ascii += QLatin1Char(c);
+    QTest::addRow("printable ASCII") << ascii;
+
+    QDirIterator it(kSourceDir, { "*.cpp", "*.h", "*.ui" }, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString name = QDir(kSourceDir).relativeFilePath(file.fileName());
+        QTest::addRow("%s", qPrintable(name)) << QString::fromUtf8(file.readAll());
+        ++files;
+    }
+    QVERIFY2(files > 0, qPrintable(kSourceDir));
+}
+
+void WindowFontTest::holdsEveryCharacter()
+{
+    QFETCH(QString, text);
+    const QRawFont font = embeddedFont();
+    QString missing;
+    for (const char32_t c : text.toUcs4()) {
+        const bool shown = c >= 0x20 && c != 0x7f;
+        if (shown && !font.supportsCharacter(c) && !missing.contains(QString::fromUcs4(&c, 1)))
+            missing += QString::fromUcs4(&c, 1);
+    }
+    QVERIFY2(missing.isEmpty(),
+             qPrintable("not in the window font (run scripts/make_font_subset.py): " + missing));
+}
+
+// The form's font is the embedded one, resolved as such and not through a fallback, and the
+// program font is the same, so the pages are set up in one font only.
+void WindowFontTest::windowIsDrawnInIt()
+{
+    setProgramFonts();
+    TForm1 window;
+    QCOMPARE(window.font().family(), kWindowFontFamily);
+    QCOMPARE(QFontInfo(window.font()).family(), kWindowFontFamily);
+    QCOMPARE(QApplication::font().family(), window.font().family());
+    QCOMPARE(QApplication::font().pointSize(), window.font().pointSize());
+    const QList<QLabel *> labels = window.findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel *label : labels)
+        QCOMPARE(QFontInfo(label->font()).family(), kWindowFontFamily);
+}
+
+QTEST_MAIN(WindowFontTest)
+#include "tst_windowfont.moc"
