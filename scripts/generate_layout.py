@@ -57,6 +57,11 @@ def prop(name, xml):
     return (name, xml)
 
 
+def dynamic_prop(name, xml):
+    """A property that the widget class does not declare (stdset="0")."""
+    return (f'{name}" stdset="0', xml)
+
+
 def enum(value):
     return f"<enum>{value}</enum>"
 
@@ -131,9 +136,11 @@ def ok_button(name, rect):
     return push(name, rect, "OK", ":/icons/ok.png")
 
 
+# The picture's resource is a dynamic property: the window decodes it when its page is first
+# shown (src/app/pagepictures.cpp), not when the form is built.
 def picture(name, rect, path, stretched=False):
     return W("QLabel", name, rect, [
-        prop("pixmap", f'<pixmap resource="{QRC}">{path}</pixmap>'),
+        dynamic_prop("picture", s(path, True)),
         prop("scaledContents", boolean(stretched)),
         prop("alignment", "<set>Qt::AlignCenter</set>"),
     ])
