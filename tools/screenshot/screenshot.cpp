@@ -3,12 +3,12 @@
 // example (10 l/s, DN 100, 1000 m) and the settings page. Usage:
 //   QT_QPA_PLATFORM=offscreen varnholt_screenshot [output folder, default docs]
 #include "app/tform1.h"
+#include "app/windowfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFont>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -43,9 +43,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    setProgramFonts(); // as the program sets them
     QLocale::setDefault(QLocale::c());
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
 
