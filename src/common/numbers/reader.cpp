@@ -72,15 +72,17 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
     parts.integerDigits = s.substr(integerBegin, i - integerBegin);
 
     bool hasSeparator = false;
-    if (s.compare(i, separator.size(), separator) == 0) {
+    const bool atSeparator = separator.size() == 1 ? i < s.size() && s[i] == separator[0]
+                                                   : s.compare(i, separator.size(), separator) == 0;
+    if (atSeparator) {
         hasSeparator = true;
         i += separator.size();
         const std::size_t fractionBegin = i;
         while (i < s.size() && isDigit(s[i]))
             ++i;
         parts.fractionDigits = s.substr(fractionBegin, i - fractionBegin);
-        plain = plain && separator == "." && !parts.integerDigits.empty()
-            && !parts.fractionDigits.empty();
+        plain = plain && separator.size() == 1 && separator[0] == '.'
+            && !parts.integerDigits.empty() && !parts.fractionDigits.empty();
     }
     // A sign alone, or an exponent with nothing in front of it, is no number; a lone
     // separator is (it reads as 0).
