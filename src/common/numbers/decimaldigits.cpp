@@ -225,27 +225,30 @@ void Decimal::roundTo(int keep)
     dropTrailingZeros();
 }
 
-Decimal toDecimal(Extended magnitude)
+Decimal toDecimal(double magnitude)
 {
     Decimal d;
-    if (magnitude == 0.0L)
-        return d;
-    const bool isDouble = magnitude <= static_cast<Extended>(DBL_MAX)
-        && static_cast<Extended>(static_cast<double>(magnitude)) == magnitude;
-    if (isDouble && doubleToDecimal(static_cast<double>(magnitude), d))
+    if (magnitude == 0.0 || doubleToDecimal(magnitude, d))
         return d;
     char text[64];
-    const char *end = text;
-    // printf's decimal point depends on the C locale, so readScientific does not look for it.
-    if (isDouble) {
-        end = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
-                            std::chars_format::scientific, kSignificantDigits - 1)
-                  .ptr;
-    } else {
-        const int written = std::snprintf(text, sizeof text, "%.17Le", magnitude);
-        end = text + (written > 0 && written < static_cast<int>(sizeof text) ? written : 0);
-    }
+    const char *end = std::to_chars(text, text + sizeof text, magnitude,
+                                    std::chars_format::scientific, kSignificantDigits - 1)
+                          .ptr;
     readScientific(text, end, d);
+    return d;
+}
+
+Decimal toDecimal(Extended magnitude)
+{
+    if (magnitude <= static_cast<Extended>(DBL_MAX)
+        && static_cast<Extended>(static_cast<double>(magnitude)) == magnitude)
+        return toDecimal(static_cast<double>(magnitude));
+    Decimal d;
+    char text[64];
+    // printf's decimal point depends on the C locale, so readScientific does not look for it.
+    const int written = std::snprintf(text, sizeof text, "%.17Le", magnitude);
+    readScientific(
+        text, text + (written > 0 && written < static_cast<int>(sizeof text) ? written : 0), d);
     return d;
 }
 

@@ -50,6 +50,7 @@ struct Decimal {
 // The 18 significant digits of a finite magnitude >= 0. A magnitude that is exactly a
 // double is converted as that double.
 Decimal toDecimal(Extended magnitude);
+Decimal toDecimal(double magnitude);
 
 // The decimal digits of n, without leading zeros ("0" for 0); returns the end.
 char *writeUnsigned(unsigned n, char *out);

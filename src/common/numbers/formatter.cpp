@@ -221,14 +221,27 @@ std::string ParsedPattern::format(Extended value, const NumberLocale &locale) co
 {
     if (!std::isfinite(value))
         return nonFinite(value);
-    int chosen = value > 0.0L ? 0 : value < 0.0L ? 1 : 2;
+    Decimal d = toDecimal(std::fabs(value));
+    return write(value > 0.0L ? 1 : value < 0.0L ? -1 : 0, d, value, locale);
+}
+
+std::string ParsedPattern::format(double value, const NumberLocale &locale) const
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    Decimal d = toDecimal(std::fabs(value));
+    return write(value > 0.0 ? 1 : value < 0.0 ? -1 : 0, d, value, locale);
+}
+
+std::string ParsedPattern::write(int sign, Decimal &d, Extended value,
+                                 const NumberLocale &locale) const
+{
+    int chosen = sign > 0 ? 0 : sign < 0 ? 1 : 2;
     if (chosen >= m_sectionCount || !m_sections[chosen].present)
         chosen = 0;
     const Section *section = &m_sections[chosen];
     if (!section->present)
         return formatGeneral(value, locale);
-
-    Decimal d = toDecimal(std::fabs(value));
     if (!section->scientific && d.count > 0 && d.exponent >= kFixedExponentLimit)
         return formatGeneral(value, locale);
     int exponent = roundForSection(*section, d);
@@ -242,7 +255,7 @@ std::string ParsedPattern::format(Extended value, const NumberLocale &locale) co
             return formatGeneral(0.0L, locale);
         d = Decimal();
         exponent = 0;
-    } else if (value < 0.0L && chosen == 0 && section->hasDigitPlaces()) {
+    } else if (sign < 0 && chosen == 0 && section->hasDigitPlaces()) {
         // Only a section that shows the number signs it: literal text stays as written.
         out.put('-');
     }

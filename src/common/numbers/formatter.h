@@ -12,6 +12,8 @@
 
 namespace varnholt {
 
+struct Decimal;
+
 // The longest pattern that formatFloat accepts.
 inline constexpr std::size_t kMaxPatternLength = 224;
 
@@ -37,6 +39,8 @@ public:
 
     const std::string &text() const { return m_text; }
     std::string format(Extended value, const NumberLocale &locale) const;
+    // The same for a double, which skips the test whether the value is one.
+    std::string format(double value, const NumberLocale &locale) const;
 
     // One thing a section writes, in order.
     struct Step {
@@ -72,6 +76,10 @@ public:
     };
 
 private:
+    // Writes the digits d of a finite value of the given sign (-1, 0, 1); value itself is
+    // only needed for the general format.
+    std::string write(int sign, Decimal &d, Extended value, const NumberLocale &locale) const;
+
     std::string m_text;
     Section m_sections[3];
     int m_sectionCount = 0;
