@@ -80,8 +80,23 @@ void formatWith(benchmark::State &state, const char *pattern)
     }
 }
 
-// The one-call form, which parses the pattern on every call.
+// The one-call form, patterns taking turns, so that each call parses its pattern.
 void formatParsingEachTime(benchmark::State &state, const char *pattern)
+{
+    const NumberLocale locale;
+    const std::vector<double> &input = values();
+    std::size_t i = 0;
+    const std::string other = std::string(pattern) + " ";
+    for (auto _ : state) {
+        std::string text = formatFloat((i & 1) != 0 ? other : std::string_view(pattern),
+                                       input[i & (kInputCount - 1)], locale);
+        ++i;
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// The one-call form with one pattern throughout, as a caller writing a column of numbers.
+void formatOneCall(benchmark::State &state, const char *pattern)
 {
     const NumberLocale locale;
     const std::vector<double> &input = values();
@@ -146,6 +161,10 @@ void BM_FormatFloat_4Decimals_ParsingEachTime(benchmark::State &state)
 {
     formatParsingEachTime(state, "0.####");
 }
+void BM_FormatFloat_4Decimals_OneCall(benchmark::State &state)
+{
+    formatOneCall(state, "0.####");
+}
 void BM_FormatFloat_General(benchmark::State &state)
 {
     formatWith(state, "");
@@ -190,6 +209,7 @@ BENCHMARK(BM_ToChars_Fixed4);
 BENCHMARK(BM_FormatFloat_10FixedDecimals);
 BENCHMARK(BM_ToChars_Fixed10);
 BENCHMARK(BM_FormatFloat_4Decimals_ParsingEachTime);
+BENCHMARK(BM_FormatFloat_4Decimals_OneCall);
 BENCHMARK(BM_FormatFloat_General);
 BENCHMARK(BM_ToChars_General15);
 BENCHMARK(BM_ToChars_Shortest);

@@ -21,7 +21,8 @@ cmake --build "$build_dir" --target bench_numbers >/dev/null
     split("FormatFloat_4Decimals:ToChars_Fixed4:\"0.####\" (parsed once)|" \
           "FormatFloat_10FixedDecimals:ToChars_Fixed10:\"0.0000000000\" (parsed once)|" \
           "FormatFloat_Accounting:ToChars_Fixed2:\"#,##0.00;(#,##0.00);'"'"'zero'"'"'\" (parsed once)|" \
-          "FormatFloat_4Decimals_ParsingEachTime:ToChars_Fixed4:\"0.####\", formatFloat parsing each time|" \
+          "FormatFloat_4Decimals_OneCall:ToChars_Fixed4:\"0.####\", formatFloat, same pattern|" \
+          "FormatFloat_4Decimals_ParsingEachTime:ToChars_Fixed4:\"0.####\", formatFloat, patterns alternating|" \
           "FormatFloat_General:ToChars_General15:general format (15 digits)|" \
           "ReadFloat_Short:FromChars_Short:reader, up to 4 decimals|" \
           "ReadFloat_17Digits:FromChars_17Digits:reader, 17 digits", rows, "|")

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace varnholt {
 
@@ -265,7 +266,12 @@ std::string ParsedPattern::write(int sign, Decimal &d, Extended value,
 
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale)
 {
-    return ParsedPattern(pattern).format(value, locale);
+    // Callers mostly write many numbers with one pattern: the last one parsed on this thread
+    // is kept.
+    thread_local std::optional<ParsedPattern> last;
+    if (!last || last->text() != pattern)
+        last.emplace(pattern);
+    return last->format(value, locale);
 }
 
 } // namespace varnholt

@@ -94,6 +94,7 @@ private:
 // format. The separators written come from locale.
 // A NaN is written "NAN", the infinities "INF" and "-INF", whatever the pattern.
 // Throws ConversionError("Format string too long") for a pattern of more than 224 bytes.
+// Keeps the last pattern parsed on the calling thread.
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale);
 
 // The general format: up to 15 significant digits, plain notation from 1E-4 up to but
