@@ -413,10 +413,10 @@ status_bar = W("QStatusBar", "StatusBar1", (0, 329, 536, 19),
 
 # The eight captions must stand side by side on the 536-pixel bar, unscrolled and unelided;
 # the window gives the bar a 7-point font and narrow tabs in code (a style sheet would do it
-# too, but costs a fifth of the start-up time). src/app/main.cpp makes the window font the
-# program font as well, so that the pages, built before they join the window, are laid out
-# once: keep the two alike.
-WINDOW_FONT = ("Varnholt UI Sans", 8)  # embedded: src/app/windowfont.cpp
+# too, but costs a fifth of the start-up time). The window font is embedded, and
+# src/app/windowfont.cpp makes it the program font as well, so that the pages, built before
+# they join the window, are laid out once: keep the two alike.
+WINDOW_FONT = ("Varnholt UI Sans", 8)
 page_control = W("QTabWidget", "PageControl1", (0, 64, 536, 265), [
     prop("currentIndex", number(0)),
     prop("elideMode", enum("Qt::ElideNone")),
