@@ -28,11 +28,15 @@ bool loadWindowFont()
 void setProgramFonts()
 {
     loadWindowFont();
-    QFont font = QApplication::font();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(kWindowPointSize);
     QFont windowFont = font;
     windowFont.setFamilies({ kWindowFontFamily });
     QApplication::setFont(windowFont);
+    // The texts of those windows are Chinese too: the window font stands in for every
+    // character that the desktop's family lacks, before any other font of the machine (which
+    // may have none, or a Japanese one first).
+    QFont::insertSubstitution(font.family(), kWindowFontFamily);
     QApplication::setFont(font, "QMessageBox");
     QApplication::setFont(font, "QMenu");
     QToolTip::setFont(font);

@@ -16,5 +16,5 @@ bool loadWindowFont();
 // The program font is the window's own font: the pages are built before they join the
 // window, and in any other font every control on them would be set up a second time once it
 // arrives. The message boxes, menus and tool tips, windows of their own, keep the desktop's
-// family at the window's size.
+// family at the window's size, with the window font for the characters that family lacks.
 void setProgramFonts();

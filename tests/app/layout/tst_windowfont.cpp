@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -36,6 +37,8 @@ private slots:
     void holdsEveryCharacter_data();
     void holdsEveryCharacter();
     void windowIsDrawnInIt();
+    void messagesFallBackOnIt_data();
+    void messagesFallBackOnIt();
 };
 
 void WindowFontTest::initTestCase()
@@ -93,6 +96,38 @@ void WindowFontTest::windowIsDrawnInIt()
     QVERIFY(!labels.isEmpty());
     for (const QLabel *label : labels)
         QCOMPARE(QFontInfo(label->font()).family(), kWindowFontFamily);
+}
+
+void WindowFontTest::messagesFallBackOnIt_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addRow("message box") << "QMessageBox";
+    QTest::addRow("menu") << "QMenu";
+    QTest::addRow("tool tip") << "QTipLabel";
+}
+
+// The windows of their own keep the desktop's family, and whatever it lacks of a Chinese
+// message comes from the window font, not from whichever CJK font the machine may have.
+void WindowFontTest::messagesFallBackOnIt()
+{
+    QFETCH(QString, className);
+    setProgramFonts();
+    const QFont font = QApplication::font(qPrintable(className));
+    const QString desktop = font.families().value(0);
+    QVERIFY(!desktop.isEmpty());
+    QTextLayout layout(QStringLiteral("不可预知错误，请与设计人员联系。 12.5 m"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun &run : runs) {
+        const QString family = run.rawFont().familyName();
+        QVERIFY2(family.compare(kWindowFontFamily, Qt::CaseInsensitive) == 0
+                     || family == QFontInfo(QFont(desktop)).family(),
+                 qPrintable(family));
+        QVERIFY(!run.glyphIndexes().contains(0));
+    }
 }
 
 QTEST_MAIN(WindowFontTest)
