@@ -34,6 +34,22 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Index of the first character from i on that is not a digit; eight at a time while it can.
+std::size_t skipDigits(std::string_view s, std::size_t i)
+{
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, s.data() + i, sizeof v);
+        // Every byte is 0x30 to 0x39: its high half is 3, and adding 6 keeps it 3.
+        const std::uint64_t high = 0xf0f0f0f0f0f0f0f0ULL;
+        if (((v & high) | (((v + 0x0606060606060606ULL) & high) >> 4)) != 0x3333333333333333ULL)
+            break;
+    }
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    return i;
+}
+
 std::string_view trimBlanks(std::string_view text)
 {
     std::size_t begin = 0;
@@ -67,8 +83,7 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
         ++i;
     }
     const std::size_t integerBegin = i;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
+    i = skipDigits(s, i);
     parts.integerDigits = s.substr(integerBegin, i - integerBegin);
 
     bool hasSeparator = false;
@@ -78,8 +93,7 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
         hasSeparator = true;
         i += separator.size();
         const std::size_t fractionBegin = i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i;
+        i = skipDigits(s, i);
         parts.fractionDigits = s.substr(fractionBegin, i - fractionBegin);
         plain = plain && separator.size() == 1 && separator[0] == '.'
             && !parts.integerDigits.empty() && !parts.fractionDigits.empty();
