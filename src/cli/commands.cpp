@@ -58,6 +58,13 @@ void reportMessage(const PageResult &result, const std::string &where, const Str
         io.err << "varnholt-calc: " << where << result.message << '\n';
 }
 
+// "size 100, h/D 0.50, 0.3: " for the message of a table or size row.
+std::string rowName(const PageInput &in, const std::string &value)
+{
+    return "size " + in.size + (in.fillRatio.empty() ? "" : ", h/D " + in.fillRatio) + ", " + value
+        + ": ";
+}
+
 } // namespace
 
 PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
@@ -242,6 +249,7 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
                 std::vector<std::string> cells = listingCells(in, result);
                 cells.push_back(result.message);
                 writer->row(cells);
+                reportMessage(result, rowName(in, value), io);
                 allDone = allDone && result.end == PageEnd::Done;
             }
         }
@@ -278,6 +286,7 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
         cells.push_back(!v ? "" : (*v >= vmin && *v <= vmax) ? "yes" : "no");
         cells.push_back(result.message);
         writer->row(cells);
+        reportMessage(result, rowName(in, o.flow), io);
         allDone = allDone && result.end == PageEnd::Done;
     }
     writer->end({});
