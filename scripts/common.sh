@@ -30,11 +30,13 @@ install_missing_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds one preset of CMakePresets.json (dev builds into build/, asan into
+# build-asan/, release into build-release/); warnings are errors under CI.
 configure_and_build() {
-  local build_dir=$1
+  local preset=$1
   shift
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_WERROR=$werror "$@"
-  cmake --build "$build_dir" -j "$(nproc)"
+  cmake --preset "$preset" -DVARNHOLT_WERROR=$werror "$@"
+  cmake --build --preset "$preset" -j "$(nproc)"
 }

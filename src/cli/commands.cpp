@@ -8,6 +8,8 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/gravity/concretesizes.h"
+#include "hydraulics/pages/pageoutcome.h"
 
 #include <cmath>
 #include <memory>
@@ -170,20 +172,21 @@ PageSettings pageSettings(const CommonOptions &common)
     if (common.formula != "shevelev" && common.formula != "hazen-williams")
         throw UsageError("--formula",
                          "'" + common.formula + "' is not one of shevelev, hazen-williams");
-    s.hazenWilliams = common.formula == "hazen-williams";
+    s.formula = common.formula == "hazen-williams" ? FrictionFormula::HazenWilliams
+                                                   : FrictionFormula::Shevelev;
     if (common.rating != "0.63" && common.rating != "1.00")
         throw UsageError("--rating", "'" + common.rating + "' is not one of 0.63, 1.00");
-    s.rating100 = common.rating == "1.00";
+    s.upvcRating = common.rating == "1.00" ? UpvcRating::Mpa100 : UpvcRating::Mpa063;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
-    s.wallMm = common.wall;
+    s.wallThickness = common.wall;
     s.localLossRatio = common.localRatio;
     try {
         (void)formatFloat(common.pattern, 0, NumberLocale{});
     } catch (const CalcError &error) {
         throw UsageError("--pattern", errorBoxText(error.message()));
     }
-    s.pattern = common.pattern;
+    s.displayPattern = common.pattern;
     return s;
 }
 

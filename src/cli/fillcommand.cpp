@@ -22,7 +22,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         throw UsageError("--size", "'" + o.size + "' is not in the list of concrete-partial");
     checkNumber("--slope", o.slope);
     checkNumber("--flow", o.flow);
-    const std::string pattern = pageSettings(common).pattern;
+    const std::string pattern = pageSettings(common).displayPattern;
 
     const NumberLocale point;
     const double diameter = store(Extended(readFloat(*size, point)) / 1000);

@@ -24,7 +24,7 @@ struct MaterialInfo {
     const char *name; // on the command line and in batch files
     const char *pageCaption; // the caption of the window's page
     const char *sizeCaption; // the caption of the page's size list, without its colon
-    const std::vector<std::string> &sizes; // the entries of the page's size list, as written
+    std::vector<std::string> sizes; // the entries of the page's size list, as written
 };
 
 // The seven materials in the order of the window's pages.
@@ -35,9 +35,6 @@ const MaterialInfo *findMaterial(std::string_view name);
 
 // "steel, cast-iron, ..." for messages and the help.
 std::string materialNames();
-
-// The entries of the partly-full page's fill-ratio list ("0.10" to "1.00").
-const std::vector<std::string> &fillRatios();
 
 // The list entry that stands for `text`: the entry whose value equals the value of `text`
 // (so "150" and "150.0" both pick "150", "0.1" picks "0.10"); null when no entry matches or

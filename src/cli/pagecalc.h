@@ -1,28 +1,22 @@
 // SPDX-License-Identifier: MIT
-// One calculation of a window page from the texts that a user would type and pick, and the
-// texts that the page's fields hold afterwards.
+// One calculation of a window page, through the core's page procedures, from the texts that
+// a user would type and pick; and the texts that the page's fields hold afterwards.
 #pragma once
 
 #include "cli/materials.h"
 #include "common/numbers/checked.h"
+#include "hydraulics/pages/pageinputs.h"
+#include "hydraulics/pages/pageoutcome.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace varnholt::cli {
 
 enum class FlowUnit { CubicMetresPerHour, CubicMetresPerSecond, LitresPerSecond };
-
-// The settings page, as texts and choices; the defaults are those the window starts with.
-struct PageSettings {
-    bool hazenWilliams = false; // the friction formula of steel and cast iron; else Shevelev
-    std::string wallMm = "10"; // wall thickness of medium and large steel pipes
-    std::string localLossRatio = "0.3";
-    bool rating100 = false; // UPVC pressure rating 1.00 MPa; else 0.63 MPa
-    std::string pattern = "0.####"; // the display pattern
-};
 
 // What the user types and picks on one page. An empty text is an empty field.
 struct PageInput {
@@ -37,40 +31,23 @@ struct PageInput {
     std::string velocity; // the partly-full velocity field
     std::string fillRatio; // the partly-full fill-ratio entry
     int partialMode = 1; // the partly-full calculation mode, 1 to 5
-    PageSettings settings;
+    PageSettings settings; // the settings page; numbers with a point and a comma
 };
 
-// The fields that a page shows, in the order in which the command line prints them.
-enum class PageField : std::size_t {
-    FlowM3h,
-    FlowM3s,
-    FlowLs,
-    Gradient,
-    Velocity,
-    FrictionLoss,
-    LocalLoss,
-    TotalLoss,
-};
-inline constexpr std::size_t kPageFieldCount = 8;
-
-// How one calculation ended.
-enum class PageEnd {
-    Done,
-    Notice, // a message of the page, nothing written
-    Error, // an error box; what was written before it stays
-};
+inline constexpr std::size_t kPageFieldCount = static_cast<std::size_t>(PageField::Velocity) + 1;
 
 struct PageResult {
     // The texts of the fields after the calculation: the typed inputs, overwritten by what
     // the calculation wrote. The partly-full page has no m3/h and l/s fields; they stay empty.
     std::array<std::string, kPageFieldCount> fields;
-    PageEnd end = PageEnd::Done;
-    // The text of the notice, or of the error box as shown (full stop appended by the rule
-    // of the error box).
-    std::string message;
-    // The numbers behind the texts that the calculation wrote, as computed (before
-    // formatting); empty for a field that it did not write.
+    // The numbers behind the texts that the calculation wrote, before formatting; empty for
+    // a field that it did not write.
     std::array<std::optional<Extended>, kPageFieldCount> values;
+    PageEnd end = PageEnd::Done;
+    // The closing notice, or the text of the error box (full stop rule applied).
+    std::string message;
+    // Notices after which the calculation went on.
+    std::vector<std::string> notices;
 
     const std::string &field(PageField f) const { return fields[static_cast<std::size_t>(f)]; }
     const std::optional<Extended> &value(PageField f) const
@@ -79,13 +56,8 @@ struct PageResult {
     }
 };
 
-// Runs the page's calculation exactly as the window does when its OK button is clicked with
-// these inputs: the same reads in the same order, notices, errors and writes, every number
-// written through the pattern with a point as decimal separator and a comma for grouping.
+// Runs the page's procedure with these inputs, as the window does when its OK button is
+// clicked, and replays what it wrote onto the typed inputs.
 PageResult calculatePage(const PageInput &input);
-
-// The text of the window's error box for an error's message: a full stop is appended when
-// the last character's code lies above that of the full stop.
-std::string errorBoxText(std::string message);
 
 } // namespace varnholt::cli

@@ -58,7 +58,7 @@ std::string thousandGradientText(const PageResult &result, const PageSettings &s
             return {};
         gradient = readFloat(typed, NumberLocale{});
     }
-    return formatFloat(settings.pattern, checked(gradient * 1000), NumberLocale{});
+    return formatFloat(settings.displayPattern, checked(gradient * 1000), NumberLocale{});
 }
 
 Column errorColumn()

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// A page procedure's outcome as lines of text, one per event and one for the end, so a test
+// states the whole observable run in one string: "FlowM3h 36|...|Velocity 1.1549|end done".
+#pragma once
+
+#include "hydraulics/pages/pageoutcome.h"
+
+#include <QString>
+#include <QStringList>
+
+inline QString fieldName(varnholt::PageField field)
+{
+    using F = varnholt::PageField;
+    switch (field) {
+    case F::FlowM3h:
+        return QStringLiteral("FlowM3h");
+    case F::FlowM3s:
+        return QStringLiteral("FlowM3s");
+    case F::FlowLs:
+        return QStringLiteral("FlowLs");
+    case F::Gradient:
+        return QStringLiteral("Gradient");
+    case F::FrictionLoss:
+        return QStringLiteral("FrictionLoss");
+    case F::LocalLoss:
+        return QStringLiteral("LocalLoss");
+    case F::TotalLoss:
+        return QStringLiteral("TotalLoss");
+    case F::Velocity:
+        break;
+    }
+    return QStringLiteral("Velocity");
+}
+
+inline QStringList linesOf(const varnholt::PageOutcome &outcome)
+{
+    QStringList lines;
+    for (const varnholt::PageEvent &event : outcome.events) {
+        const QString text = QString::fromStdString(event.text);
+        if (event.kind == varnholt::PageEvent::Kind::Notice)
+            lines << QStringLiteral("notice ") + text;
+        else
+            lines << fieldName(event.field) + QLatin1Char(' ') + text;
+    }
+    const QString message = QString::fromStdString(outcome.message);
+    switch (outcome.end) {
+    case varnholt::PageEnd::Done:
+        lines << QStringLiteral("end done");
+        break;
+    case varnholt::PageEnd::Notice:
+        lines << QStringLiteral("end notice ") + message;
+        break;
+    case varnholt::PageEnd::Error:
+        lines << QStringLiteral("end error ") + message;
+        break;
+    }
+    return lines;
+}
+
+// The expected lines, written as one string separated by '|'.
+inline QStringList expectedLines(const QString &joined)
+{
+    return joined.split(QLatin1Char('|'));
+}
