@@ -43,7 +43,7 @@ ColumnMap readHeader(const CsvRow &header, const std::string &source)
             throw UsageError(source, "the header names column '" + name + "' twice");
         where[index] = k;
     }
-    for (std::size_t k = 0; k < kRequiredColumns; ++k)
+    for (std::size_t k = 0; k < kRequiredColumns; ++k) // material, size, flow, unit, length
         if (where[k] == std::string::npos)
             throw UsageError(source, "the header lacks the column '" + names[k] + "'");
     return where;
@@ -55,32 +55,60 @@ const std::string &cell(const CsvRow &row, const ColumnMap &where, std::size_t c
     return where[column] == std::string::npos ? empty : row.fields[where[column]];
 }
 
-// The options of one row: its cells, the command line's settings where a cell is empty.
-std::pair<PipeOptions, CommonOptions> rowOptions(const CsvRow &row, const ColumnMap &where,
-                                                 const CommonOptions &defaults)
+// The column numbers of batchInputColumns().
+enum InputColumn : std::size_t {
+    kMaterial,
+    kSize,
+    kFlow,
+    kUnit,
+    kLength,
+    kSlope,
+    kFill,
+    kVelocity,
+    kMode,
+    kFirstSetting, // formula, wall, local_ratio, rating, pattern
+};
+
+PipeOptions rowPipe(const CsvRow &row, const ColumnMap &where)
 {
     auto get = [&](std::size_t column) -> const std::string & { return cell(row, where, column); };
     PipeOptions p;
-    p.material = get(0);
-    p.size = get(1);
-    p.flow = get(2);
-    p.unit = get(3);
-    p.length = get(4);
-    p.slope = get(5);
-    p.fill = get(6);
-    p.velocity = get(7);
-    if (const std::string &mode = get(8); !mode.empty()) {
+    p.material = get(kMaterial);
+    p.size = get(kSize);
+    p.flow = get(kFlow);
+    p.unit = get(kUnit);
+    p.length = get(kLength);
+    p.slope = get(kSlope);
+    p.fill = get(kFill);
+    p.velocity = get(kVelocity);
+    if (const std::string &mode = get(kMode); !mode.empty()) {
         if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
             throw UsageError("mode", "'" + mode + "' is not a mode from 1 to 5");
         p.mode = mode[0] - '0';
     }
+    return p;
+}
+
+// The settings of one row: the command line's (checked once, before the first row), unless a
+// settings cell of the row overrides one.
+const PageSettings &rowSettings(const CsvRow &row, const ColumnMap &where,
+                                const CommonOptions &defaults, const PageSettings &checkedDefaults,
+                                PageSettings &own)
+{
     CommonOptions c = defaults;
     std::array<std::string *, 5> settings{ &c.formula, &c.wall, &c.localRatio, &c.rating,
                                            &c.pattern };
-    for (std::size_t k = 0; k < settings.size(); ++k)
-        if (!get(9 + k).empty())
-            *settings[k] = get(9 + k);
-    return { p, c };
+    bool overridden = false;
+    for (std::size_t k = 0; k < settings.size(); ++k) {
+        if (const std::string &text = cell(row, where, kFirstSetting + k); !text.empty()) {
+            *settings[k] = text;
+            overridden = true;
+        }
+    }
+    if (!overridden)
+        return checkedDefaults;
+    own = pageSettings(c);
+    return own;
 }
 
 // "--local-ratio" to the batch column "local_ratio".
@@ -106,7 +134,8 @@ struct RowOutcome {
     std::string error; // with the row and column, for standard error
 };
 
-RowOutcome computeRow(const CsvRow &row, const ColumnMap &where, const CommonOptions &defaults)
+RowOutcome computeRow(const CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
+                      const PageSettings &checkedDefaults)
 {
     const std::string number = std::to_string(row.record - 1);
     RowOutcome out;
@@ -134,9 +163,11 @@ RowOutcome computeRow(const CsvRow &row, const ColumnMap &where, const CommonOpt
     out.cells[1] = cell(row, where, 0);
     out.cells[2] = cell(row, where, 1);
     try {
-        const auto [pipe, common] = rowOptions(row, where, defaults);
+        const PipeOptions pipe = rowPipe(row, where);
         const MaterialInfo &m = materialNamed(pipe.material);
-        const PageResult result = calculatePage(pipeInput(pipe, m, pageSettings(common)));
+        PageSettings own;
+        const PageSettings &settings = rowSettings(row, where, defaults, checkedDefaults, own);
+        const PageResult result = calculatePage(pipeInput(pipe, m, settings));
         // The partly-full page has only its m3/s field; the other two stay empty.
         appendFieldCells(Material::Steel, result, out.cells);
         out.cells.push_back(result.message);
@@ -164,7 +195,7 @@ const std::vector<std::string> &batchInputColumns()
 int runBatch(std::istream &in, const std::string &source, const CommonOptions &common,
              const Streams &io)
 {
-    (void)pageSettings(common);
+    const PageSettings checkedDefaults = pageSettings(common);
     CsvRowReader reader(in);
     CsvRow row;
     if (!reader.next(row))
@@ -176,7 +207,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     Extended total = 0;
     bool allDone = true;
     while (reader.next(row)) {
-        const RowOutcome out = computeRow(row, where, common);
+        const RowOutcome out = computeRow(row, where, common, checkedDefaults);
         writer->row(out.cells);
         if (!out.error.empty()) {
             io.err << "varnholt-calc: " << source << ": " << out.error << '\n';

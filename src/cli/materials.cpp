@@ -61,6 +61,10 @@ std::string materialNames()
 
 const std::string *matchEntry(const std::vector<std::string> &entries, std::string_view text)
 {
+    // The entry as written: the common case, and no number to read.
+    for (const std::string &entry : entries)
+        if (entry == text)
+            return &entry;
     const NumberLocale point;
     double value = 0.0;
     try {

@@ -128,14 +128,17 @@ public:
     }
     void row(const std::vector<std::string> &cells) override
     {
-        std::string text;
+        m_line.clear();
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (k)
-                text += ',';
-            text += csvField(cells[k]);
+                m_line += ',';
+            if (needsQuotes(cells[k]))
+                m_line += csvField(cells[k]);
+            else
+                m_line += cells[k];
         }
-        text += "\r\n";
-        m_out << text;
+        m_line += "\r\n";
+        m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
     }
     void end(const Summary &summary) override
     {
@@ -146,6 +149,7 @@ public:
 
 private:
     std::ostream &m_out;
+    std::string m_line; // kept between rows, so a row allocates nothing
 };
 
 // {"columns": [{"key": ..., "caption": ...}, ...], "rows": [{key: text, ...}, ...],
@@ -199,11 +203,19 @@ std::size_t displayWidth(std::string_view text)
     return width;
 }
 
+bool needsQuotes(std::string_view text)
+{
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        return true;
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
 std::string csvField(std::string_view text)
 {
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos
-        || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted)
+    if (!needsQuotes(text))
         return std::string(text);
     // libcsv's writer doubles the quotes and adds the outer pair.
     std::string field(text.size() * 2 + 2, '\0');

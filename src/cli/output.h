@@ -43,5 +43,6 @@ std::size_t displayWidth(std::string_view text);
 // A CSV field per RFC 4180: quoted (with inner quotes doubled) when it holds a comma, a
 // quote, a line break or leading or trailing blanks; as it is otherwise.
 std::string csvField(std::string_view text);
+bool needsQuotes(std::string_view text);
 
 } // namespace varnholt::cli
