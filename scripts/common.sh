@@ -4,6 +4,7 @@
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcsv-dev libcli11-dev nlohmann-json3-dev
   fonts-noto-cjk
   libbenchmark-dev
   clang clang-format libclang-rt-14-dev

@@ -237,6 +237,12 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     const std::vector<std::string> fills
         = partial ? pickEntries("--fills", o.fills, fillRatios()) : std::vector<std::string>{ "" };
     const PageSettings settings = pageSettings(common);
+    // Every row takes the same options: a usage error shows in the first, before any output.
+    PipeOptions first = base;
+    first.size = sizes.front();
+    first.fill = fills.front();
+    (o.slopes.empty() ? first.flow : first.slope) = values.front();
+    (void)pipeInput(first, m, settings);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, {}));
     bool allDone = true;
@@ -277,12 +283,15 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     const double vmin = o.vmin.empty() ? -HUGE_VAL : readFloat(o.vmin, point);
     const double vmax = o.vmax.empty() ? HUGE_VAL : readFloat(o.vmax, point);
     const PageSettings settings = pageSettings(common);
+    auto rowOptions = [&](const std::string &size) {
+        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
+    };
+    (void)pipeInput(rowOptions(m.sizes.front()), m, settings); // usage errors before any output
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, { { "in_range", "流速范围内" } }));
     bool allDone = true;
     for (const std::string &size : m.sizes) {
-        PipeOptions row{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
-        const PageInput in = pipeInput(row, m, settings);
+        const PageInput in = pipeInput(rowOptions(size), m, settings);
         const PageResult result = calculatePage(in);
         std::vector<std::string> cells = listingCells(in, result);
         const auto &v = result.value(PageField::Velocity);

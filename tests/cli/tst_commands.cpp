@@ -135,6 +135,10 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("table, both flows and slopes")
         << A{ "table", "concrete-full", "--flows", "1", "--slopes", "0.01" } << 2
         << "give either --flows or --slopes";
+    QTest::addRow("table, unknown unit") << A{ "table", "upvc", "--flows", "1", "--unit", "#" } << 2
+                                         << "--unit: '#' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("size, unknown unit") << A{ "size", "upvc", "--flow", "4", "--unit", "#" } << 2
+                                        << "--unit: '#' is not one of m3/h, m3/s, l/s";
     QTest::addRow("size") << A{ "size", "steel",  "--flow", "10",     "--unit",
                                 "l/s",  "--vmin", "0.8",    "--vmax", "1.2" }
                           << 0 << "";
