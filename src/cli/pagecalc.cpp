@@ -26,44 +26,47 @@ PressureMaterial pressureMaterial(Material m)
     }
 }
 
-FlowTexts flowTexts(const PageInput &in)
+FlowTexts flowTexts(std::string flow, FlowUnit unit)
 {
     FlowTexts texts;
-    switch (in.unit) {
+    switch (unit) {
     case FlowUnit::CubicMetresPerHour:
-        texts.cubicMetresPerHour = in.flow;
+        texts.cubicMetresPerHour = std::move(flow);
         break;
     case FlowUnit::CubicMetresPerSecond:
-        texts.cubicMetresPerSecond = in.flow;
+        texts.cubicMetresPerSecond = std::move(flow);
         break;
     case FlowUnit::LitresPerSecond:
-        texts.litresPerSecond = in.flow;
+        texts.litresPerSecond = std::move(flow);
         break;
     }
     return texts;
 }
 
-PageOutcome runProcedure(const PageInput &in)
+// Runs the procedure, its inputs moved out of `in`.
+PageOutcome runProcedure(PageInput &in)
 {
     switch (in.material) {
     case Material::ConcreteFull:
-        return calculateFullFlowConcrete(
-            { flowTexts(in), in.size, in.length, in.gradient, in.settings });
+        return calculateFullFlowConcrete({ flowTexts(std::move(in.flow), in.unit),
+                                           std::move(in.size), std::move(in.length),
+                                           std::move(in.gradient), std::move(in.settings) });
     case Material::ConcretePartial: {
         PartialFlowConcreteInput partial;
         partial.mode = static_cast<PartialFlowMode>(in.partialMode);
-        partial.flow = in.flow;
-        partial.size = in.size;
-        partial.fillRatio = in.fillRatio;
-        partial.velocity = in.velocity;
-        partial.gradient = in.gradient;
-        partial.length = in.length;
-        partial.settings = in.settings;
+        partial.flow = std::move(in.flow);
+        partial.size = std::move(in.size);
+        partial.fillRatio = std::move(in.fillRatio);
+        partial.velocity = std::move(in.velocity);
+        partial.gradient = std::move(in.gradient);
+        partial.length = std::move(in.length);
+        partial.settings = std::move(in.settings);
         return calculatePartialFlowConcrete(partial);
     }
     default:
         return calculatePressurePipe(pressureMaterial(in.material),
-                                     { flowTexts(in), in.size, in.length, in.settings });
+                                     { flowTexts(std::move(in.flow), in.unit), std::move(in.size),
+                                       std::move(in.length), std::move(in.settings) });
     }
 }
 
@@ -79,7 +82,7 @@ void placeInputs(const PageInput &in, PageResult &result)
         put(PageField::Gradient, in.gradient);
         return;
     }
-    const FlowTexts texts = flowTexts(in);
+    const FlowTexts texts = flowTexts(in.flow, in.unit);
     put(PageField::FlowM3h, texts.cubicMetresPerHour);
     put(PageField::FlowM3s, texts.cubicMetresPerSecond);
     put(PageField::FlowLs, texts.litresPerSecond);
@@ -89,7 +92,7 @@ void placeInputs(const PageInput &in, PageResult &result)
 
 } // namespace
 
-PageResult calculatePage(const PageInput &input)
+PageResult calculatePage(PageInput input)
 {
     PageResult result;
     placeInputs(input, result);

@@ -58,6 +58,6 @@ struct PageResult {
 
 // Runs the page's procedure with these inputs, as the window does when its OK button is
 // clicked, and replays what it wrote onto the typed inputs.
-PageResult calculatePage(const PageInput &input);
+PageResult calculatePage(PageInput input);
 
 } // namespace varnholt::cli
