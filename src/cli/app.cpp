@@ -11,7 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
+#include <memory>
+#include <sstream>
 #include <vector>
 
 #ifndef VARNHOLT_VERSION
@@ -64,6 +65,24 @@ Examples:
   varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
   varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
   varnholt-calc batch segments.csv > results.csv)";
+
+// The full help lists each command as a section of its own, "Command pipe:", its options
+// below it (help2man makes a man page section of each), without CLI11's group labels.
+class ManualFormatter : public CLI::Formatter {
+public:
+    std::string make_expanded(const CLI::App *sub) const override
+    {
+        std::istringstream in(CLI::Formatter::make_expanded(sub));
+        std::string out;
+        std::string line;
+        std::getline(in, line);
+        out += "\nCommand " + line + ":\n";
+        while (std::getline(in, line))
+            if (line != "  Positionals:" && line != "  Options:")
+                out += line + '\n';
+        return out;
+    }
+};
 
 void addSettings(CLI::App *command, CommonOptions &c)
 {
@@ -218,6 +237,9 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     Parsed p;
     CLI::App app(kDescription, "varnholt-calc");
     app.footer(kFooter);
+    auto formatter = std::make_shared<ManualFormatter>();
+    formatter->label("SUBCOMMAND", "COMMAND");
+    app.formatter(formatter);
     app.require_subcommand(1, 1);
     app.fallthrough();
     app.set_version_flag("--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
@@ -229,6 +251,8 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
+    for (CLI::App *command : app.get_subcommands({}))
+        command->group("Commands");
     const Streams io{ in, out, err };
     try {
         app.parse(argc, argv);
