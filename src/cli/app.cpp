@@ -4,6 +4,8 @@
 #include "cli/batch.h"
 #include "cli/commands.h"
 #include "cli/materials.h"
+#include "common/numbers/errors.h"
+#include "hydraulics/pages/pageoutcome.h"
 
 #include <CLI/CLI.hpp>
 
@@ -273,6 +275,13 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     } catch (const UsageError &error) {
         err << "varnholt-calc: " << error.what() << '\n';
         return kExitUsage;
+    } catch (const CalcError &error) {
+        // A fault of the arithmetic that no command expects: reported as the window would.
+        err << "varnholt-calc: " << errorBoxText(error.message()) << '\n';
+        return kExitFailed;
+    } catch (const std::exception &error) {
+        err << "varnholt-calc: " << error.what() << '\n';
+        return kExitFailed;
     }
 }
 

@@ -54,8 +54,12 @@ void refuseUnless(bool applies, const std::string &option, const std::string &te
         throw UsageError(option, std::string("applies to ") + pages + " only");
 }
 
+// The notices that the window would show, on standard error: those after which the page went
+// on, and the closing one.
 void reportMessage(const PageResult &result, const std::string &where, const Streams &io)
 {
+    for (const std::string &notice : result.notices)
+        io.err << "varnholt-calc: " << where << notice << '\n';
     if (result.end != PageEnd::Done)
         io.err << "varnholt-calc: " << where << result.message << '\n';
 }

@@ -5,14 +5,32 @@
 #include "cli/materials.h"
 #include "cli/ranges.h"
 #include "common/numbers/checked.h"
+#include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 #include "hydraulics/gravity/fillratio.h"
 #include "hydraulics/gravity/gravitypipe.h"
 
+#include <cmath>
 #include <memory>
 
 namespace varnholt::cli {
+
+namespace {
+
+// Whether the depth found carries the flow: a flow so small that its depth lies below what
+// the section functions resolve (about 1E-16 D, where the arc cosine sees a full 1) does not.
+bool reproduces(double diameter, double gradient, double ratio, double flow)
+{
+    try {
+        const double carried = flowAtFillRatio(diameter, ratio, gradient);
+        return std::fabs(carried - flow) <= 1e-9 * flow;
+    } catch (const CalcError &) {
+        return false;
+    }
+}
+
+} // namespace
 
 int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io)
 {
@@ -45,6 +63,11 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         return kExitFailed;
     }
     const double ratio = fillRatioForFlow(diameter, gradient, flow);
+    if (!reproduces(diameter, gradient, ratio, flow)) {
+        io.err << "varnholt-calc: --flow: " << o.flow
+               << " m3/s is too small for a depth that the section's functions resolve\n";
+        return kExitFailed;
+    }
     const GravityFlow pipe = partialPipeFromFlow(diameter, ratio, flow);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin({ { "size", m.sizeCaption },

@@ -119,6 +119,13 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("fill on a level pipe")
         << A{ "fill", "--size", "800", "--slope", "0", "--flow", "0.1" } << 1
         << "--slope: the gradient must be above 0";
+    QTest::addRow("fill at a flow below resolution")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "1e-300" } << 1
+        << "--flow: 1e-300 m3/s is too small for a depth that the section's functions resolve";
+    QTest::addRow("fill at a tiny flow")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "1e-20" } << 0 << "";
+    QTest::addRow("fill at the largest diameter, steep")
+        << A{ "fill", "--size", "3000", "--slope", "0.1", "--flow", "30" } << 0 << "";
     QTest::addRow("fill, size not listed")
         << A{ "fill", "--size", "810", "--slope", "0.002", "--flow", "0.1" } << 2
         << "--size: '810' is not in the list of concrete-partial";
