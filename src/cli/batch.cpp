@@ -168,6 +168,8 @@ RowOutcome computeRow(const CsvRow &row, const ColumnMap &where, const CommonOpt
         PageSettings own;
         const PageSettings &settings = rowSettings(row, where, defaults, checkedDefaults, own);
         const PageResult result = calculatePage(pipeInput(pipe, m, settings));
+        if (result.end == PageEnd::Error)
+            checkPipeNumbers(pipe); // a cell that is no number is named by its column
         // The partly-full page has only its m3/s field; the other two stay empty.
         appendFieldCells(Material::Steel, result, out.cells);
         out.cells.push_back(result.message);

@@ -73,6 +73,17 @@ std::string rowName(const PageInput &in, const std::string &value)
 
 } // namespace
 
+void checkPipeNumbers(const PipeOptions &o)
+{
+    for (const auto &[option, text] :
+         { std::pair<const char *, const std::string &>{ "--flow", o.flow },
+           { "--length", o.length },
+           { "--slope", o.slope },
+           { "--velocity", o.velocity } })
+        if (!text.empty())
+            checkNumber(option, text);
+}
+
 PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
 {
     const bool full = m.id == Material::ConcreteFull;
@@ -89,13 +100,6 @@ PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSetti
     in.unit = flowUnitNamed("--unit", o.unit);
     if (partial && !o.unit.empty() && o.unit != "m3/s")
         throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
-    for (const auto &[option, text] :
-         { std::pair<const char *, const std::string &>{ "--flow", o.flow },
-           { "--length", o.length },
-           { "--slope", o.slope },
-           { "--velocity", o.velocity } })
-        if (!text.empty())
-            checkNumber(option, text);
     in.flow = o.flow;
     in.size = o.size.empty() ? std::string() : sizeEntry(m, o.size);
     in.length = o.length;
@@ -198,6 +202,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
 {
     const MaterialInfo &m = materialNamed(o.material);
     const PageInput in = pipeInput(o, m, pageSettings(common));
+    checkPipeNumbers(o);
     const PageResult result = calculatePage(in);
     std::vector<Column> columns{ { "size", m.sizeCaption } };
     for (const Column &c : fieldColumns(m))
@@ -247,6 +252,7 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     first.fill = fills.front();
     (o.slopes.empty() ? first.flow : first.slope) = values.front();
     (void)pipeInput(first, m, settings);
+    checkPipeNumbers(first);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, {}));
     bool allDone = true;
@@ -290,7 +296,9 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
     };
-    (void)pipeInput(rowOptions(m.sizes.front()), m, settings); // usage errors before any output
+    // Usage errors before any output.
+    (void)pipeInput(rowOptions(m.sizes.front()), m, settings);
+    checkPipeNumbers(rowOptions(m.sizes.front()));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, { { "in_range", "流速范围内" } }));
     bool allDone = true;

@@ -80,9 +80,13 @@ int runSize(const SizeOptions &options, const CommonOptions &common, const Strea
 int runFill(const FillOptions &options, const CommonOptions &common, const Streams &io);
 
 // The page inputs of one pipe calculation; throws UsageError naming the option that cannot
-// be used (a size not in the page's list, a text that is no number, ...).
+// be used (a size not in the page's list, an option that the page does not have, ...).
 PageInput pipeInput(const PipeOptions &options, const MaterialInfo &material,
                     const PageSettings &settings);
+
+// Checks that the flow, length, slope and velocity that are given read as numbers; throws
+// UsageError naming the first that does not.
+void checkPipeNumbers(const PipeOptions &options);
 
 // The settings page as the common options give it; throws UsageError for a setting that
 // cannot be used.
