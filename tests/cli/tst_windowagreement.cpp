@@ -154,6 +154,8 @@ private:
     // Compares one output row with the page's fields and the box the click showed.
     void compareWithWindow(const Page &page, const QHash<QString, QString> &row,
                            const QString &where);
+    // Fails when the window showed a box for which the command line reported nothing.
+    void noBoxLeft();
 
     std::unique_ptr<WindowFixture> m_window;
 };
@@ -207,15 +209,31 @@ void TestWindowAgreement::compareWithWindow(const Page &page, const QHash<QStrin
             wrong << QStringLiteral("%1: window \"%2\", command line \"%3\"")
                          .arg(QLatin1String(page.fields[k]), shown, cli);
     }
-    const QList<CapturedBox> boxes = m_window->takeBoxes();
-    const QString box = boxes.isEmpty() ? QString() : boxes.first().text;
-    if (boxes.size() > 1 || box != row.value(QStringLiteral("error")))
-        wrong << QStringLiteral("box \"%1\" (%2 shown), command line \"%3\"")
-                     .arg(box)
-                     .arg(boxes.size())
-                     .arg(row.value(QStringLiteral("error")));
+    // A box is taken (which waits a little) only where the command line reports one; a box
+    // that the window shows anywhere else is left for noBoxLeft() at the end of the run.
+    const QString expected = row.value(QStringLiteral("error"));
+    if (!expected.isEmpty()) {
+        const QList<CapturedBox> boxes = m_window->takeBoxes();
+        const QString box = boxes.isEmpty() ? QString() : boxes.first().text;
+        if (boxes.size() != 1 || box != expected)
+            wrong << QStringLiteral("box \"%1\" (%2 shown), command line \"%3\"")
+                         .arg(box)
+                         .arg(boxes.size())
+                         .arg(expected);
+    }
     QVERIFY2(wrong.isEmpty(),
              qPrintable(where + QStringLiteral(": ") + wrong.join(QStringLiteral("; "))));
+}
+
+void TestWindowAgreement::noBoxLeft()
+{
+    QStringList texts;
+    for (const CapturedBox &box : m_window->takeBoxes())
+        texts << box.text;
+    QVERIFY2(texts.isEmpty(),
+             qPrintable(QStringLiteral("the window showed boxes where the command line reported "
+                                       "nothing: ")
+                        + texts.join(QStringLiteral(" | "))));
 }
 
 void TestWindowAgreement::everySizeOfTheFlowPanelPages_data()
@@ -300,6 +318,7 @@ void TestWindowAgreement::everySizeOfTheFlowPanelPages()
         if (QTest::currentTestFailed())
             return;
     }
+    noBoxLeft();
     // Exit status 1 and a message on standard error exactly when a row failed.
     bool anyFailed = false;
     for (const auto &row : cli.rows)
@@ -375,6 +394,7 @@ void TestWindowAgreement::everySizeOfThePartlyFullPage()
             ++row;
         }
     }
+    noBoxLeft();
 }
 
 QTEST_MAIN(TestWindowAgreement)
