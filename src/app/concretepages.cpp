@@ -96,7 +96,7 @@ void TForm1::choosePartialFlowMode(int mode)
     ui->Edit5_5->setEnabled(inputs.gradient);
 }
 
-// The lists start with nothing picked. The fill ratios are shown as the core writes them.
+// The lists start with nothing picked.
 void TForm1::fillConcreteSizeLists()
 {
     const std::pair<QComboBox *, const std::vector<int> *> sizeLists[] = {
@@ -108,6 +108,12 @@ void TForm1::fillConcreteSizeLists()
             list->addItem(QString::number(size));
         list->setCurrentIndex(-1);
     }
+    fillFillRatioList();
+}
+
+// The fill ratios as the core writes them, with a full stop; nothing picked.
+void TForm1::fillFillRatioList()
+{
     for (const std::string &ratio : varnholt::fillRatios())
         ui->ComboBox5_3->addItem(QString::fromStdString(ratio));
     ui->ComboBox5_3->setCurrentIndex(-1);

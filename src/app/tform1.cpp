@@ -197,6 +197,7 @@ void TForm1::wireHandlers()
 {
     for (const Wire &wire : kWires) {
         QObject *source = findChild<QObject *>(QLatin1String(wire.objectName));
+        Q_ASSERT(source || wire.trigger == Trigger::Activate);
         const Handler handler = wire.handler;
         const auto run = [this, handler] { runGuarded(handler); };
         if (wire.trigger == Trigger::Click) {

@@ -76,6 +76,7 @@ private:
     // The size lists and fill ratios, from the core.
     void fillPressureSizeLists();
     void fillConcreteSizeLists();
+    void fillFillRatioList();
 
     // The handler boundary: runs one handler; an error that escapes it ends the handler and
     // is shown in the error box. Every wired event goes through here.

@@ -25,7 +25,7 @@ struct ModeRules {
 const ModeRules *modeRules(PartialFlowMode mode)
 {
     using In = PartialFlowConcreteInput;
-    static const std::array<ModeRules, 5> modes{ {
+    static constexpr std::array<ModeRules, 5> modes{ {
         { { true, true, true, false, false }, &In::flow, "请输入流量!", &partialPipeFromFlow },
         { { false, true, true, false, true },
           &In::gradient,

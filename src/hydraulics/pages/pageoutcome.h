@@ -24,6 +24,10 @@ enum class PageField {
     Velocity, // m/s
 };
 
+// The field's name as written above ("FlowM3h", "Gradient", ...), for a front end that
+// prints the writes.
+const char *pageFieldName(PageField field);
+
 struct PageEvent {
     enum class Kind { Write, Notice };
     Kind kind = Kind::Write;

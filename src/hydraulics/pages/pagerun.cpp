@@ -4,6 +4,8 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
+#include <iterator>
+
 namespace varnholt {
 
 std::string errorBoxText(const std::string &message)
@@ -12,6 +14,16 @@ std::string errorBoxText(const std::string &message)
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + '.';
     return message;
+}
+
+const char *pageFieldName(PageField field)
+{
+    // In the order of PageField.
+    static constexpr const char *kNames[]
+        = { "FlowM3h",      "FlowM3s",   "FlowLs",    "Gradient",
+            "FrictionLoss", "LocalLoss", "TotalLoss", "Velocity" };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(PageField::Velocity) + 1);
+    return kNames[static_cast<std::size_t>(field)];
 }
 
 double PageRun::number(const std::string &text) const

@@ -32,16 +32,16 @@ constexpr const char *kNominalSizeMissing = "请选择公称直径";
 const MaterialRules &rulesOf(PressureMaterial material)
 {
     using R = MaterialRules;
-    static const R steel{ kNominalSizeMissing, R::Diameter::Steel, R::Factors::WallThickness,
-                          R::Gradient::Friction, true };
-    static const R castIron{ kNominalSizeMissing, R::Diameter::CastIron, R::Factors::Unity,
-                             R::Gradient::Friction, true };
-    static const R asbestosCement{ kNominalSizeMissing, R::Diameter::AsPicked, R::Factors::None,
-                                   R::Gradient::AsbestosCement, false };
-    static const R plastic{ kNominalSizeMissing, R::Diameter::Plastic, R::Factors::None,
-                            R::Gradient::Plastic, false };
-    static const R upvc{ "请选择UPVC管外径", R::Diameter::Upvc, R::Factors::None, R::Gradient::Upvc,
-                         false };
+    static constexpr R steel{ kNominalSizeMissing, R::Diameter::Steel, R::Factors::WallThickness,
+                              R::Gradient::Friction, true };
+    static constexpr R castIron{ kNominalSizeMissing, R::Diameter::CastIron, R::Factors::Unity,
+                                 R::Gradient::Friction, true };
+    static constexpr R asbestosCement{ kNominalSizeMissing, R::Diameter::AsPicked, R::Factors::None,
+                                       R::Gradient::AsbestosCement, false };
+    static constexpr R plastic{ kNominalSizeMissing, R::Diameter::Plastic, R::Factors::None,
+                                R::Gradient::Plastic, false };
+    static constexpr R upvc{ "请选择UPVC管外径", R::Diameter::Upvc, R::Factors::None,
+                             R::Gradient::Upvc, false };
     switch (material) {
     case PressureMaterial::Steel:
         return steel;

@@ -8,30 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-inline QString fieldName(varnholt::PageField field)
-{
-    using F = varnholt::PageField;
-    switch (field) {
-    case F::FlowM3h:
-        return QStringLiteral("FlowM3h");
-    case F::FlowM3s:
-        return QStringLiteral("FlowM3s");
-    case F::FlowLs:
-        return QStringLiteral("FlowLs");
-    case F::Gradient:
-        return QStringLiteral("Gradient");
-    case F::FrictionLoss:
-        return QStringLiteral("FrictionLoss");
-    case F::LocalLoss:
-        return QStringLiteral("LocalLoss");
-    case F::TotalLoss:
-        return QStringLiteral("TotalLoss");
-    case F::Velocity:
-        break;
-    }
-    return QStringLiteral("Velocity");
-}
-
 inline QStringList linesOf(const varnholt::PageOutcome &outcome)
 {
     QStringList lines;
@@ -40,7 +16,7 @@ inline QStringList linesOf(const varnholt::PageOutcome &outcome)
         if (event.kind == varnholt::PageEvent::Kind::Notice)
             lines << QStringLiteral("notice ") + text;
         else
-            lines << fieldName(event.field) + QLatin1Char(' ') + text;
+            lines << QLatin1String(varnholt::pageFieldName(event.field)) + QLatin1Char(' ') + text;
     }
     const QString message = QString::fromStdString(outcome.message);
     switch (outcome.end) {
