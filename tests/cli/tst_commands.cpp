@@ -25,6 +25,8 @@ private slots:
     void ranges();
     void csvFields_data();
     void csvFields();
+    void sizeMarksTheVelocityRange_data();
+    void sizeMarksTheVelocityRange();
     void jsonKeepsTheTexts();
     void textColumnsLineUpUnderWideCaptions();
 };
@@ -244,6 +246,49 @@ void TestCommands::csvFields()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(QString::fromStdString(varnholt::cli::csvField(text.toStdString())), field);
+}
+
+void TestCommands::sizeMarksTheVelocityRange_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<QStringList>("inRange"); // the sizes marked yes
+    using A = std::vector<std::string>;
+    QTest::addRow("steel, 10 l/s, 0.8 to 1.2 m/s")
+        << A{ "size", "steel", "--flow", "10", "--unit", "l/s", "--vmin", "0.8", "--vmax", "1.2" }
+        << QStringList{ "100", "125" };
+    QTest::addRow("steel, 10 l/s, up to 0.3 m/s")
+        << A{ "size", "steel", "--flow", "10", "--unit", "l/s", "--vmax", "0.3" }
+        << QStringList{ "225",  "250",  "275",  "300",  "325",  "350",  "400",
+                        "450",  "500",  "600",  "700",  "800",  "900",  "1000",
+                        "1200", "1300", "1400", "1500", "1600", "1800", "2000" };
+    QTest::addRow("partly full at h/D 0.50, from 2 m/s")
+        << A{ "size", "concrete-partial", "--flow", "0.1", "--fill", "0.5", "--vmin", "2" }
+        << QStringList{ "150", "200", "250", "300", "350" };
+}
+
+// Every listed size once, in list order; the marks follow the velocities printed.
+void TestCommands::sizeMarksTheVelocityRange()
+{
+    QFETCH(std::vector<std::string>, args);
+    QFETCH(QStringList, inRange);
+    args.insert(args.begin(), { "--format", "csv" });
+    const CliOutcome outcome = runCalc(args);
+    QCOMPARE(outcome.status, 0);
+    const QStringList lines = csvLines(outcome.out);
+    const QStringList header = lines.first().split(',');
+    QStringList marked;
+    for (int k = 1; k < lines.size(); ++k) {
+        const QStringList cells = lines[k].split(',');
+        const QString mark = cells.value(header.indexOf("in_range"));
+        QVERIFY2(mark == "yes" || mark == "no", qPrintable(lines[k]));
+        if (mark == "yes")
+            marked << cells.value(0);
+    }
+    QCOMPARE(marked, inRange);
+    const bool partial = args[3] == "concrete-partial";
+    QCOMPARE(lines.size() - 1, partial ? 42 : 36);
+    if (partial)
+        QCOMPARE(lines[1].split(',').value(header.indexOf("fill")), QStringLiteral("0.50"));
 }
 
 void TestCommands::jsonKeepsTheTexts()
