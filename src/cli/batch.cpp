@@ -95,18 +95,18 @@ const PageSettings &rowSettings(const CsvRow &row, const ColumnMap &where,
                                 const CommonOptions &defaults, const PageSettings &checkedDefaults,
                                 PageSettings &own)
 {
-    CommonOptions c = defaults;
-    std::array<std::string *, 5> settings{ &c.formula, &c.wall, &c.localRatio, &c.rating,
-                                           &c.pattern };
+    constexpr std::size_t kSettings = 5;
     bool overridden = false;
-    for (std::size_t k = 0; k < settings.size(); ++k) {
-        if (const std::string &text = cell(row, where, kFirstSetting + k); !text.empty()) {
-            *settings[k] = text;
-            overridden = true;
-        }
-    }
+    for (std::size_t k = 0; k < kSettings; ++k)
+        overridden = overridden || !cell(row, where, kFirstSetting + k).empty();
     if (!overridden)
         return checkedDefaults;
+    CommonOptions c = defaults;
+    const std::array<std::string *, kSettings> settings{ &c.formula, &c.wall, &c.localRatio,
+                                                         &c.rating, &c.pattern };
+    for (std::size_t k = 0; k < kSettings; ++k)
+        if (const std::string &text = cell(row, where, kFirstSetting + k); !text.empty())
+            *settings[k] = text;
     own = pageSettings(c);
     return own;
 }
