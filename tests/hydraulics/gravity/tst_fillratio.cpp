@@ -4,6 +4,7 @@
 // from the flow of a listed fill ratio is that ratio again (up to the peak).
 #include "hydraulics/gravity/fillratio.h"
 #include "hydraulics/gravity/gravitypipe.h"
+#include "hydraulics/pages/concretepages.h"
 
 #include <QtTest>
 
@@ -112,15 +113,32 @@ void TestFillRatio::roundTripThroughTheFlowMode_data()
             QTest::addRow("D %g at h/D %.2f", d, r) << d << r;
 }
 
-// The partly-full page's flow mode gives the gradient of a flow at a listed fill ratio; at
-// that gradient the solver finds the same ratio again, or below the peak where the flow is
-// also carried lower down.
+// The gradient that the partly-full page's flow mode (mode 1) computes for a flow at a listed
+// fill ratio, before it is written with the display pattern.
+double modeOneGradient(double diameter, const QString &ratio, double flow)
+{
+    PartialFlowConcreteInput input;
+    input.mode = PartialFlowMode::FromFlow;
+    input.flow = QString::number(flow, 'g', 17).toStdString();
+    input.size = QString::number(diameter * 1000, 'g', 17).toStdString();
+    input.fillRatio = ratio.toStdString();
+    input.length = "1";
+    const PageOutcome outcome = calculatePartialFlowConcrete(input);
+    for (const PageEvent &event : outcome.events)
+        if (event.kind == PageEvent::Kind::Write && event.field == PageField::Gradient)
+            return static_cast<double>(event.value);
+    qFatal("mode 1 wrote no gradient");
+}
+
+// At the gradient of mode 1 the solver finds the listed fill ratio again, or, above the peak
+// where the same flow is also carried lower down, a ratio below the peak.
 void TestFillRatio::roundTripThroughTheFlowMode()
 {
     QFETCH(double, diameter);
     QFETCH(double, ratio);
     const double flow = 0.3 * diameter * diameter;
-    const double gradient = partialPipeFromFlow(diameter, ratio, flow).gradient;
+    const double gradient = modeOneGradient(diameter, QString::number(ratio, 'f', 2), flow);
+    QCOMPARE(gradient, partialPipeFromFlow(diameter, ratio, flow).gradient);
 
     const double found = fillRatioForFlow(diameter, gradient, flow);
     const FillPeak peak = peakFlow(diameter, gradient);
