@@ -134,17 +134,21 @@ struct RowOutcome {
     std::string error; // with the row and column, for standard error
 };
 
-RowOutcome computeRow(const CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
-                      const PageSettings &checkedDefaults)
+// Fills `out` (kept from row to row, so its cells keep their memory) for one input row.
+void computeRow(const CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
+                const PageSettings &checkedDefaults, RowOutcome &out)
 {
     const std::string number = std::to_string(row.record - 1);
-    RowOutcome out;
-    out.cells = { number, "", "" };
+    out.cells.resize(3);
+    out.cells[0] = number;
+    out.cells[1].clear();
+    out.cells[2].clear();
+    out.totalLoss.reset();
+    out.error.clear();
     auto fail = [&](const std::string &column, const std::string &detail) {
         out.cells.resize(3 + pageFields(Material::Steel).size());
         out.cells.push_back(column.empty() ? detail : "column " + column + ": " + detail);
         out.error = "row " + number + (column.empty() ? "" : ", column " + column) + ": " + detail;
-        return out;
     };
     if (row.tooLong)
         return fail("",
@@ -167,20 +171,20 @@ RowOutcome computeRow(const CsvRow &row, const ColumnMap &where, const CommonOpt
         const MaterialInfo &m = materialNamed(pipe.material);
         PageSettings own;
         const PageSettings &settings = rowSettings(row, where, defaults, checkedDefaults, own);
-        const PageResult result = calculatePage(pipeInput(pipe, m, settings));
+        PageResult result = calculatePage(pipeInput(pipe, m, settings));
         if (result.end == PageEnd::Error)
             checkPipeNumbers(pipe); // a cell that is no number is named by its column
-        // The partly-full page has only its m3/s field; the other two stay empty.
-        appendFieldCells(Material::Steel, result, out.cells);
-        out.cells.push_back(result.message);
         if (result.end != PageEnd::Done)
             out.error = "row " + number + ": " + result.message;
         else
             out.totalLoss = result.value(PageField::TotalLoss);
+        std::string message = std::move(result.message);
+        // The partly-full page has only its m3/s field; the other two stay empty.
+        appendFieldCells(Material::Steel, std::move(result), out.cells);
+        out.cells.push_back(std::move(message));
     } catch (const UsageError &error) {
         return fail(columnOf(error.option()), error.detail());
     }
-    return out;
 }
 
 } // namespace
@@ -208,8 +212,9 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     writer->begin(columns);
     Extended total = 0;
     bool allDone = true;
+    RowOutcome out;
     while (reader.next(row)) {
-        const RowOutcome out = computeRow(row, where, common, checkedDefaults);
+        computeRow(row, where, common, checkedDefaults, out);
         writer->row(out.cells);
         if (!out.error.empty()) {
             io.err << "varnholt-calc: " << source << ": " << out.error << '\n';

@@ -5,6 +5,8 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
+#include <utility>
+
 namespace varnholt::cli {
 
 const std::vector<PageField> &pageFields(Material material)
@@ -70,6 +72,12 @@ void appendFieldCells(Material material, const PageResult &result, std::vector<s
 {
     for (PageField f : pageFields(material))
         cells.push_back(result.field(f));
+}
+
+void appendFieldCells(Material material, PageResult &&result, std::vector<std::string> &cells)
+{
+    for (PageField f : pageFields(material))
+        cells.push_back(std::move(result.fields[static_cast<std::size_t>(f)]));
 }
 
 } // namespace varnholt::cli

@@ -27,5 +27,7 @@ Column errorColumn();
 
 // The cells of the page's fields, in the order of pageFields.
 void appendFieldCells(Material material, const PageResult &result, std::vector<std::string> &cells);
+// The same, the texts moved out of the result.
+void appendFieldCells(Material material, PageResult &&result, std::vector<std::string> &cells);
 
 } // namespace varnholt::cli
