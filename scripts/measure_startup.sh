@@ -3,7 +3,9 @@
 # Start-up cost of the calculator beside three floors that the project builds (tools/startup):
 #   floor a: an empty window of the calculator's size;
 #   floor b: floor a plus one Chinese label in the window's embedded font;
-#   floor c: floor b plus 8 tabs holding as many plain controls of each class as the form.
+#   floor c: floor b plus 8 tabs holding as many plain controls of each class as the form;
+#   floors b' and c': b and c in the desktop's Noto Sans CJK SC (fonts-noto-cjk), the font the
+#   window used before it carried its own subset (left out when that font is not installed).
 # Each start is timed from process start to the end of the first paint of the first exposed
 # window, with the peak resident memory up to then, by a preloaded hook that then ends the
 # process (the programs themselves read no environment for this). The four programs run in
@@ -22,20 +24,29 @@ rounds=${2:-31}
 
 if [ -z "${MEASURE_STARTUP_XCB_ONLY:-}" ]; then
   cmake --build "$build_dir" --target varnholt startup_probe startup_floor2 startup_floor3 \
-    startup_hook >/dev/null
+    startup_floor2_noto startup_floor3_noto startup_hook >/dev/null
 fi
 hook=$(find "$build_dir" -name 'libstartup_hook.so' -print -quit)
-names=(a b c varnholt)
+program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
+names=(a b c)
 declare -A binary=(
-  [a]=$(find "$build_dir" -name startup_probe -type f -perm -u+x -print -quit)
-  [b]=$(find "$build_dir" -name startup_floor2 -type f -perm -u+x -print -quit)
-  [c]=$(find "$build_dir" -name startup_floor3 -type f -perm -u+x -print -quit)
+  [a]=$(program startup_probe)
+  [b]=$(program startup_floor2)
+  [c]=$(program startup_floor3)
+  [b_noto]=$(program startup_floor2_noto)
+  [c_noto]=$(program startup_floor3_noto)
   [varnholt]="$build_dir/varnholt"
 )
+if fc-list : family | grep -c "Noto Sans CJK SC" >/dev/null; then
+  names+=(b_noto c_noto)
+fi
+names+=(varnholt)
 declare -A title=(
   [a]="floor a: empty window"
   [b]="floor b: + Chinese label"
   [c]="floor c: + 8 tabs, controls"
+  [b_noto]="floor b': b in Noto CJK"
+  [c_noto]="floor c': c in Noto CJK"
   [varnholt]="varnholt"
 )
 
@@ -62,12 +73,12 @@ measure_platform() {
       echo "$round $name $(measure_once "$platform" "$name")" >>"$samples"
     done
   done
-  awk -v platform="$platform" -v rounds="$rounds" '
+  awk -v platform="$platform" -v rounds="$rounds" -v list="${names[*]}" '
     { ms[$1, $2] = $3; kib[$1, $2] = $4 }
     END {
-      split("a b c varnholt", names, " ")
+      count = split(list, names, " ")
       for (r = 1; r <= rounds; ++r)
-        for (i = 1; i <= 4; ++i) {
+        for (i = 1; i <= count; ++i) {
           n = names[i]
           print "ms", n, ms[r, n]; print "kib", n, kib[r, n]
           print "tr", n, ms[r, "varnholt"] / ms[r, n]; print "mr", n, kib[r, "varnholt"] / kib[r, n]

@@ -5,7 +5,9 @@
 //                  embedded font set up as the calculator sets it up (src/app/windowfont.cpp);
 //   FLOOR_LEVEL 3: the same, plus 8 tabs holding as many plain controls of each class as the
 //                  calculator's form (counted from tform1.ui at configure time).
-// Floor 1, the empty window, is startupprobe.cpp.
+// Floor 1, the empty window, is startupprobe.cpp. Built with FLOOR_SYSTEM_FONT, floors 2 and
+// 3 use the desktop's Noto Sans CJK SC instead (the font the window used before it carried
+// its own), the yardstick of what the embedded subset saves.
 #include "app/windowfont.h"
 
 #include <QApplication>
@@ -78,7 +80,14 @@ void addControls(QTabWidget *tabs)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+#ifdef FLOOR_SYSTEM_FONT
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    font.setFamilies({ QStringLiteral("Noto Sans CJK SC") });
+    QApplication::setFont(font);
+#else
     setProgramFonts();
+#endif
     QWidget window;
     window.setFixedSize(kWidth, kHeight);
     auto *label = new QLabel(QStringLiteral("管道公称直径(mm)："), &window);
