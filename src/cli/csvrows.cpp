@@ -61,6 +61,8 @@ void CsvRowReader::finishRow()
     m_current.record = ++m_records;
     m_ready.push_back(std::move(m_current));
     m_current = CsvRow{};
+    m_current.fields = std::move(m_spare);
+    m_spare = {};
     m_rowBytes = 0;
 }
 
@@ -113,7 +115,9 @@ bool CsvRowReader::next(CsvRow &row)
         feedChunk();
     if (m_ready.empty())
         return false;
-    row = std::move(m_ready.front());
+    std::swap(row, m_ready.front());
+    m_spare = std::move(m_ready.front().fields);
+    m_spare.clear();
     m_ready.pop_front();
     return true;
 }

@@ -49,6 +49,9 @@ private:
     std::vector<char> m_chunk;
     std::deque<CsvRow> m_ready;
     CsvRow m_current;
+    // The fields of the row handed out before the last one, emptied: the next row is read
+    // into them, so a row's list keeps its capacity instead of growing anew.
+    std::vector<std::string> m_spare;
     std::size_t m_rowBytes = 0;
     std::size_t m_records = 0;
     bool m_skippingLine = false; // dropping input up to the next line feed
