@@ -61,8 +61,10 @@ void CsvRowReader::finishRow()
     m_current.record = ++m_records;
     m_ready.push_back(std::move(m_current));
     m_current = CsvRow{};
-    m_current.fields = std::move(m_spare);
-    m_spare = {};
+    if (!m_spares.empty()) {
+        m_current.fields = std::move(m_spares.back());
+        m_spares.pop_back();
+    }
     m_rowBytes = 0;
 }
 
@@ -116,8 +118,11 @@ bool CsvRowReader::next(CsvRow &row)
     if (m_ready.empty())
         return false;
     std::swap(row, m_ready.front());
-    m_spare = std::move(m_ready.front().fields);
-    m_spare.clear();
+    std::vector<std::string> &spare = m_ready.front().fields;
+    spare.clear();
+    // A list grown by a row of very many fields is let go, so that the kept ones stay small.
+    if (spare.capacity() > 0 && spare.capacity() <= kMaxSpareFields)
+        m_spares.push_back(std::move(spare));
     m_ready.pop_front();
     return true;
 }
