@@ -96,16 +96,16 @@ bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
 }
 
 // Cuts the last digit off, folding it into the fraction.
-void dropLastDigit(Scaled &s)
+void dropLastDigit(std::uint64_t &whole, Fraction &fraction)
 {
-    const int last = static_cast<int>(s.whole % 10);
-    s.whole /= 10;
-    if (last > 5 || (last == 5 && s.fraction != Fraction::Zero))
-        s.fraction = Fraction::AboveHalf;
+    const int last = static_cast<int>(whole % 10);
+    whole /= 10;
+    if (last > 5 || (last == 5 && fraction != Fraction::Zero))
+        fraction = Fraction::AboveHalf;
     else if (last == 5)
-        s.fraction = Fraction::Half;
-    else if (last > 0 || s.fraction != Fraction::Zero)
-        s.fraction = Fraction::BelowHalf;
+        fraction = Fraction::Half;
+    else if (last > 0 || fraction != Fraction::Zero)
+        fraction = Fraction::BelowHalf;
 }
 
 constexpr char kDigitPairs[]
@@ -138,12 +138,13 @@ bool binaryToDecimal(std::uint64_t mantissa, int binaryExponent, int topBit, Dec
     Scaled s;
     if (!scale(mantissa, binaryExponent, kSignificantDigits - 1 - k, s))
         return false;
-    if (s.whole >= kDigitsLimit) {
-        dropLastDigit(s);
+    // x * 10^(17 - k) < 2 * 10^18 < 2^64: the rest is done in 64 bits.
+    std::uint64_t n = static_cast<std::uint64_t>(s.whole);
+    if (n >= kDigitsLimit) {
+        dropLastDigit(n, s.fraction);
         ++k;
     }
-    const bool odd = (s.whole & 1) != 0;
-    std::uint64_t n = static_cast<std::uint64_t>(s.whole);
+    const bool odd = (n & 1) != 0;
     if (s.fraction == Fraction::AboveHalf || (s.fraction == Fraction::Half && odd))
         ++n;
     if (n == kDigitsLimit) {
