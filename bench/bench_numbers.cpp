@@ -38,6 +38,19 @@ const std::vector<double> &values()
     return v;
 }
 
+// The same magnitudes as long doubles that are no double, like the results that a page
+// computes in the extended type (a loss i L (1 + ratio), say).
+const std::vector<Extended> &extendedValues()
+{
+    static const std::vector<Extended> v = [] {
+        std::vector<Extended> out;
+        for (const double x : values())
+            out.push_back(static_cast<Extended>(x) * (1.0L + std::ldexp(1.0L, -60)));
+        return out;
+    }();
+    return v;
+}
+
 // Texts as a user types them or as the window shows them: up to four decimals.
 const std::vector<std::string> &shortTexts()
 {
@@ -117,6 +130,32 @@ void toCharsWith(benchmark::State &state, std::chars_format format, int precisio
         const auto result = precision < 0
             ? std::to_chars(buffer, buffer + sizeof buffer, x, format)
             : std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
+        std::string text(buffer, result.ptr);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_FormatFloat_4Decimals_Extended(benchmark::State &state)
+{
+    const NumberLocale locale;
+    const ParsedPattern parsed("0.####");
+    const std::vector<Extended> &input = extendedValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text = parsed.format(input[i++ & (kInputCount - 1)], locale);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void BM_ToChars_Fixed4_Extended(benchmark::State &state)
+{
+    const std::vector<Extended> &input = extendedValues();
+    char buffer[400];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Extended x = input[i++ & (kInputCount - 1)];
+        const auto result
+            = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 4);
         std::string text(buffer, result.ptr);
         benchmark::DoNotOptimize(text.data());
     }
@@ -206,6 +245,8 @@ void BM_FromChars_17Digits(benchmark::State &state)
 
 BENCHMARK(BM_FormatFloat_4Decimals);
 BENCHMARK(BM_ToChars_Fixed4);
+BENCHMARK(BM_FormatFloat_4Decimals_Extended);
+BENCHMARK(BM_ToChars_Fixed4_Extended);
 BENCHMARK(BM_FormatFloat_10FixedDecimals);
 BENCHMARK(BM_ToChars_Fixed10);
 BENCHMARK(BM_FormatFloat_4Decimals_ParsingEachTime);

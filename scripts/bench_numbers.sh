@@ -19,6 +19,7 @@ cmake --build "$build_dir" --target bench_numbers >/dev/null
   awk '$1 ~ /_median$/ { name = $1; sub(/^BM_/, "", name); sub(/_median$/, "", name); ns[name] = $2 }
   END {
     split("FormatFloat_4Decimals:ToChars_Fixed4:\"0.####\" (parsed once)|" \
+          "FormatFloat_4Decimals_Extended:ToChars_Fixed4_Extended:\"0.####\", long doubles (parsed once)|" \
           "FormatFloat_10FixedDecimals:ToChars_Fixed10:\"0.0000000000\" (parsed once)|" \
           "FormatFloat_Accounting:ToChars_Fixed2:\"#,##0.00;(#,##0.00);'"'"'zero'"'"'\" (parsed once)|" \
           "FormatFloat_4Decimals_OneCall:ToChars_Fixed4:\"0.####\", formatFloat, same pattern|" \

@@ -49,10 +49,11 @@ ColumnMap readHeader(const CsvRow &header, const std::string &source)
     return where;
 }
 
-const std::string &cell(const CsvRow &row, const ColumnMap &where, std::size_t column)
+const std::string kNoCell;
+
+inline const std::string &cell(const CsvRow &row, const ColumnMap &where, std::size_t column)
 {
-    static const std::string empty;
-    return where[column] == std::string::npos ? empty : row.fields[where[column]];
+    return where[column] == std::string::npos ? kNoCell : row.fields[where[column]];
 }
 
 // The column numbers of batchInputColumns().
@@ -69,19 +70,23 @@ enum InputColumn : std::size_t {
     kFirstSetting, // formula, wall, local_ratio, rating, pattern
 };
 
-PipeOptions rowPipe(const CsvRow &row, const ColumnMap &where)
+// The pipe of a row, its cells moved out of it (the settings cells stay).
+PipeOptions rowPipe(CsvRow &row, const ColumnMap &where)
 {
-    auto get = [&](std::size_t column) -> const std::string & { return cell(row, where, column); };
     PipeOptions p;
-    p.material = get(kMaterial);
-    p.size = get(kSize);
-    p.flow = get(kFlow);
-    p.unit = get(kUnit);
-    p.length = get(kLength);
-    p.slope = get(kSlope);
-    p.fill = get(kFill);
-    p.velocity = get(kVelocity);
-    if (const std::string &mode = get(kMode); !mode.empty()) {
+    auto take = [&](std::size_t column, std::string &text) {
+        text = where[column] == std::string::npos ? std::string()
+                                                  : std::move(row.fields[where[column]]);
+    };
+    take(kMaterial, p.material);
+    take(kSize, p.size);
+    take(kFlow, p.flow);
+    take(kUnit, p.unit);
+    take(kLength, p.length);
+    take(kSlope, p.slope);
+    take(kFill, p.fill);
+    take(kVelocity, p.velocity);
+    if (const std::string &mode = cell(row, where, kMode); !mode.empty()) {
         if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
             throw UsageError("mode", "'" + mode + "' is not a mode from 1 to 5");
         p.mode = mode[0] - '0';
@@ -134,8 +139,9 @@ struct RowOutcome {
     std::string error; // with the row and column, for standard error
 };
 
-// Fills `out` (kept from row to row, so its cells keep their memory) for one input row.
-void computeRow(const CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
+// Fills `out` (kept from row to row, so its cells keep their memory) for one input row,
+// whose pipe cells it takes.
+void computeRow(CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
                 const PageSettings &checkedDefaults, RowOutcome &out)
 {
     const std::string number = std::to_string(row.record - 1);

@@ -61,6 +61,10 @@ void CsvRowReader::finishRow()
     m_current.record = ++m_records;
     m_ready.push_back(std::move(m_current));
     m_current = CsvRow{};
+    if (!m_spares.empty()) {
+        m_current.fields = std::move(m_spares.back());
+        m_spares.pop_back();
+    }
     m_rowBytes = 0;
 }
 
@@ -113,7 +117,12 @@ bool CsvRowReader::next(CsvRow &row)
         feedChunk();
     if (m_ready.empty())
         return false;
-    row = std::move(m_ready.front());
+    std::swap(row, m_ready.front());
+    std::vector<std::string> &spare = m_ready.front().fields;
+    spare.clear();
+    // A list grown by a row of very many fields is let go, so that the kept ones stay small.
+    if (spare.capacity() > 0 && spare.capacity() <= kMaxSpareFields)
+        m_spares.push_back(std::move(spare));
     m_ready.pop_front();
     return true;
 }

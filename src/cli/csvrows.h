@@ -27,6 +27,7 @@ public:
     static constexpr std::size_t kMaxField = 64 * 1024;
     static constexpr std::size_t kMaxRow = 256 * 1024;
     static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t kMaxSpareFields = 64;
 
     explicit CsvRowReader(std::istream &in);
     ~CsvRowReader();
@@ -49,6 +50,10 @@ private:
     std::vector<char> m_chunk;
     std::deque<CsvRow> m_ready;
     CsvRow m_current;
+    // The emptied field lists of rows handed out; rows read later take them over, so a
+    // row's list keeps its capacity instead of growing anew. There are never more of them
+    // than rows waiting in m_ready.
+    std::vector<std::vector<std::string>> m_spares;
     std::size_t m_rowBytes = 0;
     std::size_t m_records = 0;
     bool m_skippingLine = false; // dropping input up to the next line feed

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A double from 1E-10 to 1E38 is converted in exact 128-bit integer arithmetic, in one pass:
-// the decimal exponent is known up to one from the binary one, so one scaling gives 18 or 19
-// digits, and a 19th digit is rounded off together with the exact remainder. Other doubles
-// go through to_chars and other long doubles through printf; all three conversions round
-// correctly (ties to even), so a double gets the same digits on every path.
+// A double or a normal long double from 1E-10 to 1E38 is converted in exact 128-bit integer
+// arithmetic, in one pass: the decimal exponent is known up to one from the binary one, so
+// one scaling gives 18 or 19 digits, and a 19th digit is rounded off together with the exact
+// remainder. Other doubles go through to_chars and other long doubles through printf; all
+// three conversions round correctly (ties to even), so a value gets the same digits on
+// every path.
 #include "common/numbers/decimaldigits.h"
 
 #include <algorithm>
@@ -54,6 +55,15 @@ struct Scaled {
     Fraction fraction = Fraction::Zero;
 };
 
+int bitLength(Wide value)
+{
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(value);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
 // mantissa * 2^binaryExponent * 10^q exactly, as whole part and fraction; false when the
 // operands leave the range that 128 bits cover.
 bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
@@ -65,7 +75,7 @@ bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
         const Wide value = Wide(mantissa) * kPowersOf5.values[q];
         const int shift = binaryExponent + q;
         if (shift >= 0) {
-            if (shift > 11)
+            if (bitLength(value) + shift > 127)
                 return false;
             out.whole = value << shift;
             return true;
@@ -76,7 +86,7 @@ bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
         out.fraction = classify(value - (out.whole << -shift), Wide(1) << -shift);
         return true;
     }
-    if (-q > kMaxPowerOf10 || binaryExponent < 0 || binaryExponent > 74)
+    if (-q > kMaxPowerOf10 || binaryExponent < 0 || bitLength(mantissa) + binaryExponent > 127)
         return false;
     const Wide value = Wide(mantissa) << binaryExponent;
     const Wide divisor = kPowersOf10.values[-q];
@@ -86,16 +96,16 @@ bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
 }
 
 // Cuts the last digit off, folding it into the fraction.
-void dropLastDigit(Scaled &s)
+void dropLastDigit(std::uint64_t &whole, Fraction &fraction)
 {
-    const int last = static_cast<int>(s.whole % 10);
-    s.whole /= 10;
-    if (last > 5 || (last == 5 && s.fraction != Fraction::Zero))
-        s.fraction = Fraction::AboveHalf;
+    const int last = static_cast<int>(whole % 10);
+    whole /= 10;
+    if (last > 5 || (last == 5 && fraction != Fraction::Zero))
+        fraction = Fraction::AboveHalf;
     else if (last == 5)
-        s.fraction = Fraction::Half;
-    else if (last > 0 || s.fraction != Fraction::Zero)
-        s.fraction = Fraction::BelowHalf;
+        fraction = Fraction::Half;
+    else if (last > 0 || fraction != Fraction::Zero)
+        fraction = Fraction::BelowHalf;
 }
 
 constexpr char kDigitPairs[]
@@ -116,32 +126,25 @@ void writeNineDigits(std::uint32_t n, char *out)
     std::memcpy(out + 7, kDigitPairs + 2 * (low % 100), 2);
 }
 
-// The 18 digits of a normal double from 1E-10 to 1E38 without going through text; false
-// for the others.
-bool doubleToDecimal(double x, Decimal &d)
+// The 18 digits of mantissa * 2^binaryExponent, whose highest set bit is `topBit` of the
+// mantissa, without going through text; false outside 1E-10 to 1E38.
+bool binaryToDecimal(std::uint64_t mantissa, int binaryExponent, int topBit, Decimal &d)
 {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
-    if (biased == 0 || biased == 0x7ff)
-        return false;
-    const std::uint64_t mantissa
-        = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
-    const int binaryExponent = biased - 1075; // x = mantissa * 2^binaryExponent
-    // k = floor(log10(2^(binaryExponent + 52))), exact in this range; x lies in
+    // k = floor(log10(2^(binaryExponent + topBit))), exact in this range; x lies in
     // [10^k, 2 * 10^(k + 1)), so scaling by 10^(17 - k) leaves 18 or 19 digits.
-    const int leadingBit = binaryExponent + 52;
+    const int leadingBit = binaryExponent + topBit;
     int k = leadingBit >= 0 ? leadingBit * 78913 / (1 << 18)
                             : -((-leadingBit * 78913 + (1 << 18) - 1) / (1 << 18));
     Scaled s;
     if (!scale(mantissa, binaryExponent, kSignificantDigits - 1 - k, s))
         return false;
-    if (s.whole >= kDigitsLimit) {
-        dropLastDigit(s);
+    // x * 10^(17 - k) < 2 * 10^18 < 2^64: the rest is done in 64 bits.
+    std::uint64_t n = static_cast<std::uint64_t>(s.whole);
+    if (n >= kDigitsLimit) {
+        dropLastDigit(n, s.fraction);
         ++k;
     }
-    const bool odd = (s.whole & 1) != 0;
-    std::uint64_t n = static_cast<std::uint64_t>(s.whole);
+    const bool odd = (n & 1) != 0;
     if (s.fraction == Fraction::AboveHalf || (s.fraction == Fraction::Half && odd))
         ++n;
     if (n == kDigitsLimit) {
@@ -155,6 +158,34 @@ bool doubleToDecimal(double x, Decimal &d)
     d.exponent = k;
     d.dropTrailingZeros();
     return true;
+}
+
+// The 18 digits of a normal double from 1E-10 to 1E38; false for the others.
+bool doubleToDecimal(double x, Decimal &d)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    if (biased == 0 || biased == 0x7ff)
+        return false;
+    const std::uint64_t mantissa
+        = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    return binaryToDecimal(mantissa, biased - 1075, 52, d); // x = mantissa * 2^(biased - 1075)
+}
+
+// The same for a normal x86 extended number, whose 64-bit mantissa has its leading bit
+// written out; false for the others (zero, subnormal, unnormal, non-finite).
+bool extendedToDecimal(Extended x, Decimal &d)
+{
+    static_assert(LDBL_MANT_DIG == 64, "the x86 extended format");
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &x, sizeof bytes);
+    std::uint64_t mantissa = 0;
+    std::memcpy(&mantissa, bytes, sizeof mantissa);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7fff;
+    if (biased == 0 || biased == 0x7fff || (mantissa >> 63) == 0)
+        return false;
+    return binaryToDecimal(mantissa, biased - 16383 - 63, 63, d);
 }
 
 // The digits of a scientific text ("d.ddde[+-]xx"), whatever its decimal point.
@@ -244,6 +275,8 @@ Decimal toDecimal(Extended magnitude)
         && static_cast<Extended>(static_cast<double>(magnitude)) == magnitude)
         return toDecimal(static_cast<double>(magnitude));
     Decimal d;
+    if (extendedToDecimal(magnitude, d))
+        return d;
     char text[64];
     // printf's decimal point depends on the C locale, so readScientific does not look for it.
     const int written = std::snprintf(text, sizeof text, "%.17Le", magnitude);

@@ -10,6 +10,7 @@
 #include "hydraulics/shared/flowtriple.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,12 @@ namespace varnholt {
 
 class PageRun {
 public:
-    explicit PageRun(const PageSettings &settings) : m_settings(settings) { }
+    explicit PageRun(const PageSettings &settings) : m_settings(settings)
+    {
+        // Room for every write of a page (the flow triple and five results) and a notice,
+        // so that recording never grows the list.
+        m_outcome.events.reserve(kEventsReserved);
+    }
 
     const PageSettings &settings() const { return m_settings; }
 
@@ -49,6 +55,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kEventsReserved = 9;
+
     template <class F> void guard(F f);
     void fail(const std::string &message);
 

@@ -43,6 +43,7 @@ private slots:
     void nonFiniteValues();
     void badInputsStayBounded();
     void eighteenDigitsMatchPrintf();
+    void eighteenDigitsOfExtendedMatchPrintf();
 };
 
 // The 21 patterns of the display pick list with three sample numbers; 10 / 3600 is the
@@ -381,6 +382,43 @@ void TestFormatter::eighteenDigitsMatchPrintf()
             const std::uint64_t odd = (low + k * ((high - low) / 50 + 1)) | 1;
             if (odd < high && odd < (std::uint64_t(1) << 53))
                 check(std::ldexp(static_cast<double>(odd), -j));
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The same for long doubles that are no double: random 64-bit mantissas over 1E-12 to 1E40
+// (across the integer path's limits), and the 19-digit ties N * 2^-j with N above 2^53.
+void TestFormatter::eighteenDigitsOfExtendedMatchPrintf()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    const std::string pattern = "0.00000000000000000e+00";
+    auto check = [&](Extended value) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.17Le", value);
+        const std::string actual = formatFloat(pattern, value, kPoint);
+        if (actual != expected)
+            QFAIL(qPrintable(QString("%1: %2").arg(expected, q(actual))));
+    };
+
+    std::mt19937_64 random(1931);
+    for (int n = 0; n < 20000; ++n) {
+        const std::uint64_t mantissa = random() | (std::uint64_t(1) << 63);
+        const int decade = static_cast<int>(random() % 53) - 12;
+        check(std::ldexp(static_cast<Extended>(mantissa), -64) * std::pow(10.0L, decade));
+        check(std::ldexp(static_cast<Extended>(mantissa), static_cast<int>(random() % 200) - 100));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (int j = 1; j <= 27; ++j) {
+        const Extended fiveToJ = std::pow(5.0L, j);
+        const auto low = static_cast<std::uint64_t>(std::ceil(1e18L / fiveToJ));
+        const auto high = static_cast<std::uint64_t>(1e19L / fiveToJ);
+        for (std::uint64_t k = 0; k < 50; ++k) {
+            const std::uint64_t odd = (low + k * ((high - low) / 50 + 1)) | 1;
+            if (odd < high && odd > (std::uint64_t(1) << 53))
+                check(std::ldexp(static_cast<Extended>(odd), -j));
         }
         if (QTest::currentTestFailed())
             return;
