@@ -5,10 +5,15 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
+
+#include <algorithm>
+#include <memory>
 
 namespace varnholt::access {
 
@@ -68,6 +73,38 @@ QIcon withInBetweenSizes(const QIcon &icon)
     return filled;
 }
 
+// The buttons' glyphs are drawn at 16 pixels times the device pixel ratio: at a ratio of 1
+// that is the small image itself, and the in-between size is of use only on a scaled screen.
+bool scaled(const QScreen *screen)
+{
+    return screen->devicePixelRatio() != 1.0;
+}
+
+void fillButtonIcons(QWidget *form)
+{
+    for (auto *button : form->findChildren<QAbstractButton *>())
+        if (!button->icon().isNull())
+            button->setIcon(withInBetweenSizes(button->icon()));
+}
+
+// Fills the buttons' icons now if a screen is scaled, or else once a scaled screen is added.
+void fillButtonIconsForScaledScreens(QWidget *form)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (std::any_of(screens.begin(), screens.end(), scaled)) {
+        fillButtonIcons(form);
+        return;
+    }
+    auto added = std::make_shared<QMetaObject::Connection>();
+    *added = QObject::connect(qApp, &QGuiApplication::screenAdded, form,
+                              [form, added](const QScreen *screen) {
+                                  if (!scaled(screen))
+                                      return;
+                                  QObject::disconnect(*added);
+                                  fillButtonIcons(form);
+                              });
+}
+
 } // namespace
 
 void installAppearance(QWidget *form)
@@ -76,9 +113,8 @@ void installAppearance(QWidget *form)
         if (auto *tip = form->findChild<QLabel *>(QLatin1String(name)))
             compactTip(tip);
 
-    for (auto *button : form->findChildren<QAbstractButton *>())
-        if (!button->icon().isNull())
-            button->setIcon(withInBetweenSizes(button->icon()));
+    fillButtonIconsForScaledScreens(form);
+    // The program icon is handed to the desktop in all its sizes, whatever the screen.
     form->setWindowIcon(withInBetweenSizes(form->windowIcon()));
 
     for (auto *notice : form->findChildren<QPlainTextEdit *>()) {

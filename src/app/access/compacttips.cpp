@@ -54,34 +54,9 @@ QRectF coveredAt(const QLabel *label, const QFont &font, qreal spacing)
         .translated(label->contentsRect().topLeft());
 }
 
-class TipPainter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto *label = static_cast<QLabel *>(watched);
-        QPainter painter(label);
-        painter.setPen(label->palette().color(
-            label->isEnabled() ? QPalette::Active : QPalette::Disabled, label->foregroundRole()));
-        QTextLayout layout(label->text(), label->font());
-        layOut(layout, label->contentsRect().width(), spacingOf(label));
-        layout.draw(&painter, label->contentsRect().topLeft());
-        return true;
-    }
-};
-
-} // namespace
-
-QRectF tipTextRect(const QLabel *label)
-{
-    return coveredAt(label, label->font(), spacingOf(label));
-}
-
-bool compactTip(QLabel *label)
+// Fits the label's text into its box: from the window's font and its own line spacing down
+// to the tightest lines at the smallest font; false if none fits.
+bool fit(QLabel *label)
 {
     const QRectF box = label->contentsRect();
     const QFont start = label->font();
@@ -95,14 +70,57 @@ bool compactTip(QLabel *label)
             if (box.contains(coveredAt(label, font, spacing))) {
                 label->setFont(font);
                 label->setProperty(kSpacingProperty, spacing);
-                label->installEventFilter(new TipPainter(label));
-                label->update();
                 return true;
             }
         }
         font.setPointSizeF(font.pointSizeF() - kFontStep);
     }
     return false;
+}
+
+// Fits the tip when it is first shown or drawn (the tips sit on pages that the window does
+// not show at start, and the search lays the text out a dozen times), then draws it.
+class TipPainter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Paint && type != QEvent::Show)
+            return false;
+        auto *label = static_cast<QLabel *>(watched);
+        if (m_fit == Fit::Pending)
+            m_fit = fit(label) ? Fit::Fitted : Fit::None;
+        if (type != QEvent::Paint || m_fit != Fit::Fitted)
+            return false;
+        QPainter painter(label);
+        painter.setPen(label->palette().color(
+            label->isEnabled() ? QPalette::Active : QPalette::Disabled, label->foregroundRole()));
+        QTextLayout layout(label->text(), label->font());
+        layOut(layout, label->contentsRect().width(), spacingOf(label));
+        layout.draw(&painter, label->contentsRect().topLeft());
+        return true;
+    }
+
+private:
+    enum class Fit { Pending, Fitted, None };
+    Fit m_fit = Fit::Pending;
+};
+
+} // namespace
+
+QRectF tipTextRect(const QLabel *label)
+{
+    return coveredAt(label, label->font(), spacingOf(label));
+}
+
+void compactTip(QLabel *label)
+{
+    label->installEventFilter(new TipPainter(label));
+    if (label->isVisible())
+        label->update();
 }
 
 } // namespace varnholt::access

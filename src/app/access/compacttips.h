@@ -11,9 +11,10 @@ class QLabel;
 
 namespace varnholt::access {
 
-// Fits the label's text into its box and takes over its drawing; false if even the
-// tightest lines at the smallest font do not fit (the label is then drawn as before).
-bool compactTip(QLabel *label);
+// Takes over the label's drawing: when it is first shown or drawn, its text is fitted into
+// its box; if even the tightest lines at the smallest font do not fit, the label is drawn
+// as before.
+void compactTip(QLabel *label);
 
 // The rectangle that the label's text covers as drawn, in the label's coordinates.
 QRectF tipTextRect(const QLabel *label);

@@ -25,24 +25,30 @@ private slots:
 
 void AppearanceTest::tipsFitTheirBoxes_data()
 {
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QRect>("box");
     QTest::addColumn<QString>("lastWords"); // what was cut off
 
-    QTest::addRow("full-flow tip") << "Label4_10" << QRect(8, 16, 129, 41) << "\"流量\"。";
-    QTest::addRow("partial-flow steps") << "Label5_10" << QRect(8, 16, 71, 89) << "即可即可。";
+    QTest::addRow("full-flow tip") << "TabSheet4"
+                                   << "Label4_10" << QRect(8, 16, 129, 41) << "\"流量\"。";
+    QTest::addRow("partial-flow steps") << "TabSheet5"
+                                        << "Label5_10" << QRect(8, 16, 71, 89) << "即可即可。";
 }
 
 // The text as the label draws it (its font, its line spacing, wrapped in the label's width)
 // covers no more than the box; the box, the text and the family stay as they are, and the
-// font is at most slightly smaller than the window's.
+// font is at most slightly smaller than the window's. The tip is fitted when its page is
+// first shown.
 void AppearanceTest::tipsFitTheirBoxes()
 {
+    QFETCH(QString, page);
     QFETCH(QString, label);
     QFETCH(QRect, box);
     QFETCH(QString, lastWords);
 
     WindowFixture window;
+    window.showPage(qPrintable(page));
     auto *tip = window.w<QLabel>(qPrintable(label));
     QCOMPARE(tip->geometry(), box);
     QVERIFY(tip->wordWrap());

@@ -93,7 +93,12 @@ void HighDpiTest::programIconHasAScaledSize()
 void HighDpiTest::tipsStillFit()
 {
     WindowFixture window;
-    for (const char *name : { "Label4_10", "Label5_10" }) {
+    const struct {
+        const char *page;
+        const char *name;
+    } tips[] = { { "TabSheet4", "Label4_10" }, { "TabSheet5", "Label5_10" } };
+    for (const auto &[page, name] : tips) {
+        window.showPage(page);
         const auto *tip = window.w<QLabel>(name);
         QVERIFY2(QRectF(tip->contentsRect()).contains(varnholt::access::tipTextRect(tip)), name);
     }
