@@ -41,6 +41,7 @@ struct CapturedBox {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QString details; // the box's detailed text, empty when it has none
 };
 
 class WindowFixture {
@@ -308,7 +309,9 @@ private:
             auto *box = qobject_cast<QMessageBox *>(window);
             if (!box || !box->isVisible() || m_answered.contains(box))
                 continue;
-            CapturedBox captured{ box->text(), box->windowTitle(), box->icon(), {} };
+            CapturedBox captured{
+                box->text(), box->windowTitle(), box->icon(), {}, box->detailedText()
+            };
             const QList<QAbstractButton *> buttons = box->buttons();
             for (QAbstractButton *b : buttons)
                 captured.buttons << QString(b->text()).remove(QLatin1Char('&'));
@@ -325,7 +328,7 @@ private:
         m_answered.removeIf([](const QPointer<QMessageBox> &b) { return !b || !b->isVisible(); });
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != m_form.get() && !qobject_cast<QMessageBox *>(modal)) {
-            m_boxes << CapturedBox{ QString(), modal->windowTitle(), QMessageBox::NoIcon, {} };
+            m_boxes << CapturedBox{ QString(), modal->windowTitle(), QMessageBox::NoIcon, {}, {} };
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else
