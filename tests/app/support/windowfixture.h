@@ -46,9 +46,10 @@ struct CapturedBox {
 
 class WindowFixture {
 public:
-    WindowFixture()
+    // The locale is the window's default locale (the C locale unless a test asks for one).
+    explicit WindowFixture(const QLocale &locale = QLocale::c())
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(locale);
         QApplication::setApplicationName(QStringLiteral("Varnholt"));
         QApplication::setQuitOnLastWindowClosed(false);
         m_watch.setInterval(5);
