@@ -165,6 +165,7 @@ const QList<BadText> &badTexts()
         { "Arabic-Indic digit", QStringLiteral("٣"), Verdict::Refused },
         { "NUL inside", QStringLiteral("1") + QChar(0) + QStringLiteral("2"), Verdict::Refused },
         { "tab inside", QStringLiteral("1\t2"), Verdict::Refused },
+        { "CR LF inside", QStringLiteral("1\r\n2"), Verdict::Refused },
         { "right-to-left marks", QStringLiteral("\u200F1\u200E2\u202B"), Verdict::Refused },
         { "32767 characters", QString(32766, QLatin1Char('7')) + QLatin1Char('x'),
           Verdict::Refused },
@@ -208,6 +209,8 @@ class BadInputTest : public QObject {
 private slots:
     void everyReadField_data();
     void everyReadField();
+    void patternTextWrittenBack_data();
+    void patternTextWrittenBack();
 };
 
 void BadInputTest::everyReadField_data()
@@ -280,6 +283,30 @@ void BadInputTest::everyReadField()
         QVERIFY(message.endsWith(box.text.mid(cut + 1)));
     }
     QCOMPARE(allFieldTexts(window.form()), before);
+}
+
+// The literal text of a display pattern reaches the written fields with every character.
+void BadInputTest::patternTextWrittenBack_data()
+{
+    QTest::addColumn<QString>("literal");
+    QTest::addRow("NUL") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::addRow("tab") << QStringLiteral("a\tb");
+    QTest::addRow("CR LF") << QStringLiteral("a\r\nb");
+    QTest::addRow("right-to-left marks") << QStringLiteral("\u200Fm\u00B3/h\u202B\u200E");
+    QTest::addRow("CJK") << QStringLiteral(" 立方米");
+}
+
+void BadInputTest::patternTextWrittenBack()
+{
+    QFETCH(QString, literal);
+    WindowFixture window;
+    window.type("Edit1_1", QStringLiteral("100"));
+    window.showPage("TabSheet8");
+    window.type("ComboBox7_1", QStringLiteral("0.00\"") + literal + QLatin1Char('"'));
+    window.showPage("TabSheet1");
+    window.click("Button2");
+    COMPARE_NO_BOX(window);
+    QCOMPARE(window.text("Edit1_1"), QStringLiteral("100.00") + literal);
 }
 
 QTEST_MAIN(BadInputTest)

@@ -443,8 +443,10 @@ void Monkey::check()
                                  printable(patterns->currentText())));
     }
     for (const qint64 mark : { 10000LL, 100000LL, 1000000LL }) {
-        if (m_done >= mark && !m_memory.contains(mark) && m_depth == 0 && !modal)
+        if (m_done >= mark && !m_memory.contains(mark) && m_depth == 0 && !modal) {
             m_memory[mark] = heapInUse();
+            qInfo("monkey: heap in use after %lld actions: %zu bytes", mark, m_memory[mark]);
+        }
     }
     if (m_memory.contains(100000) && m_memory.contains(10000) && !underSanitizers()) {
         const double grown = double(m_memory[100000]) / double(m_memory[10000]);
