@@ -88,6 +88,7 @@ private:
     void fail(const QString &why);
     void startWindow();
     static int openModals();
+    void measureHeap();
 
     QWidget *frontWindow() const;
     void clickWidget(QWidget *widget, QPoint at);
@@ -129,6 +130,8 @@ QString Monkey::run()
     startWindow();
     QTimer::singleShot(0, this, &Monkey::step);
     m_loop.exec();
+    m_form.reset();
+    measureHeap();
     const double seconds = clock.elapsed() / 1000.0;
     qInfo("monkey: seed %llu, %lld actions in %.1f s (%.0f per second), %d restarts", m_seed,
           m_done, seconds, m_done / (seconds > 0 ? seconds : 1), m_restarts);
@@ -420,6 +423,7 @@ void Monkey::check()
             note(QStringLiteral("window closed: started again"));
             m_form.reset();
             ++m_restarts;
+            measureHeap();
             startWindow();
         }
         return;
@@ -442,11 +446,20 @@ void Monkey::check()
                             .arg(printable(m_form->processValues().displayFormat),
                                  printable(patterns->currentText())));
     }
+}
+
+// The heap is measured between two windows, with the clipboard empty: what a window holds
+// (pasted texts, their undo history) goes with it, so that what is left over is what the
+// program keeps, and a leak shows as growth from one mark to the next.
+void Monkey::measureHeap()
+{
     for (const qint64 mark : { 10000LL, 100000LL, 1000000LL }) {
-        if (m_done >= mark && !m_memory.contains(mark) && m_depth == 0 && !modal) {
-            m_memory[mark] = heapInUse();
-            qInfo("monkey: heap in use after %lld actions: %zu bytes", mark, m_memory[mark]);
-        }
+        if (m_done < mark || m_memory.contains(mark))
+            continue;
+        QGuiApplication::clipboard()->clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_memory[mark] = heapInUse();
+        qInfo("monkey: heap in use after %lld actions: %zu bytes", mark, m_memory[mark]);
     }
     if (m_memory.contains(100000) && m_memory.contains(10000) && !underSanitizers()) {
         const double grown = double(m_memory[100000]) / double(m_memory[10000]);
