@@ -30,7 +30,7 @@ TForm1 &steelWindow(const char *size, const char *wall)
         f->show();
         f->activateWindow();
         if (!QTest::qWaitForWindowExposed(f)
-            || !QTest::qWaitFor([f] { return !f->processValues().displayFormat.isEmpty(); }))
+            || !QTest::qWaitFor([f] { return !f->displayPattern().isEmpty(); }))
             qFatal("window_bench_click: the window did not come up");
         return f;
     }();

@@ -1,18 +1,38 @@
 # SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs the missing Debian packages and builds.
 
-packages=(
+# Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
+# own Chinese texts (loaded at run time).
+run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk
+  libcli11-dev nlohmann-json3-dev libcsv-dev
+  qt6-translations-l10n
+)
+# A CJK font for the Chinese text, until the window carries its own.
+if ! find src/app -name '*.otf' -o -name '*.ttf' | grep -q .; then
+  run_packages+=(fonts-noto-cjk)
+fi
+
+# Testing adds: Google Benchmark, the fuzzing and format toolchain, a display for the window
+# tests, the CJK font the layout measurements and screenshots are made with, the PDF tools,
+# and the Debian package tools (building it, its shared-library dependencies, checking the
+# desktop entry, the metainfo and the package, the manual page from --help, the icons from
+# their drawing).
+test_packages=(
   libbenchmark-dev
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
+  fonts-noto-cjk
+  poppler-utils
+  dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
 )
 
+# install_missing_packages PACKAGE...: installs those not yet installed (as root), or prints
+# the apt-get line to run and stops.
 install_missing_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -21,7 +41,7 @@ install_missing_packages() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "These Debian packages are missing: ${missing[*]}" >&2
     echo "Install them as root, then run this command again:" >&2
-    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   echo "Installing: ${missing[*]}"
@@ -30,11 +50,13 @@ install_missing_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds one preset of CMakePresets.json (dev builds into build/, asan into
+# build-asan/, release into build-release/); warnings are errors under CI.
 configure_and_build() {
-  local build_dir=$1
+  local preset=$1
   shift
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_WERROR=$werror "$@"
-  cmake --build "$build_dir" -j "$(nproc)"
+  cmake --preset "$preset" -DVARNHOLT_WERROR=$werror "$@"
+  cmake --build --preset "$preset" -j "$(nproc)"
 }

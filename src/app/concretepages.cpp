@@ -2,173 +2,119 @@
 // The two reinforced-concrete gravity-pipe pages: flowing full and flowing partly full.
 #include "app/tform1.h"
 
-#include "hydraulics/gravity/gravitypipe.h"
-#include "hydraulics/pressure/resultblock.h"
+#include "hydraulics/gravity/concretesizes.h"
+#include "hydraulics/pages/concretepages.h"
 #include "ui_tform1.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <array>
-#include <utility>
-
-using varnholt::Extended;
-using varnholt::FlowTriple;
-using varnholt::GravityFlow;
+using varnholt::PageField;
 
 namespace {
 
-// One calculation mode of the partly-full page.
-struct PartialFlowMode {
-    QRadioButton *Ui::TForm1::*button;
-    // Enabled states of Edit5_1 (Q), ComboBox5_2 (DN), ComboBox5_3 (h/D), Edit5_4 (v) and
-    // Edit5_5 (i), set in that order.
-    std::array<bool, 5> enabled;
-    // The field holding the mode's own input, and its notice when empty; null when the mode
-    // does not compute.
-    QLineEdit *Ui::TForm1::*input;
-    const char16_t *missingInput;
-    GravityFlow (*solve)(double diameter, double ratio, double input);
-};
+std::string textOf(const QLineEdit *field)
+{
+    return field->text().toStdString();
+}
 
-const std::array<PartialFlowMode, 5> kPartialFlowModes{ {
-    { &Ui::TForm1::RadioButton5_1,
-      { true, true, true, false, false },
-      &Ui::TForm1::Edit5_1,
-      u"请输入流量!",
-      &varnholt::partialPipeFromFlow },
-    { &Ui::TForm1::RadioButton5_2,
-      { false, true, true, false, true },
-      &Ui::TForm1::Edit5_5,
-      u"请输入水力坡降!",
-      &varnholt::partialPipeFromGradient },
-    { &Ui::TForm1::RadioButton5_3,
-      { false, true, true, true, false },
-      &Ui::TForm1::Edit5_4,
-      u"请输入要求流速!",
-      &varnholt::partialPipeFromVelocity },
-    { &Ui::TForm1::RadioButton5_4, { true, true, false, true, false }, nullptr, nullptr, nullptr },
-    { &Ui::TForm1::RadioButton5_5, { false, true, false, true, true }, nullptr, nullptr, nullptr },
-} };
+std::string textOf(const QComboBox *list)
+{
+    return list->currentText().toStdString();
+}
+
+constexpr std::size_t at(PageField field)
+{
+    return static_cast<std::size_t>(field);
+}
 
 } // namespace
 
-void TForm1::Button4_1Click()
+void TForm1::calculateFullConcretePipe()
 {
-    const std::optional<FlowTriple> flow = readFlow();
-    if (!flow && ui->Edit4_3->text().isEmpty())
-        return notice(QStringLiteral("参数不够流量或坡度须输入一项"));
-    if (ui->ComboBox4_1->currentText().isEmpty())
-        return notice(QStringLiteral("请选择公称直径"));
-    const double diameter
-        = varnholt::store(Extended(readInteger(ui->ComboBox4_1->currentText())) / 1000);
-    if (ui->Edit4_2->text().isEmpty())
-        return notice(QStringLiteral("请输入管路长度"));
-    const double length = readNumber(ui->Edit4_2->text());
-    const double localLossRatio = readLocalLossRatio();
+    varnholt::FullFlowConcreteInput input;
+    input.flow = flowTexts();
+    input.size = textOf(ui->ComboBox4_1);
+    input.length = textOf(ui->Edit4_2);
+    input.gradient = textOf(ui->Edit4_3);
+    input.settings = pageSettings();
 
-    // The direction follows the flow in m3/s alone: none, or zero, works back from the gradient.
-    const FlowTriple given = flow.value_or(FlowTriple{});
-    GravityFlow pipe;
-    if (given.cubicMetresPerSecond != 0.0) {
-        writeFlow(given);
-        pipe = varnholt::fullPipeFromFlow(diameter, given.cubicMetresPerSecond);
-    } else {
-        if (ui->Edit4_3->text().isEmpty())
-            return notice(QStringLiteral("参数不够！"));
-        pipe = varnholt::fullPipeFromGradient(diameter, readNumber(ui->Edit4_3->text()));
-        writeFlow(FlowTriple::fromCubicMetresPerSecond(pipe.flow));
-    }
-
-    const varnholt::ResultBlock results{ pipe.gradient, length, localLossRatio, pipe.velocity };
-    const std::array<QLineEdit *, 5> fields{ ui->Edit4_3, ui->Edit4_5, ui->Edit4_6, ui->Edit4_7,
-                                             ui->Edit4_4 };
-    const std::array<Extended, 5> values = results.inWritingOrder();
-    for (std::size_t k = 0; k < fields.size(); ++k)
-        writeNumber(fields[k], values[k]);
+    FieldMap fields = flowFields();
+    fields[at(PageField::Gradient)] = ui->Edit4_3;
+    fields[at(PageField::FrictionLoss)] = ui->Edit4_5;
+    fields[at(PageField::LocalLoss)] = ui->Edit4_6;
+    fields[at(PageField::TotalLoss)] = ui->Edit4_7;
+    fields[at(PageField::Velocity)] = ui->Edit4_4;
+    apply(varnholt::calculateFullFlowConcrete(input), fields);
 }
 
-void TForm1::Button5_1Click()
+void TForm1::calculatePartialConcretePipe()
 {
-    const double localLossRatio = readLocalLossRatio();
-    const PartialFlowMode *mode = nullptr;
-    for (const PartialFlowMode &candidate : kPartialFlowModes) {
-        if ((ui.get()->*candidate.button)->isChecked()) {
-            mode = &candidate;
+    using Mode = varnholt::PartialFlowMode;
+    const std::pair<QRadioButton *, Mode> modes[] = {
+        { ui->RadioButton5_1, Mode::FromFlow },
+        { ui->RadioButton5_2, Mode::FromGradient },
+        { ui->RadioButton5_3, Mode::FromVelocity },
+        { ui->RadioButton5_4, Mode::FlowAndVelocity },
+        { ui->RadioButton5_5, Mode::VelocityAndGradient },
+    };
+    varnholt::PartialFlowConcreteInput input;
+    input.mode = Mode::None;
+    for (const auto &[button, mode] : modes) {
+        if (button->isChecked()) {
+            input.mode = mode;
             break;
         }
     }
-    if (!mode)
-        return notice(QStringLiteral("不可预知错误，请与设计人员联系。"));
-    if (!mode->solve)
-        return notice(QStringLiteral("You Can't do it now!"));
+    input.flow = textOf(ui->Edit5_1);
+    input.size = textOf(ui->ComboBox5_2);
+    input.fillRatio = textOf(ui->ComboBox5_3);
+    input.velocity = textOf(ui->Edit5_4);
+    input.gradient = textOf(ui->Edit5_5);
+    input.length = textOf(ui->Edit5_9);
+    input.settings = pageSettings();
 
-    QLineEdit *inputField = ui.get()->*mode->input;
-    if (ui->Edit5_9->text().isEmpty())
-        return notice(QStringLiteral("请输入管路长度!"));
-    if (inputField->text().isEmpty())
-        return notice(QString::fromUtf16(mode->missingInput));
-    if (ui->ComboBox5_2->currentText().isEmpty())
-        return notice(QStringLiteral("请选择管径!"));
-    if (ui->ComboBox5_3->currentText().isEmpty())
-        return notice(QStringLiteral("请选择充满度!"));
+    FieldMap fields{};
+    fields[at(PageField::FlowM3s)] = ui->Edit5_1;
+    fields[at(PageField::Velocity)] = ui->Edit5_4;
+    fields[at(PageField::Gradient)] = ui->Edit5_5;
+    fields[at(PageField::FrictionLoss)] = ui->Edit5_6;
+    fields[at(PageField::LocalLoss)] = ui->Edit5_7;
+    fields[at(PageField::TotalLoss)] = ui->Edit5_8;
+    apply(varnholt::calculatePartialFlowConcrete(input), fields);
+}
 
-    const double input = readNumber(inputField->text());
-    // The diameter entry is read as a decimal number here, unlike the full-flow list.
-    const double diameter
-        = varnholt::store(Extended(readNumber(ui->ComboBox5_2->currentText())) / 1000);
-    const double ratio = readNumber(ui->ComboBox5_3->currentText());
-    const double length = readNumber(ui->Edit5_9->text());
-    const GravityFlow pipe = mode->solve(diameter, ratio, input);
+void TForm1::choosePartialFlowMode(int mode)
+{
+    const varnholt::PartialFlowInputs inputs
+        = varnholt::partialFlowInputs(static_cast<varnholt::PartialFlowMode>(mode));
+    ui->Edit5_1->setEnabled(inputs.flow);
+    ui->ComboBox5_2->setEnabled(inputs.size);
+    ui->ComboBox5_3->setEnabled(inputs.fillRatio);
+    ui->Edit5_4->setEnabled(inputs.velocity);
+    ui->Edit5_5->setEnabled(inputs.gradient);
+}
 
-    // The two quantities the mode solves for, in the order Q, v, i; the input stays as typed.
-    const std::array<std::pair<QLineEdit *, double>, 3> solved{ { { ui->Edit5_1, pipe.flow },
-                                                                  { ui->Edit5_4, pipe.velocity },
-                                                                  { ui->Edit5_5,
-                                                                    pipe.gradient } } };
-    for (const auto &[field, value] : solved) {
-        if (field != inputField)
-            writeNumber(field, value);
+// The lists start with nothing picked.
+void TForm1::fillConcreteSizeLists()
+{
+    const std::pair<QComboBox *, const std::vector<int> *> sizeLists[] = {
+        { ui->ComboBox4_1, &varnholt::fullFlowConcreteSizes() },
+        { ui->ComboBox5_2, &varnholt::partialFlowConcreteSizes() },
+    };
+    for (const auto &[list, sizes] : sizeLists) {
+        for (const int size : *sizes)
+            list->addItem(QString::number(size));
+        list->setCurrentIndex(-1);
     }
-
-    const varnholt::ResultBlock results{ pipe.gradient, length, localLossRatio, pipe.velocity };
-    const std::array<Extended, 5> values = results.inWritingOrder();
-    writeNumber(ui->Edit5_6, values[1]);
-    writeNumber(ui->Edit5_7, values[2]);
-    writeNumber(ui->Edit5_8, values[3]);
+    fillFillRatioList();
 }
 
-void TForm1::setPartialFlowMode(int index)
+// The fill ratios as the core writes them, with a full stop; nothing picked.
+void TForm1::fillFillRatioList()
 {
-    const std::array<QWidget *, 5> switched{ ui->Edit5_1, ui->ComboBox5_2, ui->ComboBox5_3,
-                                             ui->Edit5_4, ui->Edit5_5 };
-    const std::array<bool, 5> &enabled = kPartialFlowModes[static_cast<std::size_t>(index)].enabled;
-    for (std::size_t k = 0; k < switched.size(); ++k)
-        switched[k]->setEnabled(enabled[k]);
-}
-
-void TForm1::RadioButton5_1Click()
-{
-    setPartialFlowMode(0);
-}
-
-void TForm1::RadioButton5_2Click()
-{
-    setPartialFlowMode(1);
-}
-
-void TForm1::RadioButton5_3Click()
-{
-    setPartialFlowMode(2);
-}
-
-void TForm1::RadioButton5_4Click()
-{
-    setPartialFlowMode(3);
-}
-
-void TForm1::RadioButton5_5Click()
-{
-    setPartialFlowMode(4);
+    for (const std::string &ratio : varnholt::fillRatios())
+        ui->ComboBox5_3->addItem(QString::fromStdString(ratio));
+    ui->ComboBox5_3->setCurrentIndex(-1);
 }

@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
     QFont font = QApplication::font();
     font.setPointSize(8);
 

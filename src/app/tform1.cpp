@@ -32,6 +32,8 @@
 
 #include <exception>
 
+using Material = varnholt::PressureMaterial;
+
 namespace {
 
 const QString kTitle = QStringLiteral("Varnholt");
@@ -117,12 +119,41 @@ static void registerResources()
     (void)registered;
 }
 
-QString errorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
-}
+// Every control event and its handler. A click, a change of the pattern list and the timer
+// are connected once at start; showing and leaving a page and a click into a field are
+// looked up here when they happen.
+const TForm1::Wire TForm1::kWires[] = {
+    // The first activation of the window, and the user's edits and picks in the pattern list.
+    { "Form1", Trigger::Activate, [](TForm1 &w) { w.takeDisplayPattern(); } },
+    { "ComboBox7_1", Trigger::PatternChange, [](TForm1 &w) { w.takeDisplayPattern(); } },
+    // The OK buttons of the pages.
+    { "BitBtn1", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::Steel); } },
+    { "BitBtn2", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::CastIron); } },
+    { "BitBtn3", Trigger::Click,
+      [](TForm1 &w) { w.calculatePressurePipe(Material::AsbestosCement); } },
+    { "BitBtn4", Trigger::Click, [](TForm1 &w) { w.calculateFullConcretePipe(); } },
+    { "BitBtn5_2", Trigger::Click, [](TForm1 &w) { w.calculatePartialConcretePipe(); } },
+    { "BitBtn5", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::Plastic); } },
+    { "BitBtn6", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::Upvc); } },
+    // The partial-flow page: its modes, and the flow panel that it does not use.
+    { "RadioButton5_1", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(1); } },
+    { "RadioButton5_2", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(2); } },
+    { "RadioButton5_3", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(3); } },
+    { "RadioButton5_4", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(4); } },
+    { "RadioButton5_5", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(5); } },
+    { "TabSheet5", Trigger::PageShow, [](TForm1 &w) { w.setFlowPanelEnabled(false); } },
+    { "TabSheet5", Trigger::PageExit, [](TForm1 &w) { w.setFlowPanelEnabled(true); } },
+    // The flow panel.
+    { "Button1", Trigger::Click, [](TForm1 &w) { w.clearFlow(); } },
+    { "Button2", Trigger::Click, [](TForm1 &w) { w.convertFlow(); } },
+    { "Edit1_1", Trigger::FieldClick, [](TForm1 &w) { w.selectText("Edit1_1"); } },
+    { "Edit1_12", Trigger::FieldClick, [](TForm1 &w) { w.selectText("Edit1_12"); } },
+    { "Edit1_13", Trigger::FieldClick, [](TForm1 &w) { w.selectText("Edit1_13"); } },
+    // The settings page and the window.
+    { "Button7_1", Trigger::Click, [](TForm1 &w) { w.restoreDefaultSettings(); } },
+    { "Timer1", Trigger::Tick, [](TForm1 &w) { w.scrollNotices(); } },
+    { "BitBtn0", Trigger::Click, [](TForm1 &w) { w.close(); } },
+};
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
@@ -132,6 +163,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
+    fillPressureSizeLists();
+    fillConcreteSizeLists();
 
     // The pattern list follows the user's typing as typed, without completion from its items.
     ui->ComboBox7_1->setCompleter(nullptr);
@@ -150,7 +183,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
     takeLocale();
     wireHandlers();
-    m_pageShown = ui->PageControl1->currentIndex();
+    m_pageShown = ui->PageControl1->currentWidget();
     qApp->installEventFilter(this);
     m_timer->start();
 }
@@ -168,62 +201,47 @@ TForm1::~TForm1()
 
 void TForm1::wireHandlers()
 {
-    struct Click {
-        QAbstractButton *button;
-        Handler handler;
-    };
-    const Click clicks[] = {
-        { ui->BitBtn1, &TForm1::Button1_1Click },
-        { ui->BitBtn2, &TForm1::Button2_1Click },
-        { ui->BitBtn3, &TForm1::Button3_1Click },
-        { ui->BitBtn4, &TForm1::Button4_1Click },
-        { ui->BitBtn5_2, &TForm1::Button5_1Click },
-        { ui->RadioButton5_1, &TForm1::RadioButton5_1Click },
-        { ui->RadioButton5_2, &TForm1::RadioButton5_2Click },
-        { ui->RadioButton5_3, &TForm1::RadioButton5_3Click },
-        { ui->RadioButton5_4, &TForm1::RadioButton5_4Click },
-        { ui->RadioButton5_5, &TForm1::RadioButton5_5Click },
-        { ui->BitBtn5, &TForm1::Button6_1Click },
-        { ui->BitBtn6, &TForm1::Button8_3Click },
-        { ui->Button7_1, &TForm1::Button7_2Click },
-        { ui->Button1, &TForm1::Button1Click },
-        { ui->Button2, &TForm1::Button2Click },
-    };
-    for (const Click &click : clicks) {
-        const Handler handler = click.handler;
-        connect(click.button, &QAbstractButton::clicked, this,
-                [this, handler] { runGuarded(handler); });
+    for (const Wire &wire : kWires) {
+        QObject *source = findChild<QObject *>(QLatin1String(wire.objectName));
+        Q_ASSERT(source || wire.trigger == Trigger::Activate);
+        const Handler handler = wire.handler;
+        const auto run = [this, handler] { runGuarded(handler); };
+        if (wire.trigger == Trigger::Click) {
+            connect(qobject_cast<QAbstractButton *>(source), &QAbstractButton::clicked, this, run);
+        } else if (wire.trigger == Trigger::PatternChange) {
+            // The user's edits and picks, not the program's setText.
+            auto *list = qobject_cast<QComboBox *>(source);
+            connect(list->lineEdit(), &QLineEdit::textEdited, this, run);
+            connect(list, &QComboBox::activated, this, run);
+        } else if (wire.trigger == Trigger::Tick) {
+            connect(qobject_cast<QTimer *>(source), &QTimer::timeout, this, run);
+        }
     }
 
-    // The Close button closes the window by itself; its own click handler never runs.
-    connect(ui->BitBtn0, &QAbstractButton::clicked, this, &QWidget::close);
-
-    // The pattern list's change event: the user's edits and picks, not the program's setText.
-    connect(ui->ComboBox7_1->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { runGuarded(&TForm1::ComboBox7_1Change); });
-    connect(ui->ComboBox7_1, &QComboBox::activated, this,
-            [this] { runGuarded(&TForm1::ComboBox7_1Change); });
-
-    // Only the partial-flow page has show and hide handlers.
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        const int partialFlow = ui->PageControl1->indexOf(ui->TabSheet5);
-        const int previous = m_pageShown;
-        m_pageShown = index;
-        if (previous == partialFlow && index != partialFlow)
-            runGuarded(&TForm1::TabSheet5Exit);
-        if (index == partialFlow && previous != partialFlow)
-            runGuarded(&TForm1::TabSheet5Show);
+    // The page that leaves the front first, then the one that comes to it.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        QWidget *previous = m_pageShown;
+        m_pageShown = ui->PageControl1->currentWidget();
+        if (previous == m_pageShown)
+            return;
+        dispatch(previous, Trigger::PageExit);
+        dispatch(m_pageShown, Trigger::PageShow);
     });
-
-    connect(m_timer, &QTimer::timeout, this, [this] { runGuarded(&TForm1::Timer1Timer); });
 }
 
-void TForm1::BitBtn0Click() { }
+void TForm1::dispatch(const QObject *source, Trigger trigger)
+{
+    if (!source)
+        return;
+    for (const Wire &wire : kWires)
+        if (wire.trigger == trigger && source->objectName() == QLatin1String(wire.objectName))
+            runGuarded(wire.handler);
+}
 
 void TForm1::runGuarded(Handler handler)
 {
     try {
-        (this->*handler)();
+        handler(*this);
     } catch (const varnholt::CalcError &error) {
         showError(QString::fromStdString(error.message()));
     } catch (const std::exception &error) {
@@ -234,12 +252,28 @@ void TForm1::runGuarded(Handler handler)
 
 void TForm1::showError(const QString &message)
 {
-    showMessageBox(this, QMessageBox::Critical, kTitle, errorBoxText(message));
+    const QString text = QString::fromStdString(varnholt::errorBoxText(message.toStdString()));
+    showMessageBox(this, QMessageBox::Critical, kTitle, text);
 }
 
 void TForm1::notice(const QString &text)
 {
     showMessageBox(this, QMessageBox::NoIcon, kTitle, text);
+}
+
+void TForm1::apply(const varnholt::PageOutcome &outcome, const FieldMap &fields)
+{
+    for (const varnholt::PageEvent &event : outcome.events) {
+        const QString text = QString::fromStdString(event.text);
+        if (event.kind == varnholt::PageEvent::Kind::Notice)
+            notice(text);
+        else if (QLineEdit *field = fields[static_cast<std::size_t>(event.field)])
+            field->setText(text);
+    }
+    if (outcome.end == varnholt::PageEnd::Notice)
+        notice(QString::fromStdString(outcome.message));
+    else if (outcome.end == varnholt::PageEnd::Error)
+        showError(QString::fromStdString(outcome.message));
 }
 
 // The separators of the default locale: the user's regional settings, unless the program
@@ -271,7 +305,7 @@ bool TForm1::event(QEvent *event)
         // that gives the activation back does not raise it again.
         if (!m_activated) {
             m_activated = true;
-            runGuarded(&TForm1::FormActivate);
+            dispatch(this, Trigger::Activate);
         }
         break;
     default:
@@ -305,16 +339,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonRelease) {
         // A click into a flow field selects its whole text, also when it has the focus.
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const struct {
-            QLineEdit *field;
-            Handler handler;
-        } fields[] = { { ui->Edit1_1, &TForm1::Edit1_1Click },
-                       { ui->Edit1_12, &TForm1::Edit1_12Click },
-                       { ui->Edit1_13, &TForm1::Edit1_13Click } };
-        if (mouse->button() == Qt::LeftButton)
-            for (const auto &f : fields)
-                if (watched == f.field && f.field->rect().contains(mouse->position().toPoint()))
-                    runGuarded(f.handler);
+        if (mouse->button() == Qt::LeftButton
+            && widget->rect().contains(mouse->position().toPoint()))
+            dispatch(widget, Trigger::FieldClick);
         return false;
     }
 
@@ -364,25 +391,4 @@ QAbstractButton *TForm1::pageOkButton() const
         if (p.page == shown)
             return p.ok;
     return nullptr;
-}
-
-double TForm1::readNumber(const QString &text) const
-{
-    return varnholt::readFloat(text.toStdString(), m_locale);
-}
-
-int TForm1::readInteger(const QString &text) const
-{
-    return varnholt::readInteger(text.toStdString());
-}
-
-QString TForm1::formatNumber(varnholt::Extended value) const
-{
-    return QString::fromStdString(
-        varnholt::formatFloat(m_values.displayFormat.toStdString(), value, m_locale));
-}
-
-void TForm1::writeNumber(QLineEdit *field, varnholt::Extended value) const
-{
-    field->setText(formatNumber(value));
 }

@@ -1,38 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The main window. One class holds the behaviour: the event handlers (named after the control
-// and event that they serve) and the few services the calculators share.
+// The main window, a thin view over the page procedures of the core: a calculation gathers
+// its page's texts, runs the procedure and replays what it did (field texts and message
+// boxes, in order). Every control event reaches its handler through one wiring table.
 #pragma once
 
-#include "app/flow/flowtriple.h"
-#include "common/numbers/checked.h"
 #include "common/numbers/numberlocale.h"
+#include "hydraulics/pages/pageinputs.h"
+#include "hydraulics/pages/pageoutcome.h"
+#include "hydraulics/pages/pressurepage.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class TForm1;
 }
 class QAbstractButton;
-class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QTimer;
-
-// The text of the error box for an error's message: a full stop is appended when the last
-// character's code lies above that of the full stop (after every letter and digit).
-QString errorBoxText(const QString &message);
-
-// The values that outlive one handler; everything else lives in the controls.
-struct ProcessValues {
-    QString displayFormat; // the number pattern in force, a copy of ComboBox7_1's text
-    double localLossRatio = 0.0; // local loss as a multiple of the friction loss
-    double gradientFactor = 0.0; // wall-thickness correction of the steel gradient
-    double velocityFactor = 0.0; // wall-thickness correction of the steel velocity
-};
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -41,67 +30,62 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    const ProcessValues &processValues() const { return m_values; }
-    const varnholt::NumberLocale &numberLocale() const { return m_locale; }
-
-    // Handlers, wired in the constructor.
-    void FormActivate();
-    void Button1_1Click(); // steel OK (BitBtn1)
-    void Button2_1Click(); // cast-iron OK (BitBtn2)
-    void Button3_1Click(); // asbestos-cement OK (BitBtn3)
-    void Button4_1Click(); // full-flow concrete OK (BitBtn4)
-    void Button5_1Click(); // partial-flow concrete OK (BitBtn5_2)
-    void RadioButton5_1Click();
-    void RadioButton5_2Click();
-    void RadioButton5_3Click();
-    void RadioButton5_4Click();
-    void RadioButton5_5Click();
-    void TabSheet5Show();
-    void TabSheet5Exit();
-    void Button6_1Click(); // plastic OK (BitBtn5)
-    void Button8_3Click(); // UPVC OK (BitBtn6)
-    void ComboBox7_1Change();
-    void Button7_2Click(); // Default Value (Button7_1)
-    void Edit1_1Click();
-    void Edit1_12Click();
-    void Edit1_13Click();
-    void Button1Click(); // clear flow
-    void Button2Click(); // convert flow
-    void BitBtn0Click(); // never runs: the Close button closes the window by itself
-    void Timer1Timer();
+    // The number pattern in force: a copy of ComboBox7_1's text, taken when the window is
+    // first activated, on the user's edits and picks, and by the Default Value button.
+    const QString &displayPattern() const { return m_displayPattern; }
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Services shared by the calculators. Conversions throw varnholt::CalcError subclasses,
-    // which the handler boundary shows in the error box.
+    // How a control's event reaches its handler (see wireHandlers).
+    enum class Trigger { Activate, Click, PatternChange, PageShow, PageExit, FieldClick, Tick };
+    using Handler = void (*)(TForm1 &);
+    struct Wire {
+        const char *objectName;
+        Trigger trigger;
+        Handler handler;
+    };
+    static const Wire kWires[];
 
-    // The flow priority rule: the first filled field of m3/h, m3/s, l/s; nothing if all
-    // three are empty.
-    std::optional<varnholt::FlowTriple> readFlow() const;
-    // The flow write-back: m3/h, m3/s, l/s in that order, through DisplayFormat.
-    void writeFlow(const varnholt::FlowTriple &flow);
-    // A text read as a decimal number with the user's decimal separator.
-    double readNumber(const QString &text) const;
-    // A list entry read as a whole number.
-    int readInteger(const QString &text) const;
-    // A number written through DisplayFormat.
-    QString formatNumber(varnholt::Extended value) const;
-    // Writes a number through DisplayFormat into a field.
-    void writeNumber(QLineEdit *field, varnholt::Extended value) const;
-    // Sets LocalLossRatio from Edit7_1 and returns it.
-    double readLocalLossRatio();
-    // A calculator's notice: one line, caption "Varnholt", no icon, one OK button.
-    void notice(const QString &text);
+    // ---- Handlers, by intent.
+    void takeDisplayPattern();
+    void calculatePressurePipe(varnholt::PressureMaterial material);
+    void calculateFullConcretePipe();
+    void calculatePartialConcretePipe();
+    // Enables the partial-flow fields that are inputs of the mode (1 to 5).
+    void choosePartialFlowMode(int mode);
+    void setFlowPanelEnabled(bool enabled);
+    void clearFlow();
+    void convertFlow();
+    // Selects the whole text of a flow field.
+    void selectText(const char *objectName);
+    void restoreDefaultSettings();
+    void scrollNotices();
 
-    using Handler = void (TForm1::*)();
+    // ---- The view's services.
+    // The texts of the flow panel and of the settings page, as the procedures read them.
+    varnholt::FlowTexts flowTexts() const;
+    varnholt::PageSettings pageSettings() const;
+    // Where a page shows each field of the procedures; null for a field it has not.
+    using FieldMap = std::array<QLineEdit *, 8>;
+    FieldMap flowFields() const;
+    // Replays a procedure's events in order, then its closing notice or error.
+    void apply(const varnholt::PageOutcome &outcome, const FieldMap &fields);
+    // The size lists and fill ratios, from the core.
+    void fillPressureSizeLists();
+    void fillConcreteSizeLists();
+    void fillFillRatioList();
 
     // The handler boundary: runs one handler; an error that escapes it ends the handler and
     // is shown in the error box. Every wired event goes through here.
     void runGuarded(Handler handler);
+    // Runs the wired handlers of a control's event.
+    void dispatch(const QObject *source, Trigger trigger);
     void showError(const QString &message);
+    // A calculator's notice: one line, caption "Varnholt", no icon, one OK button.
+    void notice(const QString &text);
     void wireHandlers();
     void takeLocale();
     void firstShow();
@@ -110,33 +94,12 @@ private:
     bool handleKey(QWidget *target, QKeyEvent *key);
     // The OK button of the page in front; none for the settings page.
     QAbstractButton *pageOkButton() const;
-    void setFlowInputsEnabled(bool enabled);
-
-    // ---- Pressure pages (pressurepages.cpp): declarations owned by that file's author.
-    // What sets one pressure-pipe page apart from the others: its rules and its controls.
-    struct PressureMaterial;
-    // The calculation of a pressure-pipe page, run with the material of that page.
-    void runPressureCalculation(const PressureMaterial &material);
-    // The calculation inner diameter in mm of the picked size; tells the user when the size
-    // is outside the material's table and goes on with the size itself.
-    double pressureInnerDiameter(const PressureMaterial &material, int size);
-    // Sets the wall-thickness factors by the material's rule, for inner diameter d (m).
-    void setCorrectionFactors(const PressureMaterial &material, double d);
-    // The hydraulic gradient of the material for flow q (m3/s), inner diameter d (m) and the
-    // velocity v (m/s) as shown.
-    double pressureGradient(const PressureMaterial &material, double q, double d, double v) const;
-    // ---- end of pressure pages
-
-    // ---- Concrete pages (concretepages.cpp): declarations owned by that file's author.
-    // Enables the partial-flow fields that are inputs of mode index + 1 (0 to 4).
-    void setPartialFlowMode(int index);
-    // ---- end of concrete pages
 
     std::unique_ptr<Ui::TForm1> ui;
-    ProcessValues m_values;
+    QString m_displayPattern;
     varnholt::NumberLocale m_locale;
     QTimer *m_timer = nullptr; // Timer1
-    int m_pageShown = 0; // index of the page of PageControl1 in front
-    bool m_activated = false; // FormActivate has run
+    QWidget *m_pageShown = nullptr; // the page of PageControl1 in front
+    bool m_activated = false; // the first activation has taken the display pattern
     bool m_shownOnce = false;
 };

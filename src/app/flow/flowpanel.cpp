@@ -1,72 +1,49 @@
 // SPDX-License-Identifier: MIT
-// The flow entry panel: the priority rule, the write-back, the clear and convert buttons,
-// select on click, and the panel's disabled state while the partial-flow page is shown.
+// The flow entry panel: its texts for the procedures, the clear and convert buttons, select
+// on click, and the panel's disabled state while the partial-flow page is shown.
 #include "app/tform1.h"
 
+#include "hydraulics/pages/flowconversion.h"
 #include "ui_tform1.h"
 
 #include <QLineEdit>
 
-#include <array>
-
-// A field counts as filled when its text has at least one character, blanks included; only
-// the first filled field of m3/h, m3/s, l/s is read.
-std::optional<varnholt::FlowTriple> TForm1::readFlow() const
+varnholt::FlowTexts TForm1::flowTexts() const
 {
-    using varnholt::FlowTriple;
-    if (!ui->Edit1_1->text().isEmpty())
-        return FlowTriple::fromCubicMetresPerHour(readNumber(ui->Edit1_1->text()));
-    if (!ui->Edit1_12->text().isEmpty())
-        return FlowTriple::fromCubicMetresPerSecond(readNumber(ui->Edit1_12->text()));
-    if (!ui->Edit1_13->text().isEmpty())
-        return FlowTriple::fromLitresPerSecond(readNumber(ui->Edit1_13->text()));
-    return std::nullopt;
+    return { ui->Edit1_1->text().toStdString(), ui->Edit1_12->text().toStdString(),
+             ui->Edit1_13->text().toStdString() };
 }
 
-void TForm1::writeFlow(const varnholt::FlowTriple &flow)
+// The flow fields; a page adds its own result fields.
+TForm1::FieldMap TForm1::flowFields() const
 {
-    writeNumber(ui->Edit1_1, flow.cubicMetresPerHour);
-    writeNumber(ui->Edit1_12, flow.cubicMetresPerSecond);
-    writeNumber(ui->Edit1_13, flow.litresPerSecond);
+    FieldMap fields{};
+    fields[static_cast<std::size_t>(varnholt::PageField::FlowM3h)] = ui->Edit1_1;
+    fields[static_cast<std::size_t>(varnholt::PageField::FlowM3s)] = ui->Edit1_12;
+    fields[static_cast<std::size_t>(varnholt::PageField::FlowLs)] = ui->Edit1_13;
+    return fields;
 }
 
-void TForm1::Button1Click()
+void TForm1::clearFlow()
 {
     ui->Edit1_1->clear();
     ui->Edit1_12->clear();
     ui->Edit1_13->clear();
 }
 
-void TForm1::Button2Click()
+void TForm1::convertFlow()
 {
-    if (const std::optional<varnholt::FlowTriple> flow = readFlow())
-        writeFlow(*flow);
+    apply(varnholt::convertFlow(flowTexts(), pageSettings()), flowFields());
 }
 
-void TForm1::Edit1_1Click()
+void TForm1::selectText(const char *objectName)
 {
-    ui->Edit1_1->selectAll();
-}
-void TForm1::Edit1_12Click()
-{
-    ui->Edit1_12->selectAll();
-}
-void TForm1::Edit1_13Click()
-{
-    ui->Edit1_13->selectAll();
-}
-
-void TForm1::TabSheet5Show()
-{
-    setFlowInputsEnabled(false);
-}
-void TForm1::TabSheet5Exit()
-{
-    setFlowInputsEnabled(true);
+    if (auto *field = findChild<QLineEdit *>(QLatin1String(objectName)))
+        field->selectAll();
 }
 
 // The panel itself and the Close button stay enabled.
-void TForm1::setFlowInputsEnabled(bool enabled)
+void TForm1::setFlowPanelEnabled(bool enabled)
 {
     const std::array<QWidget *, 9> inputs{ ui->Label1_1,  ui->Label1_11, ui->Label1_12,
                                            ui->Label1_13, ui->Button1,   ui->Button2,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The settings page: the display pattern that follows the pick list, the Default Value
-// button, the local-loss ratio and the scrolling notices.
+// button, the texts the procedures read from it, and the scrolling notices.
 #include "app/tform1.h"
 
 #include "ui_tform1.h"
@@ -28,18 +28,13 @@ void restartNoticeIfGone(QWidget *notice)
 
 } // namespace
 
-void TForm1::FormActivate()
+void TForm1::takeDisplayPattern()
 {
-    m_values.displayFormat = ui->ComboBox7_1->currentText();
-}
-
-void TForm1::ComboBox7_1Change()
-{
-    m_values.displayFormat = ui->ComboBox7_1->currentText();
+    m_displayPattern = ui->ComboBox7_1->currentText();
 }
 
 // Setting the pick list's text raises no change event, so the pattern is taken here.
-void TForm1::Button7_2Click()
+void TForm1::restoreDefaultSettings()
 {
     ui->Edit7_1->setText(localNumberText(kDefaultLocalLossRatio, m_locale));
     ui->Edit7_2->setText(QStringLiteral("10"));
@@ -48,16 +43,28 @@ void TForm1::Button7_2Click()
     ui->RadioButton7_3->setChecked(true);
     ui->RadioButton7_4->setChecked(false);
     ui->ComboBox7_1->setEditText(QStringLiteral("0.####"));
-    m_values.displayFormat = QStringLiteral("0.####");
+    m_displayPattern = QStringLiteral("0.####");
 }
 
-double TForm1::readLocalLossRatio()
+varnholt::PageSettings TForm1::pageSettings() const
 {
-    m_values.localLossRatio = readNumber(ui->Edit7_1->text());
-    return m_values.localLossRatio;
+    using varnholt::FrictionFormula;
+    using varnholt::UpvcRating;
+    varnholt::PageSettings settings;
+    settings.localLossRatio = ui->Edit7_1->text().toStdString();
+    settings.wallThickness = ui->Edit7_2->text().toStdString();
+    settings.formula = ui->RadioButton7_1->isChecked() ? FrictionFormula::Shevelev
+        : ui->RadioButton7_2->isChecked()              ? FrictionFormula::HazenWilliams
+                                                       : FrictionFormula::None;
+    settings.upvcRating = ui->RadioButton7_3->isChecked() ? UpvcRating::Mpa063
+        : ui->RadioButton7_4->isChecked()                 ? UpvcRating::Mpa100
+                                                          : UpvcRating::None;
+    settings.displayPattern = m_displayPattern.toStdString();
+    settings.locale = m_locale;
+    return settings;
 }
 
-void TForm1::Timer1Timer()
+void TForm1::scrollNotices()
 {
     scrollNotice(ui->Memo1);
     scrollNotice(ui->Memo2);

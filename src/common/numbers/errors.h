@@ -52,26 +52,28 @@ public:
     OverflowError() : FloatingPointError("Floating point overflow") { }
 };
 
+// "'<text>'<rest>": the text quoted as typed, every byte kept.
+inline ConversionError quotedTextError(std::string_view text, std::string_view rest)
+{
+    std::string message;
+    message.reserve(text.size() + rest.size() + 2);
+    message += '\'';
+    message += text;
+    message += '\'';
+    message += rest;
+    return ConversionError(message);
+}
+
 // "'abc' is not a valid floating point value"
 inline ConversionError invalidFloatText(std::string_view text)
 {
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' is not a valid floating point value";
-    return ConversionError(message);
+    return quotedTextError(text, " is not a valid floating point value");
 }
 
 // "'abc' is not a valid integer value"
 inline ConversionError invalidIntegerText(std::string_view text)
 {
-    std::string message;
-    message.reserve(text.size() + 32);
-    message += '\'';
-    message += text;
-    message += "' is not a valid integer value";
-    return ConversionError(message);
+    return quotedTextError(text, " is not a valid integer value");
 }
 
 } // namespace varnholt

@@ -54,18 +54,18 @@ Extended hydraulicRadius(const Segment &s)
 
 } // namespace
 
-double FullPipeConveyance(double diameter)
+double fullPipeConveyance(double diameter)
 {
     return store(power(Extended(diameter) / 4, kTwoThirds) * kFullPipeInverseRoughness);
 }
 
-double PartialFlowArea(double diameter, double ratio)
+double partialFlowArea(double diameter, double ratio)
 {
     const Segment s = segmentOf(diameter, ratio);
     return store(areaFactor(s) * s.r * s.r);
 }
 
-double PartialConveyance(double diameter, double ratio)
+double partialConveyance(double diameter, double ratio)
 {
     const Segment s = segmentOf(diameter, ratio);
     return store(power(hydraulicRadius(s), kTwoThirds) * kPartialPipeInverseRoughness);

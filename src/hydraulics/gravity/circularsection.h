@@ -7,17 +7,17 @@
 #pragma once
 
 #include "common/numbers/checked.h"
-#include "hydraulics/pressure/resultblock.h"
+#include "hydraulics/shared/fullpipe.h"
 
 namespace varnholt {
 
 // K of a pipe of inner diameter `diameter` (m) flowing full, n = 0.013: R = D / 4.
-double FullPipeConveyance(double diameter);
+double fullPipeConveyance(double diameter);
 
 // Wetted area (m^2) at fill ratio h/D, for 0 < ratio <= 1 and diameter > 0 (not checked).
-double PartialFlowArea(double diameter, double ratio);
+double partialFlowArea(double diameter, double ratio);
 
 // K at fill ratio h/D, n = 0.014, for 0 < ratio <= 1 and diameter > 0 (not checked).
-double PartialConveyance(double diameter, double ratio);
+double partialConveyance(double diameter, double ratio);
 
 } // namespace varnholt

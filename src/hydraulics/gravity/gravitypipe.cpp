@@ -4,7 +4,7 @@
 #include "common/numbers/checked.h"
 #include "common/numbers/power.h"
 #include "hydraulics/gravity/circularsection.h"
-#include "hydraulics/pressure/resultblock.h"
+#include "hydraulics/shared/fullpipe.h"
 
 namespace varnholt {
 
@@ -25,25 +25,25 @@ struct PartialSection {
 
 PartialSection partialSection(double diameter, double ratio)
 {
-    const double area = PartialFlowArea(diameter, ratio);
-    return { area, PartialConveyance(diameter, ratio) };
+    const double area = partialFlowArea(diameter, ratio);
+    return { area, partialConveyance(diameter, ratio) };
 }
 
 } // namespace
 
 GravityFlow fullPipeFromFlow(double diameter, double flow)
 {
-    const double conveyance = FullPipeConveyance(diameter);
+    const double conveyance = fullPipeConveyance(diameter);
     GravityFlow result;
     result.flow = flow;
-    result.velocity = FullPipeVelocity(flow, diameter);
+    result.velocity = fullPipeVelocity(flow, diameter);
     result.gradient = gradientOf(result.velocity, conveyance);
     return result;
 }
 
 GravityFlow fullPipeFromGradient(double diameter, double gradient)
 {
-    const double conveyance = FullPipeConveyance(diameter);
+    const double conveyance = fullPipeConveyance(diameter);
     GravityFlow result;
     result.gradient = gradient;
     result.velocity = store(squareRoot(gradient) * conveyance);

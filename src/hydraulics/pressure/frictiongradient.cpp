@@ -20,17 +20,10 @@ Extended wallRatio(double d, double wallMm)
 
 } // namespace
 
-int HazenWilliamsC()
+std::optional<double> frictionGradient(FrictionFormula formula, int c, double v, double d, double q)
 {
-    return 100;
-}
-
-double FrictionGradient(FrictionFormula formula, int c, double v, double d, double q)
-{
-    if (!(v > 0.0))
-        return -1.0;
-    if (!(d > 0.0))
-        return -1.0;
+    if (!(v > 0.0) || !(d > 0.0))
+        return std::nullopt;
     switch (formula) {
     case FrictionFormula::Shevelev:
         if (v < 1.2)
@@ -41,17 +34,17 @@ double FrictionGradient(FrictionFormula formula, int c, double v, double d, doub
     case FrictionFormula::None:
         break;
     }
-    return -1.0;
+    return std::nullopt;
 }
 
-double WallGradientFactor(double d, const WallThickness &wallMm)
+double wallGradientFactor(double d, const WallThickness &wallMm)
 {
     if (d <= kUncorrectedUpTo)
         return 1.0;
     return store(power(wallRatio(d, wallMm()), 5.3L));
 }
 
-double WallVelocityFactor(double d, const WallThickness &wallMm)
+double wallVelocityFactor(double d, const WallThickness &wallMm)
 {
     if (d <= kUncorrectedUpTo)
         return 1.0;

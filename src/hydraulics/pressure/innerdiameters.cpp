@@ -76,26 +76,26 @@ template <std::size_t N> const UpvcRow *findRange(const UpvcRow (&table)[N], int
 
 } // namespace
 
-DiameterLookup SteelInnerDiameter(int nominalMm)
+DiameterLookup steelInnerDiameter(int nominalMm)
 {
     if (const SteelRow *row = findKey(kSteel, nominalMm))
         return { row->inner, true };
     return { static_cast<double>(nominalMm), false };
 }
 
-int CastIronInnerDiameter(int nominalMm)
+int castIronInnerDiameter(int nominalMm)
 {
     return nominalMm > 250 ? nominalMm : nominalMm - 1;
 }
 
-double PlasticInnerDiameter(int nominalMm)
+DiameterLookup plasticInnerDiameter(int nominalMm)
 {
     if (const PlasticRow *row = findKey(kPlastic, nominalMm))
-        return row->inner;
-    return nominalMm;
+        return { static_cast<double>(row->inner), true };
+    return { static_cast<double>(nominalMm), false };
 }
 
-DiameterLookup UpvcInnerDiameter(int outsideMm, UpvcRating rating)
+DiameterLookup upvcInnerDiameter(int outsideMm, UpvcRating rating)
 {
     const UpvcRow *row = nullptr;
     if (rating == UpvcRating::Mpa063)
@@ -105,6 +105,51 @@ DiameterLookup UpvcInnerDiameter(int outsideMm, UpvcRating rating)
     if (row == nullptr)
         return { static_cast<double>(outsideMm), false };
     return { store(static_cast<Extended>(outsideMm) - row->deduction), true };
+}
+
+const std::vector<int> &steelSizes()
+{
+    static const std::vector<int> sizes{
+        8,   10,  15,  20,  25,   32,   40,   50,   70,   80,   100,  125,
+        150, 175, 200, 225, 250,  275,  300,  325,  350,  400,  450,  500,
+        600, 700, 800, 900, 1000, 1200, 1300, 1400, 1500, 1600, 1800, 2000,
+    };
+    return sizes;
+}
+
+const std::vector<int> &castIronSizes()
+{
+    static const std::vector<int> sizes{
+        50,  75,  100, 125, 150, 200,  250,  300,  350,  400,  450,
+        500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500,
+    };
+    return sizes;
+}
+
+const std::vector<int> &asbestosCementSizes()
+{
+    static const std::vector<int> sizes{
+        50,  75,  100, 119, 123, 141, 147, 189, 195, 236, 243, 279, 291,
+        322, 338, 368, 386, 456, 482, 546, 576, 672, 768, 864, 960,
+    };
+    return sizes;
+}
+
+const std::vector<int> &plasticSizes()
+{
+    static const std::vector<int> sizes{
+        8,   10,  15,  20,  25,  32,  40,  50,  70,  80,  100,
+        110, 125, 150, 175, 200, 225, 250, 275, 300, 350, 400,
+    };
+    return sizes;
+}
+
+const std::vector<int> &upvcOutsideDiameters()
+{
+    static const std::vector<int> sizes{
+        20, 25, 32, 40, 50, 63, 75, 90, 110, 125, 140, 160, 180, 200, 225, 250, 280, 315,
+    };
+    return sizes;
 }
 
 } // namespace varnholt

@@ -3,6 +3,8 @@
 // in a page's list.
 #pragma once
 
+#include <vector>
+
 namespace varnholt {
 
 // A table lookup: the inner diameter in mm, and whether the size was a key of the table.
@@ -17,17 +19,26 @@ struct DiameterLookup {
 enum class UpvcRating { Mpa063, Mpa100, None };
 
 // Steel pipe: nominal diameter DN to the calculation inner diameter (36 sizes, DN 8 to 2000).
-DiameterLookup SteelInnerDiameter(int nominalMm);
+DiameterLookup steelInnerDiameter(int nominalMm);
 
 // Cast-iron pipe: DN - 1 up to DN 250, DN itself above.
-int CastIronInnerDiameter(int nominalMm);
+int castIronInnerDiameter(int nominalMm);
 
-// Plastic water-supply pipe: nominal diameter to inner diameter; a size outside the table is
-// returned unchanged.
-double PlasticInnerDiameter(int nominalMm);
+// Plastic water-supply pipe: nominal diameter to inner diameter; the page goes on silently
+// with a size outside the table.
+DiameterLookup plasticInnerDiameter(int nominalMm);
 
 // UPVC pipe: outside diameter less twice the wall of the rating, subtracted in extended
 // precision.
-DiameterLookup UpvcInnerDiameter(int outsideMm, UpvcRating rating);
+DiameterLookup upvcInnerDiameter(int outsideMm, UpvcRating rating);
+
+// The sizes that each page's list offers, in list order, in mm. Every steel, plastic and
+// UPVC size is a key of its table (of both UPVC ratings).
+const std::vector<int> &steelSizes();
+const std::vector<int> &castIronSizes();
+// The calculation inner diameters themselves.
+const std::vector<int> &asbestosCementSizes();
+const std::vector<int> &plasticSizes();
+const std::vector<int> &upvcOutsideDiameters();
 
 } // namespace varnholt

@@ -18,7 +18,7 @@ double powerLaw(Extended coefficient, Extended flowExponent, Extended diameterEx
 
 } // namespace
 
-double AsbestosCementGradient(double v, double d)
+double asbestosCementGradient(double v, double d)
 {
     const Extended a = power(d, 1.19L);
     const Extended b = divide(0.000561L * v * v, a);
@@ -26,12 +26,12 @@ double AsbestosCementGradient(double v, double d)
     return store(b * c);
 }
 
-double PlasticGradient(double q, double d)
+double plasticGradient(double q, double d)
 {
     return powerLaw(0.000915L, 1.774L, 4.774L, q, d);
 }
 
-double UpvcGradient(double q, double d)
+double upvcGradient(double q, double d)
 {
     return powerLaw(0.000875L, 1.761L, 4.761L, q, d);
 }

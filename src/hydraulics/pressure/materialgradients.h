@@ -8,12 +8,12 @@
 namespace varnholt {
 
 // Shevelev's formula for asbestos-cement: 0.000561 v^2 / d^1.19 * (1 + 3.51/v)^0.19.
-double AsbestosCementGradient(double v, double d);
+double asbestosCementGradient(double v, double d);
 
 // Plastic water-supply pipe: 0.000915 q^1.774 / d^4.774.
-double PlasticGradient(double q, double d);
+double plasticGradient(double q, double d);
 
 // UPVC pipe: 0.000875 q^1.761 / d^4.761.
-double UpvcGradient(double q, double d);
+double upvcGradient(double q, double d);
 
 } // namespace varnholt

@@ -2,7 +2,7 @@
 // The stored layout of the main window: every control under its name, of its kind, in its
 // parent, at its place, with its caption, tooltip and start state; the lists; the pages and
 // their tabs; and that nothing a user clicks is hidden or covered.
-#include "app/tform1.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -533,19 +533,20 @@ private:
         return m_form->findChild<T *>(name);
     }
 
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<WindowFixture> m_window;
+    TForm1 *m_form = nullptr;
 };
 
 void TestLayout::initTestCase()
 {
-    m_form = std::make_unique<TForm1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_window = std::make_unique<WindowFixture>();
+    m_form = &m_window->form();
 }
 
 void TestLayout::cleanupTestCase()
 {
-    m_form.reset();
+    m_form = nullptr;
+    m_window.reset();
 }
 
 void TestLayout::controls_data()
@@ -799,7 +800,7 @@ void TestLayout::controlsNotCovered()
         pages->setCurrentWidget(page);
     QCoreApplication::processEvents();
     QVERIFY(w->isVisible());
-    const QPoint centre = w->mapTo(m_form.get(), w->rect().center());
+    const QPoint centre = w->mapTo(m_form, w->rect().center());
     QWidget *hit = m_form->childAt(centre);
     QVERIFY2(hit == w || w->isAncestorOf(hit),
              qPrintable(QStringLiteral("%1 is covered by %2")

@@ -2,7 +2,7 @@
 // The pictures of the window: seven colour photographs of 120 x 90 pixels in JPEG form, some
 // baseline and some progressive, each shown in its picture box, centred or stretched; and the
 // icons of the window and its buttons.
-#include "app/tform1.h"
+#include "windowfixture.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -130,19 +130,20 @@ private slots:
 
 private:
     void addPictureRows();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<WindowFixture> m_window;
+    TForm1 *m_form = nullptr;
 };
 
 void TestPictures::initTestCase()
 {
-    m_form = std::make_unique<TForm1>();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_window = std::make_unique<WindowFixture>();
+    m_form = &m_window->form();
 }
 
 void TestPictures::cleanupTestCase()
 {
-    m_form.reset();
+    m_form = nullptr;
+    m_window.reset();
 }
 
 void TestPictures::frameCoding_data()

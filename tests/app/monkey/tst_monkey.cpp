@@ -441,10 +441,10 @@ void Monkey::check()
                                      tabs->currentWidget()->objectName()));
         }
         auto *patterns = m_form->findChild<QComboBox *>(QStringLiteral("ComboBox7_1"));
-        if (m_form->processValues().displayFormat != patterns->currentText())
-            return fail(QStringLiteral("display pattern \"%1\", pick list \"%2\"")
-                            .arg(printable(m_form->processValues().displayFormat),
-                                 printable(patterns->currentText())));
+        if (m_form->displayPattern() != patterns->currentText())
+            return fail(
+                QStringLiteral("display pattern \"%1\", pick list \"%2\"")
+                    .arg(printable(m_form->displayPattern()), printable(patterns->currentText())));
     }
 }
 

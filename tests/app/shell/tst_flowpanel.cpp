@@ -27,7 +27,7 @@ void typeFlow(WindowFixture &window, const QStringList &texts)
 
 } // namespace
 
-class FlowPanelTest : public QObject {
+class TestFlowPanel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -45,7 +45,7 @@ private slots:
     void separatorsFollowTheRegionalSettings();
 };
 
-void FlowPanelTest::convertWritesAllThreeUnits_data()
+void TestFlowPanel::convertWritesAllThreeUnits_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("typed");
@@ -74,7 +74,7 @@ void FlowPanelTest::convertWritesAllThreeUnits_data()
                               << QStringList{ "9", "0.0025", "2.5" };
 }
 
-void FlowPanelTest::convertWritesAllThreeUnits()
+void TestFlowPanel::convertWritesAllThreeUnits()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, typed);
@@ -89,7 +89,7 @@ void FlowPanelTest::convertWritesAllThreeUnits()
     QCOMPARE(flowTexts(window), shown);
 }
 
-void FlowPanelTest::convertStopsOnBadText_data()
+void TestFlowPanel::convertStopsOnBadText_data()
 {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("message");
@@ -110,7 +110,7 @@ void FlowPanelTest::convertStopsOnBadText_data()
         << QStringList{ "", "", "1e308" } << "Floating point overflow.";
 }
 
-void FlowPanelTest::convertStopsOnBadText()
+void TestFlowPanel::convertStopsOnBadText()
 {
     QFETCH(QStringList, typed);
     QFETCH(QString, message);
@@ -123,7 +123,7 @@ void FlowPanelTest::convertStopsOnBadText()
     QCOMPARE(flowTexts(window), typed); // nothing was written
 }
 
-void FlowPanelTest::convertWithoutFlowIsSilent()
+void TestFlowPanel::convertWithoutFlowIsSilent()
 {
     WindowFixture window;
     window.click("Button2");
@@ -132,7 +132,7 @@ void FlowPanelTest::convertWithoutFlowIsSilent()
 }
 
 // The next conversion reads the first field as displayed: 1 l/s under "0" becomes 4 m3/h.
-void FlowPanelTest::writeBackRoundsTheFlowOfTheNextConversion()
+void TestFlowPanel::writeBackRoundsTheFlowOfTheNextConversion()
 {
     WindowFixture window;
     window.type("ComboBox7_1", QStringLiteral("0"));
@@ -143,7 +143,7 @@ void FlowPanelTest::writeBackRoundsTheFlowOfTheNextConversion()
     QCOMPARE(flowTexts(window), (QStringList{ "4", "0.0011", "1.1111" }));
 }
 
-void FlowPanelTest::clearEmptiesOnlyTheFlowFields()
+void TestFlowPanel::clearEmptiesOnlyTheFlowFields()
 {
     WindowFixture window;
     typeFlow(window, { "1", "2", "3" });
@@ -156,7 +156,7 @@ void FlowPanelTest::clearEmptiesOnlyTheFlowFields()
     QCOMPARE(window.takeBoxes().size(), 0);
 }
 
-void FlowPanelTest::clickSelectsTheWholeText_data()
+void TestFlowPanel::clickSelectsTheWholeText_data()
 {
     QTest::addColumn<QString>("field");
     for (const char *name : kFlowFields)
@@ -165,7 +165,7 @@ void FlowPanelTest::clickSelectsTheWholeText_data()
 
 // Also a second click, into a field that has the focus, selects all instead of placing the
 // caret.
-void FlowPanelTest::clickSelectsTheWholeText()
+void TestFlowPanel::clickSelectsTheWholeText()
 {
     QFETCH(QString, field);
     const QByteArray name = field.toLatin1();
@@ -182,7 +182,7 @@ void FlowPanelTest::clickSelectsTheWholeText()
     QCOMPARE(edit->text(), QStringLiteral("7"));
 }
 
-void FlowPanelTest::keyboardEntrySelectsTheWholeText()
+void TestFlowPanel::keyboardEntrySelectsTheWholeText()
 {
     WindowFixture window;
     window.setText("Edit1_12", QStringLiteral("0.5"));
@@ -193,7 +193,7 @@ void FlowPanelTest::keyboardEntrySelectsTheWholeText()
     QCOMPARE(window.w<QLineEdit>("Edit1_13")->selectedText(), QStringLiteral("500"));
 }
 
-void FlowPanelTest::partialFlowPageDisablesThePanel()
+void TestFlowPanel::partialFlowPageDisablesThePanel()
 {
     const char *const inputs[] = { "Label1_1", "Label1_11", "Label1_12", "Label1_13", "Button1",
                                    "Button2",  "Edit1_1",   "Edit1_12",  "Edit1_13" };
@@ -221,7 +221,7 @@ void FlowPanelTest::partialFlowPageDisablesThePanel()
 }
 
 // The separators are taken again when the system announces a change of the regional settings.
-void FlowPanelTest::separatorsFollowTheRegionalSettings()
+void TestFlowPanel::separatorsFollowTheRegionalSettings()
 {
     WindowFixture window;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -241,5 +241,5 @@ void FlowPanelTest::separatorsFollowTheRegionalSettings()
     QCOMPARE(boxes[0].text, QStringLiteral("'1.5' is not a valid floating point value."));
 }
 
-QTEST_MAIN(FlowPanelTest)
+QTEST_MAIN(TestFlowPanel)
 #include "tst_flowpanel.moc"

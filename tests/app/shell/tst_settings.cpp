@@ -15,7 +15,7 @@ namespace {
 
 QString displayFormat(WindowFixture &window)
 {
-    return window.form().processValues().displayFormat;
+    return window.form().displayPattern();
 }
 
 const QPoint kUpArrow(7, 5);
@@ -29,7 +29,7 @@ void clickArrow(WindowFixture &window, QPoint arrow, int times)
 
 } // namespace
 
-class SettingsTest : public QObject {
+class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -49,7 +49,7 @@ private slots:
 
 // Emptying the field and typing "0.0" gives "", "0", "0." and "0.0" in turn: no completion
 // from the list's items.
-void SettingsTest::patternFollowsEachKeystroke()
+void TestSettings::patternFollowsEachKeystroke()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -71,7 +71,7 @@ void SettingsTest::patternFollowsEachKeystroke()
     QCOMPARE(displayFormat(window), QStringLiteral("0."));
 }
 
-void SettingsTest::patternFollowsPicks()
+void TestSettings::patternFollowsPicks()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -84,7 +84,7 @@ void SettingsTest::patternFollowsPicks()
     QCOMPARE(displayFormat(window), QStringLiteral("0.000"));
 }
 
-void SettingsTest::programTextDoesNotChangeThePattern()
+void TestSettings::programTextDoesNotChangeThePattern()
 {
     WindowFixture window;
     window.setText("ComboBox7_1", QStringLiteral("0.0"));
@@ -94,7 +94,7 @@ void SettingsTest::programTextDoesNotChangeThePattern()
 }
 
 // Enter in the pattern field neither adds the typed pattern to the list nor changes it.
-void SettingsTest::patternIsUsedForTheFlowPanel()
+void TestSettings::patternIsUsedForTheFlowPanel()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -108,7 +108,7 @@ void SettingsTest::patternIsUsedForTheFlowPanel()
     QCOMPARE(window.text("Edit1_13"), QStringLiteral("50.0"));
 }
 
-void SettingsTest::defaultValueRestoresEverySetting()
+void TestSettings::defaultValueRestoresEverySetting()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -151,7 +151,7 @@ void SettingsTest::defaultValueRestoresEverySetting()
     QCOMPARE(window.text("Edit7_2"), QStringLiteral("11"));
 }
 
-void SettingsTest::defaultValueLeavesNumbersAlone()
+void TestSettings::defaultValueLeavesNumbersAlone()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -169,7 +169,7 @@ void SettingsTest::defaultValueLeavesNumbersAlone()
     QCOMPARE(window.text("Edit1_12"), QStringLiteral("0.0028"));
 }
 
-void SettingsTest::arrowsStopAtTheLimits()
+void TestSettings::arrowsStopAtTheLimits()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -183,7 +183,7 @@ void SettingsTest::arrowsStopAtTheLimits()
     QCOMPARE(window.text("Edit7_2"), QStringLiteral("4"));
 }
 
-void SettingsTest::arrowsStartFromTheText_data()
+void TestSettings::arrowsStartFromTheText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QPoint>("arrow");
@@ -200,7 +200,7 @@ void SettingsTest::arrowsStartFromTheText_data()
     QTest::addRow("empty: from the last value") << "" << kDownArrow << "9";
 }
 
-void SettingsTest::arrowsStartFromTheText()
+void TestSettings::arrowsStartFromTheText()
 {
     QFETCH(QString, typed);
     QFETCH(QPoint, arrow);
@@ -213,7 +213,7 @@ void SettingsTest::arrowsStartFromTheText()
     QCOMPARE(window.text("Edit7_2"), shown);
 }
 
-void SettingsTest::wallThicknessTakesAnyText()
+void TestSettings::wallThicknessTakesAnyText()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -223,7 +223,7 @@ void SettingsTest::wallThicknessTakesAnyText()
 }
 
 // A calculation that reads the ratio stops with a conversion error when it is not a number.
-void SettingsTest::localLossRatioComesFromItsField()
+void TestSettings::localLossRatioComesFromItsField()
 {
     WindowFixture window;
     window.showPage("TabSheet8");
@@ -238,7 +238,7 @@ void SettingsTest::localLossRatioComesFromItsField()
 
 // Memo1 reaches -451 on the 571st tick, Memo2 on the 553rd; both start again at 140, then
 // every 591 ticks.
-void SettingsTest::noticesScrollAndStartAgain()
+void TestSettings::noticesScrollAndStartAgain()
 {
     WindowFixture window;
     auto *timer = window.form().findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -255,7 +255,7 @@ void SettingsTest::noticesScrollAndStartAgain()
     memo2->move(memo2->x(), 102);
     QList<int> resets1, resets2;
     for (int tick = 1; tick <= 571 + 2 * 591; ++tick) {
-        window.form().Timer1Timer();
+        QMetaObject::invokeMethod(timer, "timeout");
         if (memo1->y() == 140)
             resets1 << tick;
         if (memo2->y() == 140)
@@ -267,5 +267,5 @@ void SettingsTest::noticesScrollAndStartAgain()
     QCOMPARE(memo1->y(), 140);
 }
 
-QTEST_MAIN(SettingsTest)
+QTEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The frame of the real window and its keyboard: the caption and fixed size, the focus at
 // start-up, Enter as the shown page's OK, the Close button and its accelerator, the error
-// box text and the single activation.
+// box text, the single activation, and the guard that keeps a window being destroyed from
+// running its handlers.
 #include "windowchecks.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ private:
 
 } // namespace
 
-class WindowTest : public QObject {
+class TestWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -62,13 +63,14 @@ private slots:
     void closeAccelerator_data();
     void closeAccelerator();
     void closeButtonClosesAtOnce();
-    void errorBoxText_data();
-    void errorBoxText();
     void errorBoxShowsTheTextAsTyped();
     void activationTakesThePatternOnce();
+    void destroyedWhileShownRunsNoHandler_data();
+    void destroyedWhileShownRunsNoHandler();
+    void untakenBoxFailsTheTest();
 };
 
-void WindowTest::startsAsAFixedCentredWindow()
+void TestWindow::startsAsAFixedCentredWindow()
 {
     WindowFixture window;
     TForm1 &form = window.form();
@@ -94,7 +96,7 @@ void WindowTest::startsAsAFixedCentredWindow()
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
 }
 
-void WindowTest::enterClicksTheShownPagesOk_data()
+void TestWindow::enterClicksTheShownPagesOk_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("focus");
@@ -121,7 +123,7 @@ void WindowTest::enterClicksTheShownPagesOk_data()
         << "Edit1_13" << int(Qt::Key_Enter) << "BitBtn6";
 }
 
-void WindowTest::enterClicksTheShownPagesOk()
+void TestWindow::enterClicksTheShownPagesOk()
 {
     QFETCH(QString, page);
     QFETCH(QString, focus);
@@ -138,7 +140,7 @@ void WindowTest::enterClicksTheShownPagesOk()
     QVERIFY(window.form().isVisible());
 }
 
-void WindowTest::enterDoesNothingWithModifiersOrOnTheSettingsPage_data()
+void TestWindow::enterDoesNothingWithModifiersOrOnTheSettingsPage_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("focus");
@@ -156,7 +158,7 @@ void WindowTest::enterDoesNothingWithModifiersOrOnTheSettingsPage_data()
                                                   << "Edit1_3" << int(Qt::ControlModifier);
 }
 
-void WindowTest::enterDoesNothingWithModifiersOrOnTheSettingsPage()
+void TestWindow::enterDoesNothingWithModifiersOrOnTheSettingsPage()
 {
     QFETCH(QString, page);
     QFETCH(QString, focus);
@@ -172,7 +174,7 @@ void WindowTest::enterDoesNothingWithModifiersOrOnTheSettingsPage()
     QCOMPARE(window.text("Edit1_12"), QString());
 }
 
-void WindowTest::enterOnAButtonPressesThatButton()
+void TestWindow::enterOnAButtonPressesThatButton()
 {
     WindowFixture window;
     OkClicks clicks(window);
@@ -185,7 +187,7 @@ void WindowTest::enterOnAButtonPressesThatButton()
 }
 
 // Enter in an open list picks the item; it does not reach the page's OK button.
-void WindowTest::openListKeepsItsEnter()
+void TestWindow::openListKeepsItsEnter()
 {
     WindowFixture window;
     OkClicks clicks(window);
@@ -204,7 +206,7 @@ void WindowTest::openListKeepsItsEnter()
     QCOMPARE(window.takeBoxes().size(), 0);
 }
 
-void WindowTest::escapeNeverCloses()
+void TestWindow::escapeNeverCloses()
 {
     WindowFixture window;
     for (const char *name : { "PageControl1", "Edit1_1", "BitBtn1", "BitBtn0" }) {
@@ -214,7 +216,7 @@ void WindowTest::escapeNeverCloses()
     QCOMPARE(window.takeBoxes().size(), 0);
 }
 
-void WindowTest::closeAccelerator_data()
+void TestWindow::closeAccelerator_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("focus");
@@ -241,7 +243,7 @@ void WindowTest::closeAccelerator_data()
                                             << "Edit1_1" << int(Qt::ControlModifier) << false;
 }
 
-void WindowTest::closeAccelerator()
+void TestWindow::closeAccelerator()
 {
     QFETCH(QString, page);
     QFETCH(QString, focus);
@@ -261,7 +263,7 @@ void WindowTest::closeAccelerator()
         QCOMPARE(window.text(name.constData()).remove(QLatin1Char('c')), before);
 }
 
-void WindowTest::closeButtonClosesAtOnce()
+void TestWindow::closeButtonClosesAtOnce()
 {
     WindowFixture window;
     window.type("Edit1_1", QStringLiteral("36"));
@@ -273,42 +275,8 @@ void WindowTest::closeButtonClosesAtOnce()
     QCOMPARE(window.takeBoxes().size(), 0);
 }
 
-void WindowTest::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-
-    QTest::addRow("after a letter") << "Floating point overflow"
-                                    << "Floating point overflow.";
-    QTest::addRow("after a digit") << "'1e5' reached 5"
-                                   << "'1e5' reached 5.";
-    QTest::addRow("after a quote") << "bad 'x'"
-                                   << "bad 'x'";
-    QTest::addRow("after a slash, just above the full stop") << "m3/"
-                                                             << "m3/.";
-    QTest::addRow("after a full stop") << "done."
-                                       << "done.";
-    QTest::addRow("after a hyphen, just below") << "value -"
-                                                << "value -";
-    QTest::addRow("after a blank") << "value "
-                                   << "value ";
-    QTest::addRow("after an exclamation mark") << "stop!"
-                                               << "stop!";
-    QTest::addRow("after a Chinese character")
-        << QStringLiteral("请输入流量") << QStringLiteral("请输入流量.");
-    QTest::addRow("empty") << ""
-                           << "";
-}
-
-void WindowTest::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(::errorBoxText(message), shown);
-}
-
 // The offending text is shown as typed, also when it looks like markup.
-void WindowTest::errorBoxShowsTheTextAsTyped()
+void TestWindow::errorBoxShowsTheTextAsTyped()
 {
     WindowFixture window;
     window.type("Edit1_13", QStringLiteral("<b>5</b>"));
@@ -320,10 +288,10 @@ void WindowTest::errorBoxShowsTheTextAsTyped()
 
 // The pattern is taken at the first activation only: neither a box that gives the activation
 // back nor leaving and re-entering the window takes it again.
-void WindowTest::activationTakesThePatternOnce()
+void TestWindow::activationTakesThePatternOnce()
 {
     WindowFixture window;
-    QCOMPARE(window.form().processValues().displayFormat, QStringLiteral("0.####"));
+    QCOMPARE(window.form().displayPattern(), QStringLiteral("0.####"));
     window.setText("ComboBox7_1", QStringLiteral("0.0"));
 
     window.type("Edit1_1", QStringLiteral("abc"));
@@ -338,8 +306,57 @@ void WindowTest::activationTakesThePatternOnce()
     window.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window.form()));
 
-    QCOMPARE(window.form().processValues().displayFormat, QStringLiteral("0.####"));
+    QCOMPARE(window.form().displayPattern(), QStringLiteral("0.####"));
 }
 
-QTEST_MAIN(WindowTest)
+// Destroying the window makes its controls give up focus and close their lists; the events
+// that raises (the pattern list ending its edit and picking the matching entry, a size list
+// closing) must not reach a handler of the half-destroyed window.
+void TestWindow::destroyedWhileShownRunsNoHandler_data()
+{
+    QTest::addColumn<QString>("list"); // its list is open when the window goes; empty: none
+    QTest::addColumn<QString>("typedPattern"); // typed into the pattern list first
+    QTest::addRow("visible, pattern being edited") << ""
+                                                   << "0.0";
+    QTest::addRow("pattern list open") << "ComboBox7_1"
+                                       << "0.00";
+    QTest::addRow("size list open") << "ComboBox1_1"
+                                    << "";
+}
+
+void TestWindow::destroyedWhileShownRunsNoHandler()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, typedPattern);
+
+    WindowFixture window;
+    if (!typedPattern.isEmpty()) {
+        window.showPage("TabSheet8");
+        window.type("ComboBox7_1", typedPattern);
+        QCOMPARE(window.form().displayPattern(), typedPattern);
+    }
+    if (!list.isEmpty()) {
+        auto *combo = window.w<QComboBox>(qPrintable(list));
+        if (list == QLatin1String("ComboBox1_1"))
+            window.showPage("TabSheet1");
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QVERIFY(QApplication::activePopupWidget());
+    }
+    QVERIFY(window.form().isVisible());
+    window.destroyForm();
+    QTest::qWait(20);
+    COMPARE_NO_BOX(window);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+// The fixture's own guarantee: a box that no check takes fails the test.
+void TestWindow::untakenBoxFailsTheTest()
+{
+    QEXPECT_FAIL("", "the notice below is never taken", Abort);
+    WindowFixture window;
+    window.click("BitBtn1"); // no flow: the steel page tells the user
+}
+
+QTEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The real main window under test, driven as a user drives it: clicks at a control's centre,
 // key-by-key typing, picks from an open list. Every message box that appears is recorded and
-// answered with OK, so a test never hangs on a modal box.
+// answered with OK, so a test never hangs on a modal box. Every box must be taken by a check
+// (takeBoxes, COMPARE_ONE_BOX, COMPARE_NO_BOX): a box still untaken when the fixture ends
+// fails the test, so a stray notice or error never passes unseen.
 //
 // The fixture sets the default locale to C before it creates the window, so numbers are read
 // and written with a point and a comma whatever the machine's regional settings are (the
@@ -62,14 +64,25 @@ public:
             qFatal("WindowFixture: the window was not exposed");
         activate();
         // The first activation copies the pick list's pattern into the display pattern.
-        if (!QTest::qWaitFor([this] { return !m_form->processValues().displayFormat.isEmpty(); }))
+        if (!QTest::qWaitFor([this] { return !m_form->displayPattern().isEmpty(); }))
             qFatal("WindowFixture: the first activation did not take the display pattern");
     }
 
     ~WindowFixture()
     {
+        if (m_form)
+            settle();
         m_watch.stop();
         m_form.reset();
+        failOnUntakenBoxes();
+    }
+
+    // Destroys the window now, as closing the program does; the fixture stays usable for its
+    // box checks.
+    void destroyForm()
+    {
+        m_form.reset();
+        QCoreApplication::processEvents();
     }
 
     WindowFixture(const WindowFixture &) = delete;
@@ -266,6 +279,18 @@ public:
     }
 
 private:
+    void failOnUntakenBoxes()
+    {
+        if (m_boxes.isEmpty() || QTest::currentTestFailed())
+            return;
+        QStringList texts;
+        for (const CapturedBox &box : std::as_const(m_boxes))
+            texts << QStringLiteral("\"%1\"").arg(box.text);
+        QTest::qFail(qPrintable(QStringLiteral("message boxes that no check took: %1")
+                                    .arg(texts.join(QStringLiteral(", ")))),
+                     __FILE__, __LINE__);
+    }
+
     static QTabWidget *tabWidgetOf(QWidget *page)
     {
         for (QWidget *p = page->parentWidget(); p; p = p->parentWidget())

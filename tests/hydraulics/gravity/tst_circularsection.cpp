@@ -71,8 +71,8 @@ void TestCircularSection::unitDiameter()
     QFETCH(double, radius);
     QFETCH(double, conveyance);
 
-    QUOTED_COMPARE(PartialFlowArea(1.0, ratio), area, 7);
-    const double k = PartialConveyance(1.0, ratio);
+    QUOTED_COMPARE(partialFlowArea(1.0, ratio), area, 7);
+    const double k = partialConveyance(1.0, ratio);
     QUOTED_COMPARE(k, conveyance, 5);
     QUOTED_COMPARE(radiusOf(k), radius, 7);
 }
@@ -94,11 +94,11 @@ void TestCircularSection::scalesWithDiameter()
     QFETCH(double, ratio);
 
     // A grows with D^2 and R with D, so K with D^(2/3).
-    const double area = PartialFlowArea(diameter, ratio);
-    const double unitArea = PartialFlowArea(1.0, ratio);
+    const double area = partialFlowArea(diameter, ratio);
+    const double unitArea = partialFlowArea(1.0, ratio);
     QVERIFY(qFuzzyCompare(area, unitArea * diameter * diameter));
-    const double conveyance = PartialConveyance(diameter, ratio);
-    const double unitConveyance = PartialConveyance(1.0, ratio);
+    const double conveyance = partialConveyance(diameter, ratio);
+    const double unitConveyance = partialConveyance(1.0, ratio);
     QVERIFY(qFuzzyCompare(conveyance, unitConveyance * std::cbrt(diameter * diameter)));
 }
 
@@ -106,14 +106,14 @@ void TestCircularSection::halfFullIsHalfTheFullPipe()
 {
     // At exactly 0.50 the lower branch takes pi/2 from the arc cosine: half the circle with
     // the full-precision pi, and R = D / 4, so K equals the full-pipe K at n = 0.014.
-    const double area = PartialFlowArea(1.0, 0.50);
+    const double area = partialFlowArea(1.0, 0.50);
     QVERIFY(qFuzzyCompare(area, std::acos(-1.0) / 8));
     QCOMPARE_NE(area, 3.14159 / 8);
-    QVERIFY(qFuzzyCompare(PartialConveyance(1.0, 0.50), std::cbrt(0.0625) * kInverseRoughness));
+    QVERIFY(qFuzzyCompare(partialConveyance(1.0, 0.50), std::cbrt(0.0625) * kInverseRoughness));
 
     // Just above it the upper branch takes over, with pi written as 3.14159.
-    QUOTED_COMPARE(PartialFlowArea(1.0, 0.55), 0.4426150, 7);
-    QVERIFY(PartialFlowArea(1.0, 0.55) > area);
+    QUOTED_COMPARE(partialFlowArea(1.0, 0.55), 0.4426150, 7);
+    QVERIFY(partialFlowArea(1.0, 0.55) > area);
 }
 
 void TestCircularSection::fullAtRatioOneUsesTablePi()
@@ -121,8 +121,8 @@ void TestCircularSection::fullAtRatioOneUsesTablePi()
     // The arc cosine of exactly 1 is 0: A = 3.14159 r^2 and R = D / 4.
     for (const double diameter : { 1.0, 2.0, 0.6 }) {
         const double r = diameter / 2;
-        QVERIFY(qFuzzyCompare(PartialFlowArea(diameter, 1.0), 3.14159 * r * r));
-        QVERIFY(qFuzzyCompare(PartialConveyance(diameter, 1.0),
+        QVERIFY(qFuzzyCompare(partialFlowArea(diameter, 1.0), 3.14159 * r * r));
+        QVERIFY(qFuzzyCompare(partialConveyance(diameter, 1.0),
                               std::cbrt(diameter * diameter / 16) * kInverseRoughness));
     }
 }
@@ -134,8 +134,8 @@ void TestCircularSection::largestAmongListedRatios()
     double bestCapacity = 0;
     double bestCapacityRatio = 0;
     for (const double ratio : listedRatios()) {
-        const double k = PartialConveyance(1.0, ratio);
-        const double capacity = k * PartialFlowArea(1.0, ratio);
+        const double k = partialConveyance(1.0, ratio);
+        const double capacity = k * partialFlowArea(1.0, ratio);
         if (k > bestConveyance) {
             bestConveyance = k;
             bestConveyanceRatio = ratio;
@@ -150,9 +150,9 @@ void TestCircularSection::largestAmongListedRatios()
     QUOTED_COMPARE(bestCapacity, 23.92216, 5);
 
     // Both exceed the values of the pipe running full.
-    const double fullConveyance = PartialConveyance(1.0, 1.0);
+    const double fullConveyance = partialConveyance(1.0, 1.0);
     QUOTED_COMPARE(fullConveyance, 28.34645, 5);
-    QUOTED_COMPARE(fullConveyance * PartialFlowArea(1.0, 1.0), 22.26323, 5);
+    QUOTED_COMPARE(fullConveyance * partialFlowArea(1.0, 1.0), 22.26323, 5);
 }
 
 void TestCircularSection::fullPipeConveyance_data()
@@ -170,10 +170,10 @@ void TestCircularSection::fullPipeConveyance()
     QFETCH(double, diameter);
     QFETCH(double, conveyance);
 
-    QUOTED_COMPARE(FullPipeConveyance(diameter), conveyance, 6);
+    QUOTED_COMPARE(varnholt::fullPipeConveyance(diameter), conveyance, 6);
     // n = 0.013 against 0.014 at the same full section.
-    QVERIFY(qFuzzyCompare(FullPipeConveyance(diameter) * 0.013,
-                          PartialConveyance(diameter, 1.0) * 0.014));
+    QVERIFY(qFuzzyCompare(varnholt::fullPipeConveyance(diameter) * 0.013,
+                          partialConveyance(diameter, 1.0) * 0.014));
 }
 
 QTEST_GUILESS_MAIN(TestCircularSection)

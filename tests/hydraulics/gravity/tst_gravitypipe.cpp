@@ -3,7 +3,8 @@
 // directions of the partly full pipe, with the head losses that follow from their gradients.
 #include "common/numbers/errors.h"
 #include "hydraulics/gravity/gravitypipe.h"
-#include "hydraulics/pressure/resultblock.h"
+#include "hydraulics/shared/fullpipe.h"
+#include "hydraulics/shared/resultblock.h"
 
 #include "quoted.h"
 

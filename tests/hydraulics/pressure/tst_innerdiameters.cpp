@@ -22,6 +22,8 @@ private slots:
     void plastic();
     void upvc_data();
     void upvc();
+    void listedSizesHaveTableEntries_data();
+    void listedSizesHaveTableEntries();
 };
 
 void TestInnerDiameters::steel_data()
@@ -49,7 +51,7 @@ void TestInnerDiameters::steel()
 {
     QFETCH(int, nominal);
     QFETCH(double, inner);
-    const DiameterLookup lookup = SteelInnerDiameter(nominal);
+    const DiameterLookup lookup = steelInnerDiameter(nominal);
     QVERIFY(lookup.found);
     QCOMPARE(lookup.mm, inner);
 }
@@ -67,7 +69,7 @@ void TestInnerDiameters::steelOutsideTable_data()
 void TestInnerDiameters::steelOutsideTable()
 {
     QFETCH(int, nominal);
-    const DiameterLookup lookup = SteelInnerDiameter(nominal);
+    const DiameterLookup lookup = steelInnerDiameter(nominal);
     QVERIFY(!lookup.found);
     QCOMPARE(lookup.mm, static_cast<double>(nominal));
 }
@@ -90,12 +92,13 @@ void TestInnerDiameters::castIron()
 {
     QFETCH(int, nominal);
     QFETCH(int, inner);
-    QCOMPARE(CastIronInnerDiameter(nominal), inner);
+    QCOMPARE(castIronInnerDiameter(nominal), inner);
 }
 
 void TestInnerDiameters::plastic_data()
 {
     QTest::addColumn<int>("nominal");
+    QTest::addColumn<bool>("found");
     QTest::addColumn<double>("inner");
     const int rows[][2] = {
         { 8, 9 },     { 10, 12 },   { 15, 16 },   { 20, 22 },   { 25, 29 },   { 32, 36 },
@@ -104,16 +107,19 @@ void TestInnerDiameters::plastic_data()
         { 275, 263 }, { 300, 296 }, { 350, 334 }, { 400, 376 },
     };
     for (const auto &row : rows)
-        QTest::addRow("%d", row[0]) << row[0] << static_cast<double>(row[1]);
-    QTest::addRow("60, not a key: unchanged") << 60 << 60.0;
-    QTest::addRow("500, not a key: unchanged") << 500 << 500.0;
+        QTest::addRow("%d", row[0]) << row[0] << true << static_cast<double>(row[1]);
+    QTest::addRow("60, not a key: unchanged") << 60 << false << 60.0;
+    QTest::addRow("500, not a key: unchanged") << 500 << false << 500.0;
 }
 
 void TestInnerDiameters::plastic()
 {
     QFETCH(int, nominal);
+    QFETCH(bool, found);
     QFETCH(double, inner);
-    QCOMPARE(PlasticInnerDiameter(nominal), inner);
+    const DiameterLookup lookup = plasticInnerDiameter(nominal);
+    QCOMPARE(lookup.found, found);
+    QCOMPARE(lookup.mm, inner);
 }
 
 void TestInnerDiameters::upvc_data()
@@ -157,11 +163,48 @@ void TestInnerDiameters::upvc()
     QFETCH(UpvcRating, rating);
     QFETCH(bool, found);
     QFETCH(double, inner);
-    const DiameterLookup lookup = UpvcInnerDiameter(outside, rating);
+    const DiameterLookup lookup = upvcInnerDiameter(outside, rating);
     QCOMPARE(lookup.found, found);
     // The deduction is subtracted in extended precision and rounded once: the nearest double
     // to the decimal inner diameter, exactly.
     QVERIFY2(lookup.mm == inner, qPrintable(QString::number(lookup.mm, 'g', 17)));
+}
+
+// A list that offers a size its table lacks would tell the user "non-standard size" for an
+// entry the program itself offers.
+void TestInnerDiameters::listedSizesHaveTableEntries_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("size");
+    const struct {
+        const char *name;
+        const std::vector<int> &sizes;
+    } lists[] = {
+        { "steel", steelSizes() },
+        { "plastic", plasticSizes() },
+        { "UPVC 0.63 MPa", upvcOutsideDiameters() },
+        { "UPVC 1.00 MPa", upvcOutsideDiameters() },
+    };
+    for (const auto &list : lists)
+        for (const int size : list.sizes)
+            QTest::addRow("%s %d", list.name, size) << QString::fromLatin1(list.name) << size;
+}
+
+void TestInnerDiameters::listedSizesHaveTableEntries()
+{
+    QFETCH(QString, list);
+    QFETCH(int, size);
+    DiameterLookup lookup;
+    if (list == QLatin1String("steel"))
+        lookup = steelInnerDiameter(size);
+    else if (list == QLatin1String("plastic"))
+        lookup = plasticInnerDiameter(size);
+    else
+        lookup = upvcInnerDiameter(size,
+                                   list.endsWith(QLatin1String("0.63 MPa")) ? UpvcRating::Mpa063
+                                                                            : UpvcRating::Mpa100);
+    QVERIFY(lookup.found);
+    QVERIFY(lookup.mm > 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestInnerDiameters)

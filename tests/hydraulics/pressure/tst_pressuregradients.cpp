@@ -3,7 +3,8 @@
 #include "common/numbers/errors.h"
 #include "hydraulics/pressure/frictiongradient.h"
 #include "hydraulics/pressure/materialgradients.h"
-#include "hydraulics/pressure/resultblock.h"
+#include "hydraulics/shared/fullpipe.h"
+#include "hydraulics/shared/resultblock.h"
 
 #include <QTest>
 
@@ -78,19 +79,19 @@ private slots:
 
 void TestPressureGradients::velocity()
 {
-    VERIFY_NEAR(FullPipeVelocity(0.01, 0.105), 1.15486677568753, 5e-15);
-    VERIFY_NEAR(FullPipeVelocity(0.01, 0.1), 1.2732406, 5e-8);
-    QCOMPARE(FullPipeVelocity(0.0, 0.1), 0.0);
-    VERIFY_NEAR(FullPipeVelocity(-0.04, 0.1), -5.093, 5e-4);
+    VERIFY_NEAR(fullPipeVelocity(0.01, 0.105), 1.15486677568753, 5e-15);
+    VERIFY_NEAR(fullPipeVelocity(0.01, 0.1), 1.2732406, 5e-8);
+    QCOMPARE(fullPipeVelocity(0.0, 0.1), 0.0);
+    VERIFY_NEAR(fullPipeVelocity(-0.04, 0.1), -5.093, 5e-4);
     // The factor is applied before the one rounding to double.
-    const double corrected = FullPipeVelocity(0.04, 0.198, 0.960788);
+    const double corrected = fullPipeVelocity(0.04, 0.198, 0.960788);
     VERIFY_NEAR(corrected, 1.2482, 5e-5);
 }
 
 void TestPressureGradients::velocityOfZeroDiameterFails()
 {
-    QCOMPARE(failureOf([] { FullPipeVelocity(0.01, 0.0); }), Failure::DivisionByZero);
-    QCOMPARE(failureOf([] { FullPipeVelocity(0.0, 0.0); }), Failure::InvalidOperation);
+    QCOMPARE(failureOf([] { fullPipeVelocity(0.01, 0.0); }), Failure::DivisionByZero);
+    QCOMPARE(failureOf([] { fullPipeVelocity(0.0, 0.0); }), Failure::InvalidOperation);
 }
 
 void TestPressureGradients::frictionGradient_data()
@@ -125,26 +126,32 @@ void TestPressureGradients::frictionGradient()
     QFETCH(double, velocityFactor);
     QFETCH(double, gradient);
     QFETCH(double, tolerance);
-    const double v = FullPipeVelocity(q, d, velocityFactor);
-    VERIFY_NEAR(FrictionGradient(formula, HazenWilliamsC(), v, d, q), gradient, tolerance);
+    const double v = fullPipeVelocity(q, d, velocityFactor);
+    VERIFY_NEAR(varnholt::frictionGradient(formula, kHazenWilliamsC, v, d, q).value(), gradient,
+                tolerance);
 }
 
 void TestPressureGradients::shevelevJumpsAtTheBoundary()
 {
     // With d = 1 m the division by d^1.3 leaves the two formulas as they are.
     const double below = std::nextafter(1.2, 0.0);
-    VERIFY_NEAR(FrictionGradient(FrictionFormula::Shevelev, 100, below, 1.0, 0.01), 0.0015460,
-                5e-8);
-    VERIFY_NEAR(FrictionGradient(FrictionFormula::Shevelev, 100, 1.2, 1.0, 0.01), 0.0015408, 5e-8);
+    VERIFY_NEAR(
+        varnholt::frictionGradient(FrictionFormula::Shevelev, 100, below, 1.0, 0.01).value(),
+        0.0015460, 5e-8);
+    VERIFY_NEAR(varnholt::frictionGradient(FrictionFormula::Shevelev, 100, 1.2, 1.0, 0.01).value(),
+                0.0015408, 5e-8);
 }
 
 void TestPressureGradients::hazenWilliamsIgnoresVelocity()
 {
-    QCOMPARE(HazenWilliamsC(), 100);
+    QCOMPARE(kHazenWilliamsC, 100);
     const double reference
-        = FrictionGradient(FrictionFormula::HazenWilliams, 100, 1.1549, 0.105, 0.01);
+        = varnholt::frictionGradient(FrictionFormula::HazenWilliams, 100, 1.1549, 0.105, 0.01)
+              .value();
     for (double v : { 1e-9, 0.5, 1.2, 3.0, 100.0 })
-        QCOMPARE(FrictionGradient(FrictionFormula::HazenWilliams, 100, v, 0.105, 0.01), reference);
+        QCOMPARE(
+            varnholt::frictionGradient(FrictionFormula::HazenWilliams, 100, v, 0.105, 0.01).value(),
+            reference);
 }
 
 void TestPressureGradients::refusals_data()
@@ -171,7 +178,7 @@ void TestPressureGradients::refusals()
     QFETCH(double, v);
     QFETCH(double, d);
     QFETCH(double, q);
-    QCOMPARE(FrictionGradient(formula, HazenWilliamsC(), v, d, q), -1.0);
+    QVERIFY(!varnholt::frictionGradient(formula, kHazenWilliamsC, v, d, q).has_value());
 }
 
 void TestPressureGradients::wallFactors_data()
@@ -191,11 +198,11 @@ void TestPressureGradients::wallFactors()
     QFETCH(double, wallMm);
     QFETCH(double, gradientFactor);
     QFETCH(double, velocityFactor);
-    VERIFY_NEAR(WallGradientFactor(d, wall(wallMm)), gradientFactor, 5e-7);
-    VERIFY_NEAR(WallVelocityFactor(d, wall(wallMm)), velocityFactor, 5e-7);
+    VERIFY_NEAR(wallGradientFactor(d, wall(wallMm)), gradientFactor, 5e-7);
+    VERIFY_NEAR(wallVelocityFactor(d, wall(wallMm)), velocityFactor, 5e-7);
     // The standard wall of 10 mm leaves the diameter as it is: exactly 1.
-    QCOMPARE(WallGradientFactor(d, wall(10.0)), 1.0);
-    QCOMPARE(WallVelocityFactor(d, wall(10.0)), 1.0);
+    QCOMPARE(wallGradientFactor(d, wall(10.0)), 1.0);
+    QCOMPARE(wallVelocityFactor(d, wall(10.0)), 1.0);
 }
 
 void TestPressureGradients::smallPipesNeverAskForTheWall()
@@ -206,11 +213,11 @@ void TestPressureGradients::smallPipesNeverAskForTheWall()
         throw invalidFloatText("x");
     };
     for (double d : { 0.0795, 0.1 }) {
-        QCOMPARE(WallGradientFactor(d, unreadable), 1.0);
-        QCOMPARE(WallVelocityFactor(d, unreadable), 1.0);
+        QCOMPARE(wallGradientFactor(d, unreadable), 1.0);
+        QCOMPARE(wallVelocityFactor(d, unreadable), 1.0);
     }
     QCOMPARE(asked, 0);
-    QVERIFY_THROWS_EXCEPTION(ConversionError, WallGradientFactor(0.105, unreadable));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, wallGradientFactor(0.105, unreadable));
     QCOMPARE(asked, 1);
 }
 
@@ -221,8 +228,8 @@ void TestPressureGradients::wallThicknessIsAskedForByEachFactor()
         ++asked;
         return 8.0;
     };
-    WallGradientFactor(0.198, counting);
-    WallVelocityFactor(0.198, counting);
+    wallGradientFactor(0.198, counting);
+    wallVelocityFactor(0.198, counting);
     QCOMPARE(asked, 2);
 }
 
@@ -244,7 +251,7 @@ void TestPressureGradients::impossibleWalls()
     QFETCH(double, d);
     QFETCH(double, wallMm);
     QFETCH(Failure, failure);
-    QCOMPARE(failureOf([&] { WallGradientFactor(d, wall(wallMm)); }), failure);
+    QCOMPARE(failureOf([&] { wallGradientFactor(d, wall(wallMm)); }), failure);
 }
 
 void TestPressureGradients::materialGradients_data()
@@ -271,12 +278,12 @@ namespace {
 
 double gradientOf(const QString &material, double q, double d)
 {
-    const double v = FullPipeVelocity(q, d);
+    const double v = fullPipeVelocity(q, d);
     if (material == QLatin1String("asbestos"))
-        return AsbestosCementGradient(v, d);
+        return asbestosCementGradient(v, d);
     if (material == QLatin1String("plastic"))
-        return PlasticGradient(q, d);
-    return UpvcGradient(q, d);
+        return plasticGradient(q, d);
+    return upvcGradient(q, d);
 }
 
 } // namespace
@@ -289,9 +296,9 @@ void TestPressureGradients::materialGradients()
     QFETCH(double, velocity);
     QFETCH(double, gradient);
     QFETCH(double, tolerance);
-    VERIFY_NEAR(FullPipeVelocity(q, d), velocity, 5e-4);
+    VERIFY_NEAR(fullPipeVelocity(q, d), velocity, 5e-4);
     if (velocity != 0.0 && std::fabs(velocity) < 2)
-        VERIFY_NEAR(FullPipeVelocity(q, d), velocity, 5e-8);
+        VERIFY_NEAR(fullPipeVelocity(q, d), velocity, 5e-8);
     VERIFY_NEAR(gradientOf(material, q, d), gradient, tolerance);
 }
 

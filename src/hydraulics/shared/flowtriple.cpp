@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/flow/flowtriple.h"
+#include "hydraulics/shared/flowtriple.h"
 
 #include "common/numbers/checked.h"
 

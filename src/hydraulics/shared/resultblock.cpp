@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "hydraulics/pressure/resultblock.h"
+#include "hydraulics/shared/resultblock.h"
 
 namespace varnholt {
-
-double FullPipeVelocity(double q, double d, double factor)
-{
-    return store(divide(4.0L * q, kTablePi * d * d) * factor);
-}
 
 std::array<Extended, 5> ResultBlock::inWritingOrder() const
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The velocity of a full pipe and the five results of a pressure-pipe calculation.
+// The five results that every pipe page shows, from the gradient, the length, the local-loss
+// ratio and the velocity.
 #pragma once
 
 #include "common/numbers/checked.h"
@@ -7,16 +8,6 @@
 #include <array>
 
 namespace varnholt {
-
-// Pi as the design formulas write it, to five decimals: the velocity and flow of a full
-// pipe, and the section of a pipe running more than half full. Angles from an arc cosine
-// keep full precision.
-inline constexpr Extended kTablePi = 3.14159L;
-
-// The mean velocity (m/s) of flow q (m3/s) in a full pipe of inner diameter d (m),
-// 4 q / (3.14159 d^2), times a correction factor; carried in extended precision and stored
-// once.
-double FullPipeVelocity(double q, double d, double factor = 1.0);
 
 // The results of one calculation, from the kept values: gradient i, length L (m),
 // local-loss ratio and velocity v.
