@@ -191,7 +191,7 @@ void Monkey::step()
     // The next action is due also while this one waits in a box's modal loop.
     QTimer::singleShot(0, this, &Monkey::step);
     ++m_done;
-    if (m_done % 1000 == 0)
+    if (m_done % 10000 == 0)
         qInfo("monkey: %lld actions", m_done);
     ++m_depth;
     m_modalAtStart.push_back(openModals());
@@ -453,6 +453,8 @@ void Monkey::check()
 // program keeps, and a leak shows as growth from one mark to the next.
 void Monkey::measureHeap()
 {
+    if (underSanitizers())
+        return; // the sanitizer's allocator keeps freed blocks in quarantine
     for (const qint64 mark : { 10000LL, 100000LL, 1000000LL }) {
         if (m_done < mark || m_memory.contains(mark))
             continue;
@@ -461,7 +463,7 @@ void Monkey::measureHeap()
         m_memory[mark] = heapInUse();
         qInfo("monkey: heap in use after %lld actions: %zu bytes", mark, m_memory[mark]);
     }
-    if (m_memory.contains(100000) && m_memory.contains(10000) && !underSanitizers()) {
+    if (m_memory.contains(100000) && m_memory.contains(10000)) {
         const double grown = double(m_memory[100000]) / double(m_memory[10000]);
         if (grown > 1.1 || grown < 0.9)
             fail(QStringLiteral("heap in use went from %1 to %2 bytes")
