@@ -35,12 +35,21 @@ for target in "${targets[@]}"; do
   runs=$PWD/$build/runs/$target
   mkdir -p "$committed" "$runs/corpus"
   seeds=()
-  [ -d "fuzz/seeds/$target" ] && seeds+=("$PWD/fuzz/seeds/$target")
   [ "$target" = fuzz_numbers ] && seeds+=("$PWD/fuzz/seeds")
+  # fuzz/seeds-<word>/ holds seeds of the targets whose name contains the word.
+  for dir in fuzz/seeds-*/; do
+    [ -d "$dir" ] || continue
+    word=$(basename "$dir")
+    word=${word#seeds-}
+    [[ $target == *"$word"* ]] && seeds+=("$PWD/$dir")
+  done
+  # Rows of a table are longer than numbers and options.
+  max_len=512
+  [[ $target == *csv* ]] && max_len=4096
 
   if [ "$mode" = minimize ]; then
     fresh=$(mktemp -d)
-    "$binary" -merge=1 -max_len=512 "$fresh" "$committed" "$runs/corpus" "${seeds[@]}" \
+    "$binary" -merge=1 -max_len="$max_len" "$fresh" "$committed" "$runs/corpus" "${seeds[@]}" \
       2>"$runs/merge.log"
     rm -f "$committed"/*
     cp "$fresh"/* "$committed"/
@@ -54,7 +63,7 @@ for target in "${targets[@]}"; do
   start=$(date +%s)
   status=0
   (cd "$runs" && "$binary" -jobs="$workers" -workers="$workers" -runs="$per_worker" \
-    -max_len=512 -timeout=10 -print_final_stats=1 -artifact_prefix="$runs/" \
+    -max_len="$max_len" -timeout=10 -print_final_stats=1 -artifact_prefix="$runs/" \
     corpus "$committed" "${seeds[@]}" >/dev/null 2>&1) || status=$?
   seconds=$(($(date +%s) - start))
   total=$(cat "$runs"/fuzz-*.log | awk '/stat::number_of_executed_units/ { n += $2 } END { print n + 0 }')
