@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
@@ -448,9 +449,11 @@ void Monkey::check()
     }
 }
 
-// The heap is measured between two windows, with the clipboard empty: what a window holds
-// (pasted texts, their undo history) goes with it, so that what is left over is what the
-// program keeps, and a leak shows as growth from one mark to the next.
+// The heap is measured between two windows, with the clipboard and Qt's pixmap cache empty:
+// what a window holds (pasted texts, their undo history) goes with it, and the cache (which
+// keeps every window's icons drawn at their sizes under keys of their own, up to its limit of
+// 10 MB) is bounded by Qt, so that what is left over is what the program keeps, and a leak
+// shows as growth from one mark to the next.
 void Monkey::measureHeap()
 {
     if (underSanitizers())
@@ -459,6 +462,7 @@ void Monkey::measureHeap()
         if (m_done < mark || m_memory.contains(mark))
             continue;
         QGuiApplication::clipboard()->clear();
+        QPixmapCache::clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_memory[mark] = heapInUse();
         qInfo("monkey: heap in use after %lld actions: %zu bytes", mark, m_memory[mark]);
