@@ -169,6 +169,8 @@ const QList<BadText> &badTexts()
         { "right-to-left marks", QStringLiteral("\u200F1\u200E2\u202B"), Verdict::Refused },
         { "32767 characters", QString(32766, QLatin1Char('7')) + QLatin1Char('x'),
           Verdict::Refused },
+        { "32767 characters in words", QStringLiteral("77 ").repeated(10922) + QLatin1Char('x'),
+          Verdict::Refused },
         { "1e400", QStringLiteral("1e400"), Verdict::Overflow },
         { "1e500", QStringLiteral("1e500"), Verdict::Refused },
         { "1e-400", QStringLiteral("1e-400"), Verdict::Number },

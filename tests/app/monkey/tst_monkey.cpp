@@ -355,9 +355,13 @@ void Monkey::pasteInto(QWidget *window)
 {
     const int roll = below(20);
     QString text = randomText(300);
-    if (roll == 0)
+    if (roll == 0) {
+        // A field's limit of characters, as one unbroken run or as words that wrap.
         text = QString(32767, QChar(u'0' + below(10)));
-    else if (roll == 1)
+        if (below(2) == 0)
+            for (qsizetype i = below(8) + 1; i < text.size(); i += below(8) + 1)
+                text[i] = QLatin1Char(' ');
+    } else if (roll == 1)
         text = QString(200000, QLatin1Char('7'));
     QGuiApplication::clipboard()->setText(text);
     note(QStringLiteral("paste \"%1\" into %2")
