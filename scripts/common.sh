@@ -1,13 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs the missing Debian packages and builds.
 
-# Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
-# own Chinese texts (loaded at run time).
+# Building and running: compiler, CMake, Qt 6, the command line's header libraries, Qt's
+# own Chinese texts (loaded at run time) and the Latin font of the PDF calculation sheet.
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcli11-dev nlohmann-json3-dev libcsv-dev
-  qt6-translations-l10n
+  qt6-translations-l10n fonts-dejavu-core
 )
 # A CJK font for the Chinese text, until the window carries its own.
 if ! find src/app -name '*.otf' -o -name '*.ttf' | grep -q .; then

@@ -117,9 +117,17 @@ for size in 32 16; do
     -resize "${size}x${size}" "${png_opts[@]}" "$out/icons/varnholt$size.png"
 done
 
-# Both sizes in one icon file, from which the window takes the size it needs.
-convert "$out/icons/varnholt16.png" "$out/icons/varnholt32.png" -strip \
-  -define png:exclude-chunks=date,time "$out/icons/varnholt.ico"
+# For screens scaled by 1.5 or 2: the same drawing on a doubled grid, 64 pixels.
+convert -size 64x64 xc:none -affine 2,0,0,2,0,0 \
+  -fill '#6f7a86' -stroke '#3e454d' -draw 'rectangle 1,20 30,28' \
+  -stroke none -fill '#a9b3bc' -draw 'rectangle 2,21 29,22' \
+  -fill '#1f78d1' -stroke '#0d4c8c' -draw 'path "M 16,2 C 9,12 7,15 7,18 A 9,9 0 0 0 25,18 C 25,15 23,12 16,2 Z"' \
+  -stroke none -fill '#bfe0ff' -draw 'ellipse 12,17 2,4 0,360' \
+  "${png_opts[@]}" "$out/icons/varnholt64.png"
+
+# The three sizes in one icon file, from which the window takes the size it needs.
+convert "$out/icons/varnholt16.png" "$out/icons/varnholt32.png" "$out/icons/varnholt64.png" \
+  -strip -define png:exclude-chunks=date,time "$out/icons/varnholt.ico"
 
 # The OK glyph: a green check mark; the Close glyph: an open door.
 convert -size 16x16 xc:none -fill none -stroke '#1d8a2a' -strokewidth 2.5 \
@@ -130,3 +138,16 @@ convert -size 16x16 xc:none \
   -fill '#c8924e' -stroke '#6b4a22' -draw 'polygon 5,3 9,5 9,15 5,14' \
   -fill '#f0d060' -stroke none -draw 'point 8,9' \
   "${png_opts[@]}" "$out/icons/close.png"
+
+# The glyphs on a doubled grid, 32 pixels: Qt takes name@2x.png beside name.png by itself on
+# a screen scaled by more than 1.
+# The check mark as an open path with round ends (a polyline's ends show notches when doubled).
+convert -size 32x32 xc:none -affine 2,0,0,2,0,0 -fill none -stroke '#1d8a2a' -strokewidth 2.5 \
+  -draw "stroke-linecap round stroke-linejoin round path 'M 3,8 L 7,12 L 13,3'" \
+  "${png_opts[@]}" "$out/icons/ok@2x.png"
+convert -size 32x32 xc:none -affine 2,0,0,2,0,0 \
+  -fill '#7d5a34' -stroke '#4a3219' -draw 'rectangle 3,1 12,14' \
+  -fill '#202020' -stroke none -draw 'rectangle 5,3 11,14' \
+  -fill '#c8924e' -stroke '#6b4a22' -draw 'polygon 5,3 9,5 9,15 5,14' \
+  -fill '#f0d060' -stroke none -draw 'rectangle 8,9 8.5,9.5' \
+  "${png_opts[@]}" "$out/icons/close@2x.png"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Regenerates the README's pictures of the window (docs/steel.png, docs/settings.png),
-# rendered offscreen from the built program's window library.
+# Regenerates the README's pictures of the window, rendered offscreen from the built
+# program's window library: docs/steel.png and docs/settings.png, the steel page again on a
+# screen scaled by 2 (docs/steel@2x.png), and both pages under a dark palette
+# (docs/dark-steel.png, docs/dark.png).
 #
 #   scripts/screenshots.sh [build folder, default build]
 set -euo pipefail
@@ -11,4 +13,7 @@ build_dir=${1:-build}
 cmake --build "$build_dir" --target varnholt_screenshot >/dev/null
 tool=$(find "$build_dir" -name varnholt_screenshot -type f -perm -u+x -print -quit)
 QT_QPA_PLATFORM=offscreen "$tool" docs
-echo "wrote docs/steel.png and docs/settings.png"
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$tool" docs --suffix @2x
+rm -f docs/settings@2x.png # the README shows the steel page at both scales
+QT_QPA_PLATFORM=offscreen "$tool" docs --dark
+echo "wrote docs/steel.png, docs/settings.png, docs/steel@2x.png, docs/dark-steel.png, docs/dark.png"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "app/platformstrings.h"
 #include "app/tform1.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
+    varnholt::installPlatformStrings(&app);
     QFont font = QApplication::font();
     font.setPointSize(8);
 

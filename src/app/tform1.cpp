@@ -9,6 +9,7 @@
 #include "app/locale/localnumbers.h"
 #include "app/messages/messagebox.h"
 #include "app/notices/longtextguard.h"
+#include "app/windowaids.h"
 
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -185,6 +186,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     wireHandlers();
     m_pageShown = ui->PageControl1->currentWidget();
     qApp->installEventFilter(this);
+    varnholt::installWindowAids(this); // keyboard path, screen-reader names, page menu
     m_timer->start();
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Renders the calculator offscreen for the README: the steel-pipe page with the worked
 // example (10 l/s, DN 100, 1000 m) and the settings page. Usage:
-//   QT_QPA_PLATFORM=offscreen varnholt_screenshot [output folder, default docs]
+//   QT_QPA_PLATFORM=offscreen varnholt_screenshot [output folder, default docs] [options]
+// Options: --suffix S (appended to the file names, "@2x" for a run under QT_SCALE_FACTOR=2),
+// --dark (under a dark palette, as dark-steel.png and dark.png for the settings page).
 #include "app/tform1.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
@@ -37,6 +40,55 @@ bool save(TForm1 &form, const QString &path)
     return saved;
 }
 
+// A dark desktop theme: dark grey faces and fields, light text.
+QPalette darkPalette()
+{
+    QPalette dark;
+    const QColor face(0x35, 0x35, 0x35);
+    dark.setColor(QPalette::Window, face);
+    dark.setColor(QPalette::Button, face);
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::AlternateBase, face);
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Light, QColor(0x5a, 0x5a, 0x5a));
+    dark.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
+    dark.setColor(QPalette::Mid, QColor(0x28, 0x28, 0x28));
+    dark.setColor(QPalette::Dark, QColor(0x1c, 0x1c, 0x1c));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, face);
+    dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return dark;
+}
+
+struct Options {
+    QDir out;
+    QString suffix;
+    bool dark = false;
+
+    QString name(const QString &light, const QString &darkName) const
+    {
+        return (dark ? darkName : light) + suffix + QStringLiteral(".png");
+    }
+};
+
+Options readOptions(const QStringList &args)
+{
+    Options options;
+    options.out = QDir(!args.isEmpty() && !args.first().startsWith(QLatin1String("--"))
+                           ? args.first()
+                           : QStringLiteral("docs"));
+    const qsizetype suffixAt = args.indexOf(QStringLiteral("--suffix"));
+    options.suffix = suffixAt >= 0 ? args.value(suffixAt + 1) : QString();
+    options.dark = args.contains(QStringLiteral("--dark"));
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,7 +99,12 @@ int main(int argc, char *argv[])
     font.setPointSize(8);
     QApplication::setFont(font);
     QLocale::setDefault(QLocale::c());
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs"));
+    const Options options = readOptions(QCoreApplication::arguments().mid(1));
+    if (options.dark)
+        QApplication::setPalette(darkPalette());
+    const QDir &out = options.out;
+    const QString steelName = options.name(QStringLiteral("steel"), QStringLiteral("dark-steel"));
+    const QString settingsName = options.name(QStringLiteral("settings"), QStringLiteral("dark"));
 
     // A box of the program would wait for an answer: answer it.
     QTimer boxes;
@@ -70,10 +127,10 @@ int main(int argc, char *argv[])
     sizes->setCurrentIndex(sizes->findText(QStringLiteral("100")));
     control<QLineEdit>(form, "Edit1_3")->setText(QStringLiteral("1000"));
     control<QAbstractButton>(form, "BitBtn1")->click();
-    bool ok = save(form, out.filePath(QStringLiteral("steel.png")));
+    bool ok = save(form, out.filePath(steelName));
 
     auto *pages = control<QTabWidget>(form, "PageControl1");
     pages->setCurrentWidget(control<QWidget>(form, "TabSheet8"));
-    ok = save(form, out.filePath(QStringLiteral("settings.png"))) && ok;
+    ok = save(form, out.filePath(settingsName)) && ok;
     return ok ? 0 : 1;
 }

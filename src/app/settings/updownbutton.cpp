@@ -34,6 +34,11 @@ void UpDownButton::setBuddy(QLineEdit *buddy)
         m_position = steppedValue(m_buddy->text(), m_minimum, 0, m_minimum, m_maximum);
 }
 
+QLineEdit *UpDownButton::buddy() const
+{
+    return m_buddy;
+}
+
 void UpDownButton::setRange(int minimum, int maximum)
 {
     m_minimum = minimum;
@@ -67,9 +72,14 @@ UpDownButton::Arrow UpDownButton::arrowAt(QPoint position) const
 
 void UpDownButton::step()
 {
-    if (!m_buddy || m_pressed == Arrow::None)
+    if (m_pressed != Arrow::None)
+        stepBy(m_pressed == Arrow::Up ? 1 : -1);
+}
+
+void UpDownButton::stepBy(int direction)
+{
+    if (!m_buddy || !isEnabled())
         return;
-    const int direction = m_pressed == Arrow::Up ? 1 : -1;
     m_position = steppedValue(m_buddy->text(), m_position, direction, m_minimum, m_maximum);
     m_buddy->setText(QString::number(m_position));
 }

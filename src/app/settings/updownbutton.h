@@ -27,6 +27,14 @@ public:
     void setBuddy(QLineEdit *buddy);
     void setRange(int minimum, int maximum);
 
+    // Steps the field one up (+1) or down (-1), as a press on that arrow does: the arrow keys
+    // of the field and assistive tools step it through here.
+    void stepBy(int direction);
+
+    QLineEdit *buddy() const;
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+
     // The value one step up (+1) or down (-1) from a field's text.
     static int steppedValue(const QString &text, int fallback, int step, int minimum, int maximum);
 

@@ -4,6 +4,8 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
+#include <iterator>
+
 namespace varnholt {
 
 std::string errorBoxText(const std::string &message)
@@ -16,25 +18,12 @@ std::string errorBoxText(const std::string &message)
 
 const char *pageFieldName(PageField field)
 {
-    switch (field) {
-    case PageField::FlowM3h:
-        return "FlowM3h";
-    case PageField::FlowM3s:
-        return "FlowM3s";
-    case PageField::FlowLs:
-        return "FlowLs";
-    case PageField::Gradient:
-        return "Gradient";
-    case PageField::FrictionLoss:
-        return "FrictionLoss";
-    case PageField::LocalLoss:
-        return "LocalLoss";
-    case PageField::TotalLoss:
-        return "TotalLoss";
-    case PageField::Velocity:
-        break;
-    }
-    return "Velocity";
+    // In the order of PageField.
+    static constexpr const char *kNames[]
+        = { "FlowM3h",      "FlowM3s",   "FlowLs",    "Gradient",
+            "FrictionLoss", "LocalLoss", "TotalLoss", "Velocity" };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(PageField::Velocity) + 1);
+    return kNames[static_cast<std::size_t>(field)];
 }
 
 double PageRun::number(const std::string &text) const

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The right-click menu of a calculator page's background (the fields keep their own menu):
+// "复制计算结果" puts the page's calculation on the clipboard as tab-separated text, and
+// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPoint;
+
+namespace varnholt::report {
+
+class PageMenu : public QObject {
+    Q_OBJECT
+
+public:
+    // Asks for the file of a calculation sheet; an empty name cancels.
+    using PathChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    static PageMenu *install(QWidget *form);
+
+    QMenu *menu() const { return m_menu; }
+    // The page whose background was clicked last.
+    QWidget *page() const { return m_page; }
+    // By default a file dialog asks.
+    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+
+private:
+    explicit PageMenu(QWidget *form);
+
+    void showFor(QWidget *page, const QPoint &position);
+    void copyResults();
+    void exportReport();
+
+    QWidget *m_form;
+    QMenu *m_menu;
+    QPointer<QWidget> m_page;
+    PathChooser m_choosePath;
+};
+
+} // namespace varnholt::report

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "app/report/pagereport.h"
+
+#include "app/pages/pagetable.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace varnholt::report {
+
+namespace {
+
+using pages::Row;
+using pages::RowKind;
+
+constexpr int kSheetPointSize = 11;
+constexpr qreal kMarginMm = 20.0;
+
+// An input of the page, or, on the partial-flow page, a field that the mode enables.
+Section sectionOf(const QWidget *form, const Row &row)
+{
+    if (row.kind == RowKind::Result)
+        return Section::Results;
+    if (row.kind == RowKind::Input)
+        return Section::Inputs;
+    const auto *field = form->findChild<const QWidget *>(QLatin1String(row.value));
+    return field && field->isEnabled() ? Section::Inputs : Section::Results;
+}
+
+QString sheetHtml(const QWidget *form, const QWidget *page)
+{
+    const QList<ReportLine> lines = reportLines(form, page);
+    QString html
+        = QStringLiteral("<h2>计算书：%1</h2>").arg(pages::pageCaption(page).toHtmlEscaped());
+    for (Section section : { Section::Inputs, Section::Settings, Section::Results }) {
+        html += QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" "
+                               "cellpadding=\"4\" width=\"100%\">")
+                    .arg(sectionTitle(section));
+        for (const ReportLine &line : lines)
+            if (line.section == section)
+                html += QStringLiteral("<tr><td width=\"60%\">%1</td>"
+                                       "<td style=\"white-space:pre\">%2</td></tr>")
+                            .arg(line.caption.toHtmlEscaped(), line.value.toHtmlEscaped());
+        html += QStringLiteral("</table>");
+    }
+    return html;
+}
+
+} // namespace
+
+QString sectionTitle(Section section)
+{
+    switch (section) {
+    case Section::Inputs:
+        return QStringLiteral("输入");
+    case Section::Settings:
+        return QStringLiteral("设置");
+    case Section::Results:
+        return QStringLiteral("结果");
+    }
+    return {};
+}
+
+QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
+{
+    const pages::CalculatorPage *table = pages::calculatorPage(page);
+    if (!table)
+        return {};
+    QList<ReportLine> lines;
+    if (table->usesFlowPanel)
+        for (const Row &row : pages::flowPanelRows())
+            lines << ReportLine{ Section::Inputs, pages::flowCaption(form, row),
+                                 pages::valueText(form, row) };
+    for (const Row &row : table->rows)
+        if (sectionOf(form, row) == Section::Inputs)
+            lines << ReportLine{ Section::Inputs, pages::captionText(form, row),
+                                 pages::valueText(form, row) };
+    for (const Row &row : table->settings)
+        lines << ReportLine{ Section::Settings, pages::captionText(form, row),
+                             pages::valueText(form, row) };
+    for (const Row &row : table->rows)
+        if (sectionOf(form, row) == Section::Results)
+            lines << ReportLine{ Section::Results, pages::captionText(form, row),
+                                 pages::valueText(form, row) };
+    return lines;
+}
+
+QString reportText(const QWidget *form, const QWidget *page)
+{
+    QString text = pages::pageCaption(page) + QLatin1Char('\n');
+    for (const ReportLine &line : reportLines(form, page))
+        text += line.caption + QLatin1Char('\t') + line.value + QLatin1Char('\n');
+    return text;
+}
+
+bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QPdfWriter writer(&file);
+    writer.setTitle(QStringLiteral("计算书：%1").arg(pages::pageCaption(page)));
+    writer.setCreator(QStringLiteral("Varnholt"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                     QPageLayout::Millimeter));
+    QTextDocument sheet;
+    // Latin letters and digits from a Latin font: Qt's PDF text map loses the digits that the
+    // CJK font shapes with glyphs of their own, and a reader could not copy them. The CJK
+    // text falls back to the window's family.
+    QFont font = form->font();
+    font.setFamilies(QStringList{ QStringLiteral("DejaVu Sans") } + form->font().families());
+    font.setPointSize(kSheetPointSize);
+    sheet.setDefaultFont(font);
+    sheet.setHtml(sheetHtml(form, page));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        file.remove();
+        return false;
+    }
+    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+    // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page.
+    const qreal scale = writer.resolution() / 96.0;
+    sheet.setPageSize(QSizeF(area.width() / scale, area.height() / scale));
+    painter.scale(scale, scale);
+    sheet.drawContents(&painter);
+    return painter.end();
+}
+
+} // namespace varnholt::report

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The calculation of a page as the window shows it, for a report or a chat: the inputs
+// (the flow of the flow panel where the page uses it), the settings in force for the page's
+// calculation and the results, each with its caption, as tab-separated text or as a PDF
+// calculation sheet.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace varnholt::report {
+
+enum class Section { Inputs, Settings, Results };
+
+struct ReportLine {
+    Section section;
+    QString caption;
+    QString value; // exactly as displayed
+};
+
+// The heading of a section: "输入", "设置", "结果".
+QString sectionTitle(Section section);
+
+// The lines of a calculator page of the form; none for the tools page.
+QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
+
+// The page's caption on its first line, then one "caption<TAB>value" line each.
+QString reportText(const QWidget *form, const QWidget *page);
+
+// Writes the calculation sheet of the page as a PDF file; false if it cannot be written.
+bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path);
+
+} // namespace varnholt::report

@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: MIT
+// Copy and report from the real window: the right-click menu of a calculator page's
+// background, the tab-separated text it puts on the clipboard and the PDF calculation
+// sheet it writes (read back with pdftotext).
+#include "windowchecks.h"
+
+#include "app/report/pagemenu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using varnholt::report::PageMenu;
+
+namespace {
+
+PageMenu *pageMenu(WindowFixture &window)
+{
+    return window.form().findChild<PageMenu *>();
+}
+
+// A right-click at the centre of the control, as the platform delivers it.
+void rightClick(QWidget *target)
+{
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+// Picks the menu's entry by keyboard, as a user does: Down to it, then Return.
+void choose(QMenu *menu, int entry)
+{
+    for (int i = 0; i <= entry; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The worked example of the steel page: 10 l/s, DN 100, 1000 m.
+void runSteelExample(WindowFixture &window)
+{
+    window.type("Edit1_13", QStringLiteral("10"));
+    window.pick("ComboBox1_1", QStringLiteral("100"));
+    window.type("Edit1_3", QStringLiteral("1000"));
+    window.click("BitBtn1");
+    COMPARE_NO_BOX(window);
+}
+
+const QStringList kSteelExample{
+    "钢管",
+    "流量 m3/h\t36",
+    "流量 m3/s\t0.01",
+    "流量 l/s\t10",
+    "管道公称直径(mm)\t100",
+    "管道长度(m)\t1000",
+    "局部阻力为沿程阻力的倍数\t0.3",
+    "钢管、铸铁管公式\t舍维列夫",
+    "中、大管径钢管壁厚(mm)\t10",
+    "精度\t0.####",
+    "水力坡降(i)\t0.0269",
+    "平均流速(m/s)\t1.1549",
+    "沿程损失(m)\t26.945",
+    "局部阻力损失(m)\t8.0835",
+    "水力损失(m)\t35.0285",
+};
+
+// Whether the text read from a PDF holds the words. For a glyph that the CJK font shares
+// between an ideograph and a radical (入 and ⼊, 长 and ⻓), Qt's PDF text map names the
+// radical, so a radical in the PDF's text stands for any ideograph; all else is compared
+// exactly.
+bool containsText(const QString &pdfText, const QString &words)
+{
+    const auto isRadical = [](QChar c) { return c.unicode() >= 0x2e80 && c.unicode() <= 0x2fdf; };
+    for (qsizetype at = 0; at + words.size() <= pdfText.size(); ++at) {
+        qsizetype i = 0;
+        while (i < words.size()
+               && (pdfText[at + i] == words[i]
+                   || (isRadical(pdfText[at + i]) && words[i] >= QChar(0x4e00))))
+            ++i;
+        if (i == words.size())
+            return true;
+    }
+    return false;
+}
+
+QString joinedLines(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+class PageReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuOpensOnThePageBackground_data();
+    void menuOpensOnThePageBackground();
+    void fieldsKeepTheirOwnMenu();
+    void copiesTheSteelExample();
+    void copiesWhatTheModeMakesInputs();
+    void exportsAPdfSheet();
+    void exportWritesNothingElse_data();
+    void exportWritesNothingElse();
+};
+
+void PageReportTest::menuOpensOnThePageBackground_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("opens");
+
+    QTest::addRow("steel size label") << "TabSheet1"
+                                      << "Label1_2" << true;
+    QTest::addRow("steel result panel") << "TabSheet1"
+                                        << "Panel1_2" << true;
+    QTest::addRow("steel picture") << "TabSheet1"
+                                   << "Image1" << true;
+    QTest::addRow("full-flow tip") << "TabSheet4"
+                                   << "Label4_10" << true;
+    QTest::addRow("partial-flow steps") << "TabSheet5"
+                                        << "Label5_10" << true;
+    QTest::addRow("UPVC bare page") << "TabSheet7"
+                                    << "TabSheet7" << true;
+    QTest::addRow("tools page") << "TabSheet8"
+                                << "Label7_1" << false;
+    QTest::addRow("flow panel") << "TabSheet1"
+                                << "Label1_1" << false;
+}
+
+void PageReportTest::menuOpensOnThePageBackground()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, target);
+    QFETCH(bool, opens);
+
+    WindowFixture window;
+    window.showPage(qPrintable(page));
+    rightClick(window.w(qPrintable(target)));
+    QMenu *menu = pageMenu(window)->menu();
+    QCOMPARE(menu->isVisible(), opens);
+    if (!opens)
+        return;
+    QCOMPARE(pageMenu(window)->page()->objectName(), page);
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text();
+    // No accelerator letter: nothing else in the window takes a key.
+    QCOMPARE(entries, (QStringList{ "复制计算结果", "导出计算书…" }));
+    menu->hide();
+}
+
+// A field's right-click opens the field's own menu, not the page's.
+void PageReportTest::fieldsKeepTheirOwnMenu()
+{
+    WindowFixture window;
+    rightClick(window.w("Edit1_4"));
+    QWidget *opened = QApplication::activePopupWidget();
+    QVERIFY(opened);
+    QVERIFY(qobject_cast<QMenu *>(opened));
+    QVERIFY(opened != pageMenu(window)->menu());
+    QVERIFY(!pageMenu(window)->menu()->isVisible());
+    opened->close();
+}
+
+void PageReportTest::copiesTheSteelExample()
+{
+    WindowFixture window;
+    runSteelExample(window);
+    QGuiApplication::clipboard()->clear();
+    rightClick(window.w("Panel1_1"));
+    choose(pageMenu(window)->menu(), 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), joinedLines(kSteelExample));
+    COMPARE_NO_BOX(window);
+}
+
+// On the partial-flow page the mode decides: the fields it enables are inputs, those it
+// disables are results. Every text is copied as shown, empty ones too.
+void PageReportTest::copiesWhatTheModeMakesInputs()
+{
+    WindowFixture window;
+    window.showPage("TabSheet5");
+    window.click("RadioButton5_3");
+    window.pick("ComboBox5_2", QStringLiteral("500"));
+    window.pick("ComboBox5_3", QStringLiteral("0.50"));
+    window.type("Edit5_4", QStringLiteral(" 1.5"));
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 0);
+    const QStringList expected{
+        "钢筋混凝土圆管（非满流n=0.014）",
+        "计算类型\tDN+h/D+v   ==>  Q+i",
+        "管径 DN(mm)\t500",
+        "充满度 (h/D)\t0.50",
+        "流速 v(m/s)\t 1.5",
+        "管路长度 (m)\t1",
+        "局部阻力为沿程阻力的倍数\t0.3",
+        "精度\t0.####",
+        "流量 Q(m3/s)\t",
+        "水力坡降 (i)\t",
+        "沿程损失(m)\t",
+        "局部阻力损失(m)\t",
+        "水力损失(m)\t",
+    };
+    QCOMPARE(QGuiApplication::clipboard()->text(), joinedLines(expected));
+}
+
+// The sheet is written only to the file the user names (".pdf" added when the name has no
+// suffix) and holds every caption and value of the page.
+void PageReportTest::exportsAPdfSheet()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed to read the sheet");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+
+    WindowFixture window;
+    runSteelExample(window);
+    QString suggested;
+    pageMenu(window)->setPathChooser([&](QWidget *, const QString &name) {
+        suggested = name;
+        return folder.filePath(QStringLiteral("sheet"));
+    });
+    rightClick(window.w("Label1_3"));
+    choose(pageMenu(window)->menu(), 1);
+    QVERIFY(suggested.endsWith(QStringLiteral("计算书-钢管.pdf")));
+
+    QProcess reader;
+    reader.start(pdftotext, { folder.filePath(QStringLiteral("sheet.pdf")), QStringLiteral("-") });
+    QVERIFY(reader.waitForFinished(30000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    QVERIFY2(containsText(text, QStringLiteral("计算书：钢管")), qPrintable(text));
+    QStringList missing;
+    for (const QString &line : kSteelExample.mid(1))
+        for (const QString &part : line.split(QLatin1Char('\t')))
+            if (!containsText(text, part))
+                missing << part;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | ")) + "\n" + text));
+    for (const char *section : { "输入", "设置", "结果" })
+        QVERIFY(containsText(text, QString::fromUtf8(section)));
+}
+
+void PageReportTest::exportWritesNothingElse_data()
+{
+    QTest::addColumn<QString>("answer"); // the file name given, in the scratch folder
+    QTest::addRow("the user cancels") << "";
+    QTest::addRow("a folder that does not exist") << "missing/sheet.pdf";
+}
+
+// A cancelled dialog writes nothing; a file that cannot be written leaves nothing behind;
+// neither shows a message.
+void PageReportTest::exportWritesNothingElse()
+{
+    QFETCH(QString, answer);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+
+    WindowFixture window;
+    runSteelExample(window);
+    pageMenu(window)->setPathChooser([&](QWidget *, const QString &) {
+        return answer.isEmpty() ? QString() : folder.filePath(answer);
+    });
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    COMPARE_NO_BOX(window);
+}
+
+QTEST_MAIN(PageReportTest)
+#include "tst_pagereport.moc"
