@@ -4,9 +4,9 @@
 #
 #   scripts/monkey.sh SEED [EVENTS]     (default 1000000 actions)
 #
-# Builds the test in build/ (the dev preset, as scripts/test does) and prints the seed, the actions per
-# second, the boxes by text form, the longest action and the heap in use after 10^4, 10^5 and
-# 10^6 actions. A failure prints the seed and the last 50 actions; the same seed replays them.
+# Builds the test in build/ (the dev preset, as scripts/test does) and prints the seed, the
+# actions per second, the boxes by text form, the longest action and the heap in use after
+# 10^4, 10^5 and 10^6 actions. A failure prints the seed and the last 50 actions; the same seed replays them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
