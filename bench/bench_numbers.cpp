@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Cost of one number through the reader and the formatter, beside the standard library's
 // conversions on the same inputs. Each iteration handles one number; the reported time is
-// nanoseconds per number.
+// nanoseconds per number. The formatter's yardstick is to_chars at the same precision plus
+// building the std::string that the formatter returns; the reader's is from_chars.
+// For steady figures: --benchmark_repetitions=9 --benchmark_report_aggregates_only=true and
+// compare the medians.
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
@@ -64,7 +67,36 @@ const std::vector<std::string> &longTexts()
     return v;
 }
 
+// The window's way: the pattern parsed once, then one number after another.
 void formatWith(benchmark::State &state, const char *pattern)
+{
+    const NumberLocale locale;
+    const ParsedPattern parsed(pattern);
+    const std::vector<double> &input = values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text = parsed.format(input[i++ & (kInputCount - 1)], locale);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// The one-call form, patterns taking turns, so that each call parses its pattern.
+void formatParsingEachTime(benchmark::State &state, const char *pattern)
+{
+    const NumberLocale locale;
+    const std::vector<double> &input = values();
+    std::size_t i = 0;
+    const std::string other = std::string(pattern) + " ";
+    for (auto _ : state) {
+        std::string text = formatFloat((i & 1) != 0 ? other : std::string_view(pattern),
+                                       input[i & (kInputCount - 1)], locale);
+        ++i;
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+// The one-call form with one pattern throughout, as a caller writing a column of numbers.
+void formatOneCall(benchmark::State &state, const char *pattern)
 {
     const NumberLocale locale;
     const std::vector<double> &input = values();
@@ -85,8 +117,8 @@ void toCharsWith(benchmark::State &state, std::chars_format format, int precisio
         const auto result = precision < 0
             ? std::to_chars(buffer, buffer + sizeof buffer, x, format)
             : std::to_chars(buffer, buffer + sizeof buffer, x, format, precision);
-        benchmark::DoNotOptimize(result.ptr);
-        benchmark::ClobberMemory();
+        std::string text(buffer, result.ptr);
+        benchmark::DoNotOptimize(text.data());
     }
 }
 
@@ -124,6 +156,14 @@ void BM_FormatFloat_10FixedDecimals(benchmark::State &state)
 void BM_ToChars_Fixed10(benchmark::State &state)
 {
     toCharsWith(state, std::chars_format::fixed, 10);
+}
+void BM_FormatFloat_4Decimals_ParsingEachTime(benchmark::State &state)
+{
+    formatParsingEachTime(state, "0.####");
+}
+void BM_FormatFloat_4Decimals_OneCall(benchmark::State &state)
+{
+    formatOneCall(state, "0.####");
 }
 void BM_FormatFloat_General(benchmark::State &state)
 {
@@ -168,6 +208,8 @@ BENCHMARK(BM_FormatFloat_4Decimals);
 BENCHMARK(BM_ToChars_Fixed4);
 BENCHMARK(BM_FormatFloat_10FixedDecimals);
 BENCHMARK(BM_ToChars_Fixed10);
+BENCHMARK(BM_FormatFloat_4Decimals_ParsingEachTime);
+BENCHMARK(BM_FormatFloat_4Decimals_OneCall);
 BENCHMARK(BM_FormatFloat_General);
 BENCHMARK(BM_ToChars_General15);
 BENCHMARK(BM_ToChars_Shortest);

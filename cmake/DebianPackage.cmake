@@ -30,13 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so invisible to dpkg-shlibdeps: Qt's own Chinese texts (the standard
 # buttons and dialogs).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
-# The Chinese text needs a CJK font: none once the window carries its own, the system's Noto
-# CJK until then (without any, every Chinese character is an empty box).
-file(GLOB_RECURSE embedded_fonts
-  ${PROJECT_SOURCE_DIR}/src/app/*.otf ${PROJECT_SOURCE_DIR}/src/app/*.ttf)
-if(NOT embedded_fonts)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
-endif()
+# No font package: the window carries its own subset of a CJK font (the Chinese captions and
+# messages), and the message boxes and menus take from it the glyphs the system lacks.
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the reader, the formatter and the checked arithmetic. Input: 8 bytes of a double's
 // bits, then a pattern, a zero byte and a text. Every call must end in a result or a
-// CalcError; a result must stay within the stated length bound, a double written with 18
-// digits must read back as itself, and the checked operations and the power function either
-// give a finite value that agrees with the plain library function or raise a
-// floating-point error.
+// CalcError; a result must stay within the stated length bound, a pattern parsed once must
+// write what the one-call form writes, a double written with 18 digits must read back as
+// itself, and the checked operations and the power function either give a finite value that
+// agrees with the plain library function or raise a floating-point error.
 #include "common/numbers/checked.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -42,6 +42,14 @@ void formatChecked(std::string_view pattern, Extended value, const NumberLocale 
             fail("long pattern accepted", pattern);
         if (out.size() > maxFormattedLength(locale))
             fail("output beyond the bound", out);
+        // The window's way: one parsed pattern, then several numbers with it.
+        const ParsedPattern parsed(pattern);
+        if (parsed.format(value, locale) != out)
+            fail("parsed pattern writes otherwise", pattern);
+        for (const Extended other : { -value, value * 10.0L, value / 1000.0L }) {
+            if (parsed.format(other, locale) != formatFloat(pattern, other, locale))
+                fail("parsed pattern writes otherwise", pattern);
+        }
     } catch (const ConversionError &e) {
         if (pattern.size() <= kMaxPatternLength)
             fail("pattern refused", pattern);

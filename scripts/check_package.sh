@@ -22,13 +22,8 @@ fail() {
   exit 1
 }
 
-# The programs the package must hold. The command line is checked once the build makes it;
-# to require it always: programs=(varnholt varnholt-calc)
-programs=(varnholt)
-if find "$build" -name varnholt-calc -type f -perm -u+x -not -path '*/_CPack_Packages/*' |
-  grep -q .; then
-  programs+=(varnholt-calc)
-fi
+# The programs the package must hold.
+programs=(varnholt varnholt-calc)
 
 echo "-- package"
 rm -f "$build"/varnholt_*.deb

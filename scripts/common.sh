@@ -9,21 +9,15 @@ run_packages=(
   libcli11-dev nlohmann-json3-dev libcsv-dev
   qt6-translations-l10n fonts-dejavu-core
 )
-# A CJK font for the Chinese text, until the window carries its own.
-if ! find src/app -name '*.otf' -o -name '*.ttf' | grep -q .; then
-  run_packages+=(fonts-noto-cjk)
-fi
 
 # Testing adds: Google Benchmark, the fuzzing and format toolchain, a display for the window
-# tests, the CJK font the layout measurements and screenshots are made with, the PDF tools,
-# and the Debian package tools (building it, its shared-library dependencies, checking the
-# desktop entry, the metainfo and the package, the manual page from --help, the icons from
-# their drawing).
+# tests, the PDF tools, and the Debian package tools (building it, its shared-library
+# dependencies, checking the desktop entry, the metainfo and the package, the manual page from
+# --help, the icons from their drawing).
 test_packages=(
   libbenchmark-dev
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
-  fonts-noto-cjk
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
 )

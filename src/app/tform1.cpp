@@ -4,6 +4,8 @@
 // accelerator) and the number services that the pages share.
 #include "app/tform1.h"
 
+#include "app/pagepictures.h"
+#include "app/windowfont.h"
 #include "ui_tform1.h"
 
 #include "app/locale/localnumbers.h"
@@ -159,7 +161,9 @@ const TForm1::Wire TForm1::kWires[] = {
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
     registerResources();
+    loadWindowFont(); // the form's font
     ui->setupUi(this);
+    decodePicturesWhenShown(ui->PageControl1);
     compactPageTabs(ui->PageControl1->tabBar(), this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);

@@ -5,12 +5,12 @@
 // Options: --suffix S (appended to the file names, "@2x" for a run under QT_SCALE_FACTOR=2),
 // --dark (under a dark palette, as dark-steel.png and dark.png for the settings page).
 #include "app/tform1.h"
+#include "app/windowfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFont>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -95,9 +95,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    setProgramFonts(); // as the program sets them
     QLocale::setDefault(QLocale::c());
     const Options options = readOptions(QCoreApplication::arguments().mid(1));
     if (options.dark)

@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnholt {
+
+struct Decimal;
 
 // The longest pattern that formatFloat accepts.
 inline constexpr std::size_t kMaxPatternLength = 224;
@@ -27,6 +30,61 @@ inline constexpr std::size_t kMaxThousandSeparators = (kMaxPatternLength + 19) /
 // The longest text that formatFloat or formatGeneral can return with these separators.
 std::size_t maxFormattedLength(const NumberLocale &locale);
 
+// A pattern taken apart once, for writing many numbers with it (see formatFloat for the
+// rules). Holds its own copy of the pattern text.
+class ParsedPattern {
+public:
+    // Throws ConversionError("Format string too long") for a pattern of more than 224 bytes.
+    explicit ParsedPattern(std::string_view pattern);
+
+    const std::string &text() const { return m_text; }
+    std::string format(Extended value, const NumberLocale &locale) const;
+    // The same for a double, which skips the test whether the value is one.
+    std::string format(double value, const NumberLocale &locale) const;
+
+    // One thing a section writes, in order.
+    struct Step {
+        enum class Kind : unsigned char {
+            Literal,
+            IntegerDigits,
+            DecimalPoint,
+            DecimalDigits,
+            Exponent
+        };
+        Kind kind = Kind::Literal;
+        char mark = 0; // exponent: "E" or "e"
+        char sign = 0; // exponent: "+" or "-"
+        // IntegerDigits: the powers of ten high down to low (the first run also takes every
+        // digit above); DecimalDigits: the decimal places high to low, counted from 1;
+        // Exponent: its "0"s in high; Literal: offset and length in the section's literals.
+        int high = 0;
+        int low = 0;
+    };
+
+    struct Section {
+        bool present = false; // a non-empty section text
+        int integerPlaces = 0; // digit places before the decimal point (all, without a point)
+        int forcedIntegerDigits = 0; // places from the leftmost integer "0" to the point
+        int decimalPlaces = 0;
+        int forcedDecimals = 0; // places from the point to the rightmost "0"
+        bool grouping = false;
+        bool scientific = false;
+        std::vector<Step> steps;
+        std::string literals;
+
+        bool hasDigitPlaces() const { return integerPlaces + decimalPlaces > 0; }
+    };
+
+private:
+    // Writes the digits d of a finite value of the given sign (-1, 0, 1); value itself is
+    // only needed for the general format.
+    std::string write(int sign, Decimal &d, Extended value, const NumberLocale &locale) const;
+
+    std::string m_text;
+    Section m_sections[3];
+    int m_sectionCount = 0;
+};
+
 // Writes value with pattern: sections "positive;negative;zero", "0" and "#" digit places,
 // the first "." as decimal point, "," for digit grouping, "E+ E- e+ e-" for scientific
 // notation, quoted literal text; 18 significant digits, then rounding half away from zero
@@ -36,6 +94,7 @@ std::size_t maxFormattedLength(const NumberLocale &locale);
 // format. The separators written come from locale.
 // A NaN is written "NAN", the infinities "INF" and "-INF", whatever the pattern.
 // Throws ConversionError("Format string too long") for a pattern of more than 224 bytes.
+// Keeps the last pattern parsed on the calling thread.
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale);
 
 // The general format: up to 15 significant digits, plain notation from 1E-4 up to but

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The reader checks the grammar itself and leaves the decimal-to-binary conversion to
-// std::from_chars, which rounds correctly for any number of digits. The checked text is
-// rewritten into the "C" form that from_chars takes: no blanks, no '+' sign, '.' as the
-// decimal point and an exponent that always has digits.
+// The reader checks the grammar itself. Up to 19 significant digits scaled by at most 10^27
+// are converted directly: in double arithmetic when both operands are exact doubles (one
+// correctly rounded operation), else as one product in extended arithmetic (64-bit
+// significand), which lies within two of its units of the exact value; its rounding to
+// double is then the correct one unless it lies that close to a midpoint between two
+// doubles, and those rare texts go the long way. The long way is
+// std::from_chars, which rounds correctly for any number of digits: the checked text is
+// rewritten into the "C" form that it takes: no blanks, no '+' sign, '.' as the decimal
+// point and an exponent that always has digits.
 #include "common/numbers/reader.h"
 
 #include "common/numbers/errors.h"
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -26,6 +32,22 @@ constexpr std::size_t kInlineLength = 128;
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Index of the first character from i on that is not a digit; eight at a time while it can.
+std::size_t skipDigits(std::string_view s, std::size_t i)
+{
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, s.data() + i, sizeof v);
+        // Every byte is 0x30 to 0x39: its high half is 3, and adding 6 keeps it 3.
+        const std::uint64_t high = 0xf0f0f0f0f0f0f0f0ULL;
+        if (((v & high) | (((v + 0x0606060606060606ULL) & high) >> 4)) != 0x3333333333333333ULL)
+            break;
+    }
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    return i;
 }
 
 std::string_view trimBlanks(std::string_view text)
@@ -61,20 +83,20 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
         ++i;
     }
     const std::size_t integerBegin = i;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
+    i = skipDigits(s, i);
     parts.integerDigits = s.substr(integerBegin, i - integerBegin);
 
     bool hasSeparator = false;
-    if (s.compare(i, separator.size(), separator) == 0) {
+    const bool atSeparator = separator.size() == 1 ? i < s.size() && s[i] == separator[0]
+                                                   : s.compare(i, separator.size(), separator) == 0;
+    if (atSeparator) {
         hasSeparator = true;
         i += separator.size();
         const std::size_t fractionBegin = i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i;
+        i = skipDigits(s, i);
         parts.fractionDigits = s.substr(fractionBegin, i - fractionBegin);
-        plain = plain && separator == "." && !parts.integerDigits.empty()
-            && !parts.fractionDigits.empty();
+        plain = plain && separator.size() == 1 && separator[0] == '.'
+            && !parts.integerDigits.empty() && !parts.fractionDigits.empty();
     }
     // A sign alone, or an exponent with nothing in front of it, is no number; a lone
     // separator is (it reads as 0).
@@ -116,6 +138,89 @@ int leadingExponent(const NumberParts &parts)
     return INT_MIN;
 }
 
+template <typename Float, int Count> struct PowersOfTen {
+    Float values[Count + 1] = {};
+    Float inverses[Count + 1] = {}; // each correctly rounded
+    constexpr PowersOfTen()
+    {
+        values[0] = 1;
+        inverses[0] = 1;
+        for (int i = 1; i <= Count; ++i) {
+            values[i] = values[i - 1] * 10;
+            inverses[i] = 1 / values[i];
+        }
+    }
+};
+
+constexpr int kExactDoublePowers = 22; // 10^22 = 5^22 * 2^22, 5^22 < 2^53
+constexpr int kExactExtendedPowers = 27; // 5^27 < 2^64
+constexpr std::uint64_t kExactDoubleMantissa = std::uint64_t(1) << 53;
+constexpr PowersOfTen<double, kExactDoublePowers> kDoublePowers;
+constexpr PowersOfTen<long double, kExactExtendedPowers> kExtendedPowers;
+
+// The value of eight checked digit characters, all at once.
+std::uint64_t eightDigits(const char *p)
+{
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v); // little-endian: the first digit in the lowest byte
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8); // pairs of digits in every other byte
+    const std::uint64_t mask = 0x000000ff000000ffULL;
+    return (((v & mask) * 0x000f424000000064ULL) + (((v >> 16) & mask) * 0x0000271000000001ULL))
+        >> 32;
+}
+
+std::uint64_t appendDigits(std::uint64_t value, std::string_view digits)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= digits.size(); i += 8)
+        value = value * 100000000 + eightDigits(digits.data() + i);
+    for (; i < digits.size(); ++i)
+        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    return value;
+}
+
+std::string_view withoutLeadingZeros(std::string_view digits)
+{
+    const std::size_t lead = digits.find_first_not_of('0');
+    return lead == std::string_view::npos ? std::string_view() : digits.substr(lead);
+}
+
+// The number in one or two roundings (see the top of the file); false for the long way.
+bool convertDirectly(const NumberParts &parts, double &value)
+{
+    std::string_view integer = withoutLeadingZeros(parts.integerDigits);
+    std::string_view fraction = parts.fractionDigits;
+    if (integer.empty())
+        fraction = withoutLeadingZeros(fraction);
+    if (integer.size() + fraction.size() > 19)
+        return false;
+    const std::uint64_t mantissa = appendDigits(appendDigits(0, integer), fraction);
+    const int scale = parts.exponent - static_cast<int>(parts.fractionDigits.size());
+    double magnitude = 0.0;
+    if (mantissa == 0) {
+        magnitude = 0.0;
+    } else if (mantissa <= kExactDoubleMantissa && scale >= -kExactDoublePowers
+               && scale <= kExactDoublePowers) {
+        const double m = static_cast<double>(mantissa);
+        magnitude = scale < 0 ? m / kDoublePowers.values[-scale] : m * kDoublePowers.values[scale];
+    } else if (scale >= -kExactExtendedPowers && scale <= kExactExtendedPowers) {
+        const long double m = static_cast<long double>(mantissa);
+        const long double x
+            = m * (scale < 0 ? kExtendedPowers.inverses[-scale] : kExtendedPowers.values[scale]);
+        std::uint64_t bits = 0; // the 64-bit significand of the x86 extended format
+        std::memcpy(&bits, &x, sizeof bits);
+        const int belowDouble = static_cast<int>(bits & 0x7ff); // the 11 bits a double drops
+        if (belowDouble >= 0x400 - 2 && belowDouble <= 0x400 + 2)
+            return false; // near a midpoint between two doubles
+        magnitude = static_cast<double>(x);
+    } else {
+        return false;
+    }
+    value = parts.negative ? -magnitude : magnitude;
+    return true;
+}
+
 char *writeNormalised(const NumberParts &parts, char *out)
 {
     if (parts.negative)
@@ -151,8 +256,9 @@ double readFloat(std::string_view text, const NumberLocale &locale)
     if (!splitNumber(trimmed, separator, parts))
         throw invalidFloatText(text);
 
-    // Sign, "0", ".", the digits and "e-499".
     double value = 0.0;
+    if (convertDirectly(parts, value))
+        return value;
     if (parts.plain) {
         const char *end = trimmed.data() + trimmed.size();
         const std::from_chars_result result = std::from_chars(trimmed.data(), end, value);
@@ -160,6 +266,7 @@ double readFloat(std::string_view text, const NumberLocale &locale)
             return value;
     }
 
+    // Sign, "0", ".", the digits and "e-499".
     const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 3 + 5;
     char inlineBuffer[kInlineLength];
     std::string heapBuffer;

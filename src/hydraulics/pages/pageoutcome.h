@@ -4,6 +4,8 @@
 // sets texts and shows message boxes, a command-line program prints them).
 #pragma once
 
+#include "common/numbers/checked.h"
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ struct PageEvent {
     Kind kind = Kind::Write;
     PageField field = PageField::FlowM3h; // the written field (Write only)
     std::string text; // the written text, or the notice
+    Extended value = 0; // the number behind a written text, as computed (Write only)
 };
 
 enum class PageEnd {

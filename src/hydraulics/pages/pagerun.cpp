@@ -45,7 +45,7 @@ std::optional<FlowTriple> PageRun::flow(const FlowTexts &texts) const
 void PageRun::write(PageField field, Extended value)
 {
     std::string text = formatFloat(m_settings.displayPattern, value, m_settings.locale);
-    m_outcome.events.push_back({ PageEvent::Kind::Write, field, std::move(text) });
+    m_outcome.events.push_back({ PageEvent::Kind::Write, field, std::move(text), value });
 }
 
 void PageRun::writeFlow(const FlowTriple &flow)

@@ -122,6 +122,8 @@ private slots:
     void bothCodingsPresent();
     void shown_data();
     void shown();
+    void decodedWhenFirstShown_data();
+    void decodedWhenFirstShown();
     void icons_data();
     void icons();
     void buttonGlyphs_data();
@@ -241,8 +243,12 @@ void TestPictures::shown()
     QFETCH(bool, stretched);
     auto *label = m_form->findChild<QLabel *>(box);
     QVERIFY(label);
+    auto *pages = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QWidget *page = label->parentWidget();
+    pages->setCurrentWidget(page);
+    QCoreApplication::processEvents();
 
-    // The box holds the photograph itself, whole.
+    // The box on the page in front holds the photograph itself, whole.
     const QImage photo = QImage(resource).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!label->pixmap().isNull());
     QCOMPARE(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), photo);
@@ -252,10 +258,6 @@ void TestPictures::shown()
 
     // As drawn: a centred photograph leaves a margin of page around it; a stretched one fills
     // the box to its corners.
-    auto *pages = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    QWidget *page = label->parentWidget();
-    pages->setCurrentWidget(page);
-    QCoreApplication::processEvents();
     const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(drawn.size(), label->size());
     const QColor background = label->palette().color(QPalette::Window);
@@ -270,6 +272,45 @@ void TestPictures::shown()
         QCOMPARE(drawn.pixel(offset + middle), photo.pixel(middle));
     }
     pages->setCurrentIndex(0);
+}
+
+void TestPictures::decodedWhenFirstShown_data()
+{
+    addPictureRows();
+}
+
+// A new window has decoded only the picture of the page in front (steel); showing a page
+// decodes its own pictures and no other page's, and they stay when the page goes back.
+void TestPictures::decodedWhenFirstShown()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, resource);
+    TForm1 form;
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *label = form.findChild<QLabel *>(box);
+    QVERIFY(pages && label);
+    QWidget *page = label->parentWidget();
+    auto decoded = [&form] {
+        QStringList names;
+        for (const Picture &p : kPictures)
+            if (!form.findChild<QLabel *>(QString::fromLatin1(p.box))->pixmap().isNull())
+                names << QString::fromLatin1(p.box);
+        return names;
+    };
+    QCOMPARE(decoded(), QStringList{ QStringLiteral("Image1") });
+
+    pages->setCurrentWidget(page);
+    QStringList expected{ QStringLiteral("Image1") };
+    for (const Picture &p : kPictures)
+        if (box != QLatin1String(kPictures[0].box)
+            && form.findChild<QLabel *>(QString::fromLatin1(p.box))->parentWidget() == page)
+            expected << QString::fromLatin1(p.box);
+    QCOMPARE(decoded(), expected);
+    pages->setCurrentIndex(0);
+    pages->setCurrentWidget(page);
+    QCOMPARE(decoded(), expected);
+    const QImage photo = QImage(resource).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), photo);
 }
 
 void TestPictures::icons_data()

@@ -197,6 +197,14 @@ void TestFormatter::rules()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(q(formatFloat(pattern.toStdString(), value, kPoint)), expected);
+
+    // A parsed pattern kept for many numbers writes each as the one-call form does, whatever
+    // it wrote before.
+    const ParsedPattern parsed(pattern.toStdString());
+    for (const double before : { -value, 0.0, 1e20, 0.000123 })
+        QCOMPARE(q(parsed.format(before, kPoint)),
+                 q(formatFloat(pattern.toStdString(), before, kPoint)));
+    QCOMPARE(q(parsed.format(value, kPoint)), expected);
 }
 
 void TestFormatter::generalFormat_data()

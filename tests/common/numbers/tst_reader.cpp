@@ -46,6 +46,22 @@ bool sameDouble(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A random decimal text of 1 to maxDigits digits with the point anywhere (or nowhere),
+// after the sign given.
+std::string randomDigits(std::mt19937_64 &random, const char *sign, int maxDigits)
+{
+    std::string text = sign;
+    const int count = std::uniform_int_distribution<int>(1, maxDigits)(random);
+    const int point = std::uniform_int_distribution<int>(0, count)(random);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < count; ++i) {
+        if (i == point)
+            text += '.';
+        text += static_cast<char>('0' + digit(random));
+    }
+    return text;
+}
+
 } // namespace
 
 class TestReader : public QObject {
@@ -59,6 +75,7 @@ private slots:
     void overflow_data();
     void overflow();
     void correctlyRounded();
+    void shortTextsCorrectlyRounded();
     void integers_data();
     void integers();
     void badIntegers_data();
@@ -178,8 +195,6 @@ void TestReader::overflow()
 void TestReader::correctlyRounded()
 {
     std::mt19937_64 random(20240611);
-    std::uniform_int_distribution<int> digitCount(1, 30);
-    std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> exponent(-340, 320);
     std::uniform_int_distribution<std::uint64_t> bits;
 
@@ -216,14 +231,7 @@ void TestReader::correctlyRounded()
     };
 
     for (int n = 0; n < 3000; ++n) {
-        std::string text = n % 2 ? "-" : "";
-        const int count = digitCount(random);
-        const int point = std::uniform_int_distribution<int>(0, count)(random);
-        for (int i = 0; i < count; ++i) {
-            if (i == point)
-                text += '.';
-            text += static_cast<char>('0' + digit(random));
-        }
+        std::string text = randomDigits(random, n % 2 ? "-" : "", 30);
         text += 'e' + std::to_string(exponent(random));
         check(text);
         if (QTest::currentTestFailed())
@@ -259,6 +267,36 @@ void TestReader::correctlyRounded()
         }
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+// Texts of up to 19 significant digits with small exponents, the range that is converted
+// without from_chars: random ones, and 17 to 19 digit roundings of midpoints between
+// neighbouring doubles, where an extended product can end up on the wrong side.
+void TestReader::shortTextsCorrectlyRounded()
+{
+    std::mt19937_64 random(20251222);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_real_distribution<double> magnitude(-12.0, 20.0);
+
+    auto check = [](const std::string &text) {
+        double expected = 0.0;
+        QVERIFY(referenceValue(text, expected));
+        QVERIFY2(sameDouble(readFloat(text, kPoint), expected), text.c_str());
+    };
+    for (int n = 0; n < 20000 && !QTest::currentTestFailed(); ++n) {
+        std::string text = randomDigits(random, n % 3 ? "" : "-", 19);
+        if (n % 2)
+            text += 'e' + std::to_string(exponent(random));
+        check(text);
+    }
+    for (int n = 0; n < 20000 && !QTest::currentTestFailed(); ++n) {
+        const double a = std::pow(10.0, magnitude(random));
+        const long double mid = (static_cast<long double>(a) + std::nextafter(a, 2 * a)) / 2;
+        char text[64];
+        const int length = std::snprintf(text, sizeof text, "%.*Le", 16 + n % 3, mid);
+        QVERIFY(length > 0 && length < static_cast<int>(sizeof text));
+        check(text);
     }
 }
 

@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Builds the window font: a subset of Noto Sans CJK SC Regular (Debian fonts-noto-cjk)
+holding printable ASCII, every other character that the sources under src/ hold (the
+form's texts and the program's messages; comments are in English) and those of Qt's own
+Chinese texts that the window can show (field menus, the file dialog of the PDF export, the
+standard buttons), renamed to a family of its own as the SIL Open Font License asks of a
+modified font. Writes src/app/resources/fonts/VarnholtUiSans-Regular.otf, the licence text
+beside it, and platformstrings.txt: those Qt texts, taken from Qt's translation
+(qt6-translations-l10n, read with lconvert from qt6-tools-dev-tools) when it is installed.
+
+Needs python3-fonttools and fonts-noto-cjk; only this script needs them, the program and
+its build use the checked-in result.
+
+    scripts/make_font_subset.py [--check]   (--check: fail if the subset misses a character)
+"""
+import argparse
+import pathlib
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+from fontTools import subset
+from fontTools.ttLib import TTCollection, TTFont
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SOURCES = ROOT / "src"
+OUT_DIR = SOURCES / "app" / "resources" / "fonts"
+OUT_FONT = OUT_DIR / "VarnholtUiSans-Regular.otf"
+OUT_LICENCE = OUT_DIR / "OFL.txt"
+COLLECTION = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+COPYRIGHT_FILE = pathlib.Path("/usr/share/doc/fonts-noto-cjk/copyright")
+SOURCE_FAMILY = "Noto Sans CJK SC"
+FAMILY = "Varnholt UI Sans"
+POSTSCRIPT = "VarnholtUISans-Regular"
+SOURCE_SUFFIXES = {".cpp", ".h", ".ui"}
+PLATFORM_STRINGS = OUT_DIR / "platformstrings.txt"
+QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
+LCONVERT = pathlib.Path("/usr/lib/qt6/bin/lconvert")
+# The translation contexts of what the window shows of Qt's own: the menus of the fields,
+# the file dialog and its model, the standard buttons and shortcuts' names.
+PLATFORM_CONTEXTS = {
+    "QLineEdit", "QWidgetTextControl", "QUnicodeControlCharacterMenu", "QFileDialog",
+    "QFileSystemModel", "QFileInfoGatherer", "QSideBarDelegate", "QDialogButtonBox",
+    "QPlatformTheme", "QMessageBox", "QComboBox", "QScrollBar", "QShortcut", "QDialog",
+    "QInputDialog", "QMenu",
+}
+
+
+def platform_strings():
+    """Qt's Chinese texts of PLATFORM_CONTEXTS, one per line, sorted."""
+    with tempfile.TemporaryDirectory() as tmp:
+        ts = pathlib.Path(tmp) / "qtbase.ts"
+        subprocess.run([str(LCONVERT), "-i", str(QT_TRANSLATION), "-o", str(ts)], check=True)
+        root = ElementTree.parse(ts).getroot()
+    texts = set()
+    for context in root.iter("context"):
+        if context.findtext("name") not in PLATFORM_CONTEXTS:
+            continue
+        for translation in context.iter("translation"):
+            forms = [translation.text or ""] + [f.text or "" for f in translation.iter("numerusform")]
+            texts.update(" ".join(f.split()) for f in forms if f.strip())
+    return sorted(texts)
+
+
+def wanted_characters():
+    """Printable ASCII and every non-ASCII character of the sources (the same rule as the
+    window font test)."""
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for path in sorted(SOURCES.rglob("*")):
+        if (path.suffix in SOURCE_SUFFIXES or path == PLATFORM_STRINGS) and path.is_file():
+            chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    return chars
+
+
+def source_font():
+    collection = TTCollection(str(COLLECTION))
+    for font in collection.fonts:
+        if font["name"].getDebugName(1) == SOURCE_FAMILY:
+            return font
+    sys.exit(f"{SOURCE_FAMILY} not found in {COLLECTION}")
+
+
+def rename(font):
+    """Gives the subset its own names; copyright and licence entries stay."""
+    names = font["name"]
+    version = names.getDebugName(5) or ""
+    new = {
+        1: FAMILY,
+        2: "Regular",
+        3: f"{POSTSCRIPT};{version}",
+        4: FAMILY,
+        6: POSTSCRIPT,
+        16: FAMILY,
+        17: "Regular",
+    }
+    names.names = [n for n in names.names if n.nameID not in new]
+    for name_id, text in new.items():
+        names.setName(text, name_id, 3, 1, 0x409)
+        names.setName(text, name_id, 1, 0, 0)
+    cff = font["CFF "].cff
+    cff.fontNames = [POSTSCRIPT]
+    top = cff.topDictIndex[0]
+    for key, value in (("FullName", FAMILY), ("FamilyName", FAMILY)):
+        if hasattr(top, key):
+            setattr(top, key, value)
+
+
+def licence_text(font):
+    lines = COPYRIGHT_FILE.read_text(encoding="utf-8").splitlines()
+    # The stand-alone licence paragraph: the last "License: SIL-1.1" line, followed by the text.
+    start = len(lines) - lines[::-1].index("License: SIL-1.1")
+    body = []
+    for line in lines[start:]:
+        if line and not line.startswith(" "):
+            break
+        body.append("" if line.strip() == "." else line[1:])
+    notice = font["name"].getDebugName(0)
+    return (f"{FAMILY} is a subset of {SOURCE_FAMILY}, renamed.\n{notice}\n\n"
+            + "\n".join(body).strip("\n") + "\n")
+
+
+def build():
+    if QT_TRANSLATION.exists() and LCONVERT.exists():
+        OUT_DIR.mkdir(parents=True, exist_ok=True)
+        PLATFORM_STRINGS.write_text("\n".join(platform_strings()) + "\n", encoding="utf-8")
+    else:
+        print(f"{QT_TRANSLATION} or {LCONVERT} missing: {PLATFORM_STRINGS.name} kept as it is")
+    chars = wanted_characters()
+    font = source_font()
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.recalc_bounds = True
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[ord(c) for c in chars])
+    subsetter.subset(font)
+    rename(font)
+    OUT_DIR.mkdir(parents=True, exist_ok=True)
+    font.recalcTimestamp = False  # the same sources give the same file
+    font.save(str(OUT_FONT))
+    OUT_LICENCE.write_text(licence_text(font), encoding="utf-8")
+    print(f"{OUT_FONT.relative_to(ROOT)}: {len(chars)} characters, {OUT_FONT.stat().st_size} bytes")
+
+
+def check():
+    cmap = TTFont(str(OUT_FONT)).getBestCmap()
+    missing = sorted(c for c in wanted_characters() if ord(c) not in cmap)
+    if missing:
+        sys.exit("not in the window font: " + "".join(missing) + " (run scripts/make_font_subset.py)")
+    print("window font holds every character of the sources")
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    check() if parser.parse_args().check else build()

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "cli/app.h"
+
+#include "cli/batch.h"
+#include "cli/commands.h"
+#include "cli/materials.h"
+#include "common/numbers/errors.h"
+#include "hydraulics/pages/pageoutcome.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#ifndef VARNHOLT_VERSION
+#define VARNHOLT_VERSION "0"
+#endif
+
+namespace varnholt::cli {
+
+namespace {
+
+const char *const kDescription
+    = "varnholt-calc - hydraulic calculations of water pipes, as the Varnholt window makes "
+      "them.\n"
+      "Every number is written exactly as the window writes it for the same inputs and "
+      "display pattern.";
+
+const char *const kFooter = R"(Materials:
+  steel, cast-iron, asbestos-cement, plastic, upvc (pressure pipes; the flow in any unit),
+  concrete-full (reinforced concrete flowing full, n = 0.013; from a flow or a --slope),
+  concrete-partial (reinforced concrete partly full, n = 0.014; the flow in m3/s, modes
+  1 Q+DN+h/D => v+i, 2 DN+h/D+i => Q+v, 3 DN+h/D+v => Q+i; modes 4 and 5 are refused as
+  in the window). Sizes and fill ratios are those of the window's lists.
+
+Output:
+  --format text (default) prints aligned columns under the window's captions; csv prints
+  RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with
+  "columns" (key and caption of each column) and "rows" (one object per row, every value a
+  text exactly as printed), and for pipe "status" (done, notice, error) and "message", for
+  batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls, gradient,
+  gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range, error; batch
+  adds row and material; fill prints size, gradient, flow_m3s, fill, velocity,
+  peak_flow_m3s, peak_fill.
+
+Batch files:
+  A header row names the columns: material, size, flow, unit, length (required), and
+  slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an
+  empty cell takes the command-line setting). A row that cannot be computed gets its
+  message in the error column, and the rest are still computed; the last row holds the sum
+  of the total head losses. Rows and fields are limited to 256 KiB and 64 KiB.
+
+Exit status:
+  0 everything was computed; 1 a calculation failed or was refused (its message is on
+  standard error, naming the row in a batch); 2 the command line or the input file could
+  not be used (the message names the option, or the row and column).
+
+Examples:
+  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
+  varnholt-calc table plastic --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv
+  varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600
+  varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
+  varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
+  varnholt-calc batch segments.csv > results.csv)";
+
+// The full help lists each command as a section of its own, "Command pipe:", its options
+// below it (help2man makes a man page section of each), without CLI11's group labels.
+class ManualFormatter : public CLI::Formatter {
+public:
+    std::string make_expanded(const CLI::App *sub) const override
+    {
+        std::istringstream in(CLI::Formatter::make_expanded(sub));
+        std::string out;
+        std::string line;
+        std::getline(in, line);
+        out += "\nCommand " + line + ":\n";
+        while (std::getline(in, line))
+            if (line != "  Positionals:" && line != "  Options:")
+                out += line + '\n';
+        return out;
+    }
+};
+
+void addSettings(CLI::App *command, CommonOptions &c)
+{
+    command
+        ->add_option("--formula", c.formula,
+                     "steel and cast-iron friction formula: shevelev or hazen-williams")
+        ->capture_default_str();
+    command->add_option("--wall", c.wall, "wall thickness in mm of steel pipes above DN 100")
+        ->capture_default_str();
+    command
+        ->add_option("--local-ratio", c.localRatio, "local loss as a multiple of the friction loss")
+        ->capture_default_str();
+    command->add_option("--rating", c.rating, "UPVC pressure rating in MPa: 0.63 or 1.00")
+        ->capture_default_str();
+}
+
+void addPattern(CLI::App *command, CommonOptions &c)
+{
+    command
+        ->add_option("--pattern", c.pattern,
+                     "display pattern of every number, as on the settings page")
+        ->capture_default_str();
+}
+
+struct Parsed {
+    CommonOptions common;
+    std::string format = "text";
+    PipeOptions pipe;
+    TableOptions table;
+    SizeOptions size;
+    FillOptions fill;
+    std::string batchFile;
+};
+
+void addPipe(CLI::App &app, Parsed &p)
+{
+    CLI::App *c = app.add_subcommand("pipe", "one calculation of one page, printing its fields");
+    c->add_option("MATERIAL", p.pipe.material, "the page: " + materialNames())->required();
+    c->add_option("--size", p.pipe.size, "pipe size, an entry of the page's list (mm)")->required();
+    c->add_option("--flow", p.pipe.flow, "flow in --unit");
+    c->add_option("--unit", p.pipe.unit, "m3/h (default), m3/s or l/s; concrete-partial: m3/s");
+    c->add_option("--length", p.pipe.length, "pipe length in m")->capture_default_str();
+    c->add_option("--slope", p.pipe.slope,
+                  "hydraulic gradient i (concrete-full, concrete-partial mode 2)");
+    c->add_option("--fill", p.pipe.fill,
+                  "fill ratio h/D, an entry of the list 0.10 to 1.00 (concrete-partial)");
+    c->add_option("--velocity", p.pipe.velocity, "velocity in m/s (concrete-partial mode 3)");
+    c->add_option("--mode", p.pipe.mode, "concrete-partial calculation mode 1 to 5")
+        ->capture_default_str();
+    addSettings(c, p.common);
+    addPattern(c, p.common);
+}
+
+void addTable(CLI::App &app, Parsed &p)
+{
+    CLI::App *c = app.add_subcommand(
+        "table", "a hydraulic table: every size against a range of flows or slopes");
+    c->add_option("MATERIAL", p.table.material, "the page: " + materialNames())->required();
+    c->add_option("--flows", p.table.flows, "flows FROM:TO:STEP (plain decimals) or one flow");
+    c->add_option("--slopes", p.table.slopes,
+                  "gradients FROM:TO:STEP instead of flows (concrete-full)");
+    c->add_option("--unit", p.table.unit, "m3/h (default), m3/s or l/s; concrete-partial: m3/s");
+    c->add_option("--sizes", p.table.sizes, "sizes separated by commas, or all")
+        ->capture_default_str();
+    c->add_option("--fills", p.table.fills,
+                  "fill ratios separated by commas, or all (concrete-partial)")
+        ->capture_default_str();
+    c->add_option("--length", p.table.length, "pipe length in m for the losses")
+        ->capture_default_str();
+    addSettings(c, p.common);
+    addPattern(c, p.common);
+}
+
+void addSize(CLI::App &app, Parsed &p)
+{
+    CLI::App *c = app.add_subcommand(
+        "size", "every listed size for one flow, marking those within a velocity range");
+    c->add_option("MATERIAL", p.size.material, "the page: " + materialNames())->required();
+    c->add_option("--flow", p.size.flow, "flow in --unit")->required();
+    c->add_option("--unit", p.size.unit, "m3/h (default), m3/s or l/s; concrete-partial: m3/s");
+    c->add_option("--vmin", p.size.vmin,
+                  "lowest velocity in m/s of the range (none: no lower bound)");
+    c->add_option("--vmax", p.size.vmax,
+                  "highest velocity in m/s of the range (none: no upper bound)");
+    c->add_option("--fill", p.size.fill, "fill ratio h/D (concrete-partial, required there)");
+    c->add_option("--length", p.size.length, "pipe length in m for the losses")
+        ->capture_default_str();
+    addSettings(c, p.common);
+    addPattern(c, p.common);
+}
+
+void addFill(CLI::App &app, Parsed &p)
+{
+    CLI::App *c = app.add_subcommand(
+        "fill",
+        "the fill ratio h/D at which a partly full concrete pipe (n = 0.014) carries a flow");
+    c->add_option("--size", p.fill.size,
+                  "pipe diameter in mm, an entry of the concrete-partial list")
+        ->required();
+    c->add_option("--slope", p.fill.slope, "hydraulic gradient i, above 0")->required();
+    c->add_option("--flow", p.fill.flow,
+                  "flow in m3/s, above 0 and at most the section's peak flow")
+        ->required();
+    addPattern(c, p.common);
+}
+
+void addBatch(CLI::App &app, Parsed &p)
+{
+    CLI::App *c = app.add_subcommand(
+        "batch", "one pipe segment per CSV row; results as CSV, with the summed head loss");
+    c->add_option("FILE", p.batchFile, "the CSV file, or - for standard input")->required();
+    addSettings(c, p.common);
+    addPattern(c, p.common);
+}
+
+Format formatNamed(const std::string &name)
+{
+    return name == "csv" ? Format::Csv : name == "json" ? Format::Json : Format::Text;
+}
+
+int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
+{
+    p.common.format = formatNamed(p.format);
+    if (app.got_subcommand("pipe"))
+        return runPipe(p.pipe, p.common, io);
+    if (app.got_subcommand("table"))
+        return runTable(p.table, p.common, io);
+    if (app.got_subcommand("size"))
+        return runSize(p.size, p.common, io);
+    if (app.got_subcommand("fill"))
+        return runFill(p.fill, p.common, io);
+    if (app.count("--format") == 0)
+        p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
+    if (p.batchFile == "-")
+        return runBatch(io.in, "standard input", p.common, io);
+    std::ifstream file(p.batchFile, std::ios::binary);
+    if (!file)
+        throw UsageError(p.batchFile, std::strerror(errno));
+    return runBatch(file, p.batchFile, p.common, io);
+}
+
+} // namespace
+
+int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    for (int k = 1; k < argc; ++k) {
+        if (!isUtf8(argv[k])) {
+            err << "varnholt-calc: argument " << k << " holds bytes that are not UTF-8\n";
+            return kExitUsage;
+        }
+    }
+    Parsed p;
+    CLI::App app(kDescription, "varnholt-calc");
+    app.footer(kFooter);
+    auto formatter = std::make_shared<ManualFormatter>();
+    formatter->label("SUBCOMMAND", "COMMAND");
+    app.formatter(formatter);
+    app.require_subcommand(1, 1);
+    app.fallthrough();
+    app.set_version_flag("--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
+    app.add_option("--format", p.format,
+                   "output format: text, csv or json (batch: csv unless given)")
+        ->check(CLI::IsMember({ "text", "csv", "json" }));
+    addPipe(app, p);
+    addTable(app, p);
+    addSize(app, p);
+    addFill(app, p);
+    addBatch(app, p);
+    for (CLI::App *command : app.get_subcommands({}))
+        command->group("Commands");
+    const Streams io{ in, out, err };
+    try {
+        app.parse(argc, argv);
+        return dispatch(app, p, io);
+    } catch (const CLI::CallForHelp &) {
+        out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp &) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return kExitOk;
+    } catch (const CLI::CallForVersion &) {
+        out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
+        return kExitOk;
+    } catch (const CLI::ParseError &error) {
+        err << "varnholt-calc: " << error.what()
+            << "\nRun 'varnholt-calc --help' for the commands and options.\n";
+        return kExitUsage;
+    } catch (const UsageError &error) {
+        err << "varnholt-calc: " << error.what() << '\n';
+        return kExitUsage;
+    } catch (const CalcError &error) {
+        // A fault of the arithmetic that no command expects: reported as the window would.
+        err << "varnholt-calc: " << errorBoxText(error.message()) << '\n';
+        return kExitFailed;
+    } catch (const std::exception &error) {
+        err << "varnholt-calc: " << error.what() << '\n';
+        return kExitFailed;
+    }
+}
+
+} // namespace varnholt::cli

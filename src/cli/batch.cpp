@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: MIT
+#include "cli/batch.h"
+
+#include "cli/csvrows.h"
+#include "cli/pagerows.h"
+#include "common/numbers/formatter.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace varnholt::cli {
+
+namespace {
+
+constexpr std::size_t kRequiredColumns = 5;
+
+// Where each input column sits in the file's rows; npos when the file lacks it.
+using ColumnMap = std::vector<std::size_t>;
+
+ColumnMap readHeader(const CsvRow &header, const std::string &source)
+{
+    const std::vector<std::string> &names = batchInputColumns();
+    ColumnMap where(names.size(), std::string::npos);
+    if (header.tooLong)
+        throw UsageError(source, "the header row is too long");
+    for (std::size_t k = 0; k < header.fields.size(); ++k) {
+        std::string name = header.fields[k];
+        if (k == 0 && name.rfind("\xEF\xBB\xBF", 0) == 0)
+            name.erase(0, 3); // a byte-order mark
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (!isUtf8(name) || it == names.end())
+            throw UsageError(
+                source, "header column " + std::to_string(k + 1) + " is not one of " + [&] {
+                    std::string all;
+                    for (const std::string &n : names)
+                        all += (all.empty() ? "" : ", ") + n;
+                    return all;
+                }());
+        const auto index = static_cast<std::size_t>(it - names.begin());
+        if (where[index] != std::string::npos)
+            throw UsageError(source, "the header names column '" + name + "' twice");
+        where[index] = k;
+    }
+    for (std::size_t k = 0; k < kRequiredColumns; ++k) // material, size, flow, unit, length
+        if (where[k] == std::string::npos)
+            throw UsageError(source, "the header lacks the column '" + names[k] + "'");
+    return where;
+}
+
+const std::string &cell(const CsvRow &row, const ColumnMap &where, std::size_t column)
+{
+    static const std::string empty;
+    return where[column] == std::string::npos ? empty : row.fields[where[column]];
+}
+
+// The column numbers of batchInputColumns().
+enum InputColumn : std::size_t {
+    kMaterial,
+    kSize,
+    kFlow,
+    kUnit,
+    kLength,
+    kSlope,
+    kFill,
+    kVelocity,
+    kMode,
+    kFirstSetting, // formula, wall, local_ratio, rating, pattern
+};
+
+PipeOptions rowPipe(const CsvRow &row, const ColumnMap &where)
+{
+    auto get = [&](std::size_t column) -> const std::string & { return cell(row, where, column); };
+    PipeOptions p;
+    p.material = get(kMaterial);
+    p.size = get(kSize);
+    p.flow = get(kFlow);
+    p.unit = get(kUnit);
+    p.length = get(kLength);
+    p.slope = get(kSlope);
+    p.fill = get(kFill);
+    p.velocity = get(kVelocity);
+    if (const std::string &mode = get(kMode); !mode.empty()) {
+        if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
+            throw UsageError("mode", "'" + mode + "' is not a mode from 1 to 5");
+        p.mode = mode[0] - '0';
+    }
+    return p;
+}
+
+// The settings of one row: the command line's (checked once, before the first row), unless a
+// settings cell of the row overrides one.
+const PageSettings &rowSettings(const CsvRow &row, const ColumnMap &where,
+                                const CommonOptions &defaults, const PageSettings &checkedDefaults,
+                                PageSettings &own)
+{
+    constexpr std::size_t kSettings = 5;
+    bool overridden = false;
+    for (std::size_t k = 0; k < kSettings; ++k)
+        overridden = overridden || !cell(row, where, kFirstSetting + k).empty();
+    if (!overridden)
+        return checkedDefaults;
+    CommonOptions c = defaults;
+    const std::array<std::string *, kSettings> settings{ &c.formula, &c.wall, &c.localRatio,
+                                                         &c.rating, &c.pattern };
+    for (std::size_t k = 0; k < kSettings; ++k)
+        if (const std::string &text = cell(row, where, kFirstSetting + k); !text.empty())
+            *settings[k] = text;
+    own = pageSettings(c);
+    return own;
+}
+
+// "--local-ratio" to the batch column "local_ratio".
+std::string columnOf(const std::string &option)
+{
+    std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : option;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name == "MATERIAL" ? "material" : name;
+}
+
+std::vector<Column> outputColumns()
+{
+    std::vector<Column> columns{ { "row", "行" }, { "material", "管材" }, { "size", "管径(mm)" } };
+    for (PageField f : pageFields(Material::Steel))
+        columns.push_back(fieldColumn(Material::Steel, f));
+    columns.push_back(errorColumn());
+    return columns;
+}
+
+struct RowOutcome {
+    std::vector<std::string> cells;
+    std::optional<Extended> totalLoss;
+    std::string error; // with the row and column, for standard error
+};
+
+// Fills `out` (kept from row to row, so its cells keep their memory) for one input row.
+void computeRow(const CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
+                const PageSettings &checkedDefaults, RowOutcome &out)
+{
+    const std::string number = std::to_string(row.record - 1);
+    out.cells.resize(3);
+    out.cells[0] = number;
+    out.cells[1].clear();
+    out.cells[2].clear();
+    out.totalLoss.reset();
+    out.error.clear();
+    auto fail = [&](const std::string &column, const std::string &detail) {
+        out.cells.resize(3 + pageFields(Material::Steel).size());
+        out.cells.push_back(column.empty() ? detail : "column " + column + ": " + detail);
+        out.error = "row " + number + (column.empty() ? "" : ", column " + column) + ": " + detail;
+    };
+    if (row.tooLong)
+        return fail("",
+                    "the row is longer than " + std::to_string(CsvRowReader::kMaxRow / 1024)
+                        + " KiB (or a field longer than "
+                        + std::to_string(CsvRowReader::kMaxField / 1024) + " KiB)");
+    const std::size_t header = static_cast<std::size_t>(std::count_if(
+        where.begin(), where.end(), [](std::size_t w) { return w != std::string::npos; }));
+    if (row.fields.size() != header)
+        return fail("",
+                    std::to_string(row.fields.size()) + " columns where the header has "
+                        + std::to_string(header));
+    for (std::size_t k = 0; k < where.size(); ++k)
+        if (!isUtf8(cell(row, where, k)))
+            return fail(batchInputColumns()[k], "bytes that are not UTF-8");
+    out.cells[1] = cell(row, where, 0);
+    out.cells[2] = cell(row, where, 1);
+    try {
+        const PipeOptions pipe = rowPipe(row, where);
+        const MaterialInfo &m = materialNamed(pipe.material);
+        PageSettings own;
+        const PageSettings &settings = rowSettings(row, where, defaults, checkedDefaults, own);
+        PageResult result = calculatePage(pipeInput(pipe, m, settings));
+        if (result.end == PageEnd::Error)
+            checkPipeNumbers(pipe); // a cell that is no number is named by its column
+        if (result.end != PageEnd::Done)
+            out.error = "row " + number + ": " + result.message;
+        else
+            out.totalLoss = result.value(PageField::TotalLoss);
+        std::string message = std::move(result.message);
+        // The partly-full page has only its m3/s field; the other two stay empty.
+        appendFieldCells(Material::Steel, std::move(result), out.cells);
+        out.cells.push_back(std::move(message));
+    } catch (const UsageError &error) {
+        return fail(columnOf(error.option()), error.detail());
+    }
+}
+
+} // namespace
+
+const std::vector<std::string> &batchInputColumns()
+{
+    static const std::vector<std::string> names{ "material", "size",    "flow", "unit",
+                                                 "length",   "slope",   "fill", "velocity",
+                                                 "mode",     "formula", "wall", "local_ratio",
+                                                 "rating",   "pattern" };
+    return names;
+}
+
+int runBatch(std::istream &in, const std::string &source, const CommonOptions &common,
+             const Streams &io)
+{
+    const PageSettings checkedDefaults = pageSettings(common);
+    CsvRowReader reader(in);
+    CsvRow row;
+    if (!reader.next(row))
+        throw UsageError(source, "the input is empty; a header row must name the columns");
+    const ColumnMap where = readHeader(row, source);
+    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
+    const std::vector<Column> columns = outputColumns();
+    writer->begin(columns);
+    Extended total = 0;
+    bool allDone = true;
+    RowOutcome out;
+    while (reader.next(row)) {
+        computeRow(row, where, common, checkedDefaults, out);
+        writer->row(out.cells);
+        if (!out.error.empty()) {
+            io.err << "varnholt-calc: " << source << ": " << out.error << '\n';
+            allDone = false;
+        } else if (out.totalLoss) {
+            total = checked(total + *out.totalLoss);
+        }
+    }
+    const std::string totalText = formatFloat(common.pattern, total, NumberLocale{});
+    if (common.format == Format::Json) {
+        writer->end({ { "total_loss", totalText } });
+    } else {
+        std::vector<std::string> last(columns.size());
+        last[0] = "total";
+        last[columns.size() - 2] = totalText;
+        writer->row(last);
+        writer->end({});
+    }
+    return allDone ? kExitOk : kExitFailed;
+}
+
+bool isUtf8(std::string_view text)
+{
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        std::size_t extra = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            ++k;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0Fu;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07u;
+        } else {
+            return false;
+        }
+        if (k + extra >= text.size())
+            return false;
+        for (std::size_t j = 1; j <= extra; ++j) {
+            const auto t = static_cast<unsigned char>(text[k + j]);
+            if ((t & 0xC0u) != 0x80u)
+                return false;
+            c = (c << 6) | (t & 0x3Fu);
+        }
+        const char32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        k += extra + 1;
+    }
+    return true;
+}
+
+} // namespace varnholt::cli

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: MIT
+// The pipe, table and size commands: one page calculation, or many, printed as rows.
+#include "cli/commands.h"
+
+#include "cli/pagerows.h"
+#include "cli/ranges.h"
+#include "cli/usage.h"
+#include "common/numbers/errors.h"
+#include "common/numbers/formatter.h"
+#include "common/numbers/reader.h"
+#include "hydraulics/gravity/concretesizes.h"
+#include "hydraulics/pages/pageoutcome.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace varnholt::cli {
+
+namespace {
+
+std::string listText(const std::vector<std::string> &entries)
+{
+    std::string text;
+    for (const std::string &e : entries)
+        text += (text.empty() ? "" : ", ") + e;
+    return text;
+}
+
+const std::string &sizeEntry(const MaterialInfo &material, const std::string &text)
+{
+    const std::string *entry = matchEntry(material.sizes, text);
+    if (!entry)
+        throw UsageError("--size",
+                         "'" + text + "' is not in the list of " + material.name + ": "
+                             + listText(material.sizes));
+    return *entry;
+}
+
+const std::string &fillEntry(const std::string &text)
+{
+    const std::string *entry = matchEntry(fillRatios(), text);
+    if (!entry)
+        throw UsageError("--fill",
+                         "'" + text + "' is not in the fill-ratio list: " + listText(fillRatios()));
+    return *entry;
+}
+
+// Options that only some pages have.
+void refuseUnless(bool applies, const std::string &option, const std::string &text,
+                  const char *pages)
+{
+    if (!applies && !text.empty())
+        throw UsageError(option, std::string("applies to ") + pages + " only");
+}
+
+// The notices that the window would show, on standard error: those after which the page went
+// on, and the closing one.
+void reportMessage(const PageResult &result, const std::string &where, const Streams &io)
+{
+    for (const std::string &notice : result.notices)
+        io.err << "varnholt-calc: " << where << notice << '\n';
+    if (result.end != PageEnd::Done)
+        io.err << "varnholt-calc: " << where << result.message << '\n';
+}
+
+// "size 100, h/D 0.50, 0.3: " for the message of a table or size row.
+std::string rowName(const PageInput &in, const std::string &value)
+{
+    return "size " + in.size + (in.fillRatio.empty() ? "" : ", h/D " + in.fillRatio) + ", " + value
+        + ": ";
+}
+
+} // namespace
+
+void checkPipeNumbers(const PipeOptions &o)
+{
+    for (const auto &[option, text] :
+         { std::pair<const char *, const std::string &>{ "--flow", o.flow },
+           { "--length", o.length },
+           { "--slope", o.slope },
+           { "--velocity", o.velocity } })
+        if (!text.empty())
+            checkNumber(option, text);
+}
+
+PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
+{
+    const bool full = m.id == Material::ConcreteFull;
+    const bool partial = m.id == Material::ConcretePartial;
+    refuseUnless(full || partial, "--slope", o.slope, "concrete-full and concrete-partial");
+    refuseUnless(partial, "--fill", o.fill, "concrete-partial");
+    refuseUnless(partial, "--velocity", o.velocity, "concrete-partial");
+    if (!partial && o.mode != 1)
+        throw UsageError("--mode", "applies to concrete-partial only");
+    if (o.mode < 1 || o.mode > 5)
+        throw UsageError("--mode", std::to_string(o.mode) + " is not a mode from 1 to 5");
+    PageInput in;
+    in.material = m.id;
+    in.unit = flowUnitNamed("--unit", o.unit);
+    if (partial && !o.unit.empty() && o.unit != "m3/s")
+        throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
+    in.flow = o.flow;
+    in.size = o.size.empty() ? std::string() : sizeEntry(m, o.size);
+    in.length = o.length;
+    in.gradient = o.slope;
+    in.velocity = o.velocity;
+    in.fillRatio = o.fill.empty() ? std::string() : fillEntry(o.fill);
+    in.partialMode = o.mode;
+    in.settings = settings;
+    return in;
+}
+
+namespace {
+
+std::vector<Column> fieldColumns(const MaterialInfo &m)
+{
+    std::vector<Column> columns;
+    for (PageField f : pageFields(m.id))
+        columns.push_back(fieldColumn(m.id, f));
+    return columns;
+}
+
+// The columns of a table or size listing: size, [fill ratio], the fields, 1000i, extras.
+std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Column> &extras)
+{
+    std::vector<Column> columns{ { "size", m.sizeCaption } };
+    if (m.id == Material::ConcretePartial)
+        columns.push_back({ "fill", "充满度 (h/D)" });
+    for (const Column &c : fieldColumns(m))
+        columns.push_back(c);
+    columns.push_back(thousandGradientColumn());
+    columns.insert(columns.end(), extras.begin(), extras.end());
+    columns.push_back(errorColumn());
+    return columns;
+}
+
+std::vector<std::string> listingCells(const PageInput &in, const PageResult &result)
+{
+    std::vector<std::string> cells{ in.size };
+    if (in.material == Material::ConcretePartial)
+        cells.push_back(in.fillRatio);
+    appendFieldCells(in.material, result, cells);
+    cells.push_back(thousandGradientText(result, in.settings));
+    return cells;
+}
+
+} // namespace
+
+void checkNumber(const std::string &option, const std::string &text)
+{
+    try {
+        (void)readFloat(text, NumberLocale{});
+    } catch (const CalcError &error) {
+        throw UsageError(option, errorBoxText(error.message()));
+    }
+}
+
+const MaterialInfo &materialNamed(const std::string &name)
+{
+    if (const MaterialInfo *m = findMaterial(name))
+        return *m;
+    throw UsageError("MATERIAL", "'" + name + "' is not one of " + materialNames());
+}
+
+FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
+{
+    if (name == "m3/h" || name.empty())
+        return FlowUnit::CubicMetresPerHour;
+    if (name == "m3/s")
+        return FlowUnit::CubicMetresPerSecond;
+    if (name == "l/s")
+        return FlowUnit::LitresPerSecond;
+    throw UsageError(option, "'" + name + "' is not one of m3/h, m3/s, l/s");
+}
+
+PageSettings pageSettings(const CommonOptions &common)
+{
+    PageSettings s;
+    if (common.formula != "shevelev" && common.formula != "hazen-williams")
+        throw UsageError("--formula",
+                         "'" + common.formula + "' is not one of shevelev, hazen-williams");
+    s.formula = common.formula == "hazen-williams" ? FrictionFormula::HazenWilliams
+                                                   : FrictionFormula::Shevelev;
+    if (common.rating != "0.63" && common.rating != "1.00")
+        throw UsageError("--rating", "'" + common.rating + "' is not one of 0.63, 1.00");
+    s.upvcRating = common.rating == "1.00" ? UpvcRating::Mpa100 : UpvcRating::Mpa063;
+    checkNumber("--wall", common.wall);
+    checkNumber("--local-ratio", common.localRatio);
+    s.wallThickness = common.wall;
+    s.localLossRatio = common.localRatio;
+    try {
+        (void)formatFloat(common.pattern, 0, NumberLocale{});
+    } catch (const CalcError &error) {
+        throw UsageError("--pattern", errorBoxText(error.message()));
+    }
+    s.displayPattern = common.pattern;
+    return s;
+}
+
+int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io)
+{
+    const MaterialInfo &m = materialNamed(o.material);
+    const PageInput in = pipeInput(o, m, pageSettings(common));
+    checkPipeNumbers(o);
+    const PageResult result = calculatePage(in);
+    std::vector<Column> columns{ { "size", m.sizeCaption } };
+    for (const Column &c : fieldColumns(m))
+        columns.push_back(c);
+    std::vector<std::string> cells{ in.size };
+    appendFieldCells(m.id, result, cells);
+    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
+    writer->begin(columns);
+    writer->row(cells);
+    Summary summary;
+    if (common.format == Format::Json) {
+        summary.push_back({ "status",
+                            result.end == PageEnd::Done         ? "done"
+                                : result.end == PageEnd::Notice ? "notice"
+                                                                : "error" });
+        summary.push_back({ "message", result.message });
+    }
+    writer->end(summary);
+    reportMessage(result, "", io);
+    return result.end == PageEnd::Done ? kExitOk : kExitFailed;
+}
+
+int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
+{
+    const MaterialInfo &m = materialNamed(o.material);
+    const bool full = m.id == Material::ConcreteFull;
+    const bool partial = m.id == Material::ConcretePartial;
+    if (o.flows.empty() == o.slopes.empty())
+        throw UsageError(full ? "" : "--flows",
+                         full ? "give either --flows or --slopes" : "is required");
+    refuseUnless(full, "--slopes", o.slopes, "concrete-full");
+    if (!partial && o.fills != "all")
+        throw UsageError("--fills", "applies to concrete-partial only");
+    PipeOptions base;
+    base.material = o.material;
+    base.unit = o.unit;
+    base.length = o.length;
+    const std::vector<std::string> values
+        = o.slopes.empty() ? expandRange("--flows", o.flows) : expandRange("--slopes", o.slopes);
+    const std::vector<std::string> sizes = pickEntries("--sizes", o.sizes, m.sizes);
+    const std::vector<std::string> fills
+        = partial ? pickEntries("--fills", o.fills, fillRatios()) : std::vector<std::string>{ "" };
+    const PageSettings settings = pageSettings(common);
+    // Every row takes the same options: a usage error shows in the first, before any output.
+    PipeOptions first = base;
+    first.size = sizes.front();
+    first.fill = fills.front();
+    (o.slopes.empty() ? first.flow : first.slope) = values.front();
+    (void)pipeInput(first, m, settings);
+    checkPipeNumbers(first);
+    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
+    writer->begin(listingColumns(m, {}));
+    bool allDone = true;
+    for (const std::string &size : sizes) {
+        for (const std::string &fill : fills) {
+            for (const std::string &value : values) {
+                PipeOptions row = base;
+                row.size = size;
+                row.fill = fill;
+                (o.slopes.empty() ? row.flow : row.slope) = value;
+                const PageInput in = pipeInput(row, m, settings);
+                const PageResult result = calculatePage(in);
+                std::vector<std::string> cells = listingCells(in, result);
+                cells.push_back(result.message);
+                writer->row(cells);
+                reportMessage(result, rowName(in, value), io);
+                allDone = allDone && result.end == PageEnd::Done;
+            }
+        }
+    }
+    writer->end({});
+    return allDone ? kExitOk : kExitFailed;
+}
+
+int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io)
+{
+    const MaterialInfo &m = materialNamed(o.material);
+    const bool partial = m.id == Material::ConcretePartial;
+    if (o.flow.empty())
+        throw UsageError("--flow", "is required");
+    if (partial && o.fill.empty())
+        throw UsageError("--fill", "is required for concrete-partial");
+    if (!o.vmin.empty())
+        checkNumber("--vmin", o.vmin);
+    if (!o.vmax.empty())
+        checkNumber("--vmax", o.vmax);
+    const NumberLocale point;
+    const double vmin = o.vmin.empty() ? -HUGE_VAL : readFloat(o.vmin, point);
+    const double vmax = o.vmax.empty() ? HUGE_VAL : readFloat(o.vmax, point);
+    const PageSettings settings = pageSettings(common);
+    auto rowOptions = [&](const std::string &size) {
+        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
+    };
+    // Usage errors before any output.
+    (void)pipeInput(rowOptions(m.sizes.front()), m, settings);
+    checkPipeNumbers(rowOptions(m.sizes.front()));
+    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
+    writer->begin(listingColumns(m, { { "in_range", "流速范围内" } }));
+    bool allDone = true;
+    for (const std::string &size : m.sizes) {
+        const PageInput in = pipeInput(rowOptions(size), m, settings);
+        const PageResult result = calculatePage(in);
+        std::vector<std::string> cells = listingCells(in, result);
+        const auto &v = result.value(PageField::Velocity);
+        cells.push_back(!v ? "" : (*v >= vmin && *v <= vmax) ? "yes" : "no");
+        cells.push_back(result.message);
+        writer->row(cells);
+        reportMessage(result, rowName(in, o.flow), io);
+        allDone = allDone && result.end == PageEnd::Done;
+    }
+    writer->end({});
+    return allDone ? kExitOk : kExitFailed;
+}
+
+} // namespace varnholt::cli

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// The commands of varnholt-calc, over options already split by the command-line parser.
+// Each checks its options (throwing UsageError that names the option), calculates, writes
+// its rows and returns the exit status.
+#pragma once
+
+#include "cli/output.h"
+#include "cli/pagecalc.h"
+#include "cli/usage.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace varnholt::cli {
+
+enum ExitStatus : int {
+    kExitOk = 0, // everything computed
+    kExitFailed = 1, // some calculation failed or was refused
+    kExitUsage = 2, // the command line or the input file could not be used
+};
+
+// The options that every calculating command takes.
+struct CommonOptions {
+    Format format = Format::Text;
+    std::string formula = "shevelev";
+    std::string wall = "10";
+    std::string localRatio = "0.3";
+    std::string rating = "0.63";
+    std::string pattern = "0.####";
+};
+
+struct PipeOptions {
+    std::string material;
+    std::string size;
+    std::string flow;
+    std::string unit; // m3/h, m3/s or l/s; empty: m3/h (the partly-full page: m3/s)
+    std::string length = "1";
+    std::string slope;
+    std::string fill;
+    std::string velocity;
+    int mode = 1;
+};
+
+struct TableOptions {
+    std::string material;
+    std::string flows;
+    std::string slopes;
+    std::string unit; // m3/h, m3/s or l/s; empty: m3/h (the partly-full page: m3/s)
+    std::string sizes = "all";
+    std::string fills = "all";
+    std::string length = "1";
+};
+
+struct SizeOptions {
+    std::string material;
+    std::string flow;
+    std::string unit; // m3/h, m3/s or l/s; empty: m3/h (the partly-full page: m3/s)
+    std::string vmin;
+    std::string vmax;
+    std::string fill;
+    std::string length = "1";
+};
+
+struct FillOptions {
+    std::string size;
+    std::string slope;
+    std::string flow;
+};
+
+struct Streams {
+    std::istream &in;
+    std::ostream &out;
+    std::ostream &err;
+};
+
+int runPipe(const PipeOptions &options, const CommonOptions &common, const Streams &io);
+int runTable(const TableOptions &options, const CommonOptions &common, const Streams &io);
+int runSize(const SizeOptions &options, const CommonOptions &common, const Streams &io);
+int runFill(const FillOptions &options, const CommonOptions &common, const Streams &io);
+
+// The page inputs of one pipe calculation; throws UsageError naming the option that cannot
+// be used (a size not in the page's list, an option that the page does not have, ...).
+PageInput pipeInput(const PipeOptions &options, const MaterialInfo &material,
+                    const PageSettings &settings);
+
+// Checks that the flow, length, slope and velocity that are given read as numbers; throws
+// UsageError naming the first that does not.
+void checkPipeNumbers(const PipeOptions &options);
+
+// The settings page as the common options give it; throws UsageError for a setting that
+// cannot be used.
+PageSettings pageSettings(const CommonOptions &common);
+
+// Checks that `text` reads as a number; throws UsageError "<option>: <reader's message>".
+void checkNumber(const std::string &option, const std::string &text);
+
+// The material named on the command line; throws UsageError naming the choices.
+const MaterialInfo &materialNamed(const std::string &name);
+
+// The flow unit named "m3/h", "m3/s" or "l/s".
+FlowUnit flowUnitNamed(const std::string &option, const std::string &name);
+
+} // namespace varnholt::cli

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Reading CSV rows one at a time from a stream, with flat memory: libcsv parses the input
+// in fixed-size chunks, and a row or field beyond the limits is reported instead of kept.
+#pragma once
+
+#include <csv.h>
+
+#include <cstddef>
+#include <deque>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace varnholt::cli {
+
+struct CsvRow {
+    std::size_t record = 0; // 1 for the first row of the input (the header), and so on
+    std::vector<std::string> fields;
+    // Set when the row broke a limit; the fields are then dropped.
+    bool tooLong = false;
+};
+
+class CsvRowReader {
+public:
+    // A field may hold up to kMaxField bytes and a row up to kMaxRow; a longer row is
+    // reported as tooLong (its fields dropped) and the reader goes on with the next line.
+    static constexpr std::size_t kMaxField = 64 * 1024;
+    static constexpr std::size_t kMaxRow = 256 * 1024;
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    explicit CsvRowReader(std::istream &in);
+    ~CsvRowReader();
+    CsvRowReader(const CsvRowReader &) = delete;
+    CsvRowReader &operator=(const CsvRowReader &) = delete;
+
+    // The next row; false at the end of the input.
+    bool next(CsvRow &row);
+
+private:
+    static void onField(void *data, std::size_t size, void *self);
+    static void onRowEnd(int terminator, void *self);
+    void feedChunk();
+    void parse(const char *data, std::size_t size);
+    void restartAfterLongField(const char *rest, std::size_t size);
+    void finishRow();
+
+    std::istream &m_in;
+    csv_parser m_parser{};
+    std::vector<char> m_chunk;
+    std::deque<CsvRow> m_ready;
+    CsvRow m_current;
+    std::size_t m_rowBytes = 0;
+    std::size_t m_records = 0;
+    bool m_skippingLine = false; // dropping input up to the next line feed
+    bool m_ended = false;
+};
+
+} // namespace varnholt::cli

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The fill command: the depth at which a partly full concrete pipe carries a flow.
+#include "cli/commands.h"
+
+#include "cli/materials.h"
+#include "cli/ranges.h"
+#include "common/numbers/checked.h"
+#include "common/numbers/errors.h"
+#include "common/numbers/formatter.h"
+#include "common/numbers/reader.h"
+#include "hydraulics/gravity/fillratio.h"
+#include "hydraulics/gravity/gravitypipe.h"
+
+#include <cmath>
+#include <memory>
+
+namespace varnholt::cli {
+
+namespace {
+
+// Whether the depth found carries the flow: a flow so small that its depth lies below what
+// the section functions resolve (about 1E-16 D, where the arc cosine sees a full 1) does not.
+bool reproduces(double diameter, double gradient, double ratio, double flow)
+{
+    try {
+        const double carried = flowAtFillRatio(diameter, ratio, gradient);
+        return std::fabs(carried - flow) <= 1e-9 * flow;
+    } catch (const CalcError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io)
+{
+    const MaterialInfo &m = materialNamed("concrete-partial");
+    const std::string *size = matchEntry(m.sizes, o.size);
+    if (!size)
+        throw UsageError("--size", "'" + o.size + "' is not in the list of concrete-partial");
+    checkNumber("--slope", o.slope);
+    checkNumber("--flow", o.flow);
+    const std::string pattern = pageSettings(common).displayPattern;
+
+    const NumberLocale point;
+    const double diameter = store(Extended(readFloat(*size, point)) / 1000);
+    const double gradient = readFloat(o.slope, point);
+    const double flow = readFloat(o.flow, point);
+    auto text = [&](Extended value) { return formatFloat(pattern, value, point); };
+    if (!(gradient > 0.0)) {
+        io.err << "varnholt-calc: --slope: the gradient must be above 0\n";
+        return kExitFailed;
+    }
+    if (!(flow > 0.0)) {
+        io.err << "varnholt-calc: --flow: the flow must be above 0\n";
+        return kExitFailed;
+    }
+    const FillPeak peak = peakFlow(diameter, gradient);
+    if (flow > peak.flow) {
+        io.err << "varnholt-calc: --flow: " << o.flow
+               << " m3/s is more than this pipe can carry at this gradient: at most "
+               << text(peak.flow) << " m3/s, at h/D " << text(peak.ratio) << '\n';
+        return kExitFailed;
+    }
+    const double ratio = fillRatioForFlow(diameter, gradient, flow);
+    if (!reproduces(diameter, gradient, ratio, flow)) {
+        io.err << "varnholt-calc: --flow: " << o.flow
+               << " m3/s is too small for a depth that the section's functions resolve\n";
+        return kExitFailed;
+    }
+    const GravityFlow pipe = partialPipeFromFlow(diameter, ratio, flow);
+    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
+    writer->begin({ { "size", m.sizeCaption },
+                    { "gradient", "水力坡降 (i)" },
+                    { "flow_m3s", "流量 Q(m3/s)" },
+                    { "fill", "充满度 (h/D)" },
+                    { "velocity", "流速 v(m/s)" },
+                    { "peak_flow_m3s", "最大流量(m3/s)" },
+                    { "peak_fill", "最大流量充满度" } });
+    writer->row({ *size, o.slope, o.flow, text(ratio), text(pipe.velocity), text(peak.flow),
+                  text(peak.ratio) });
+    writer->end({});
+    return kExitOk;
+}
+
+} // namespace varnholt::cli

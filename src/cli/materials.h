@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The seven calculators of the command line: their names on the command line, the captions
+// of their pages and the size lists that their pages offer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnholt::cli {
+
+enum class Material {
+    Steel,
+    CastIron,
+    AsbestosCement,
+    Plastic,
+    Upvc,
+    ConcreteFull,
+    ConcretePartial
+};
+
+struct MaterialInfo {
+    Material id;
+    const char *name; // on the command line and in batch files
+    const char *pageCaption; // the caption of the window's page
+    const char *sizeCaption; // the caption of the page's size list, without its colon
+    std::vector<std::string> sizes; // the entries of the page's size list, as written
+};
+
+// The seven materials in the order of the window's pages.
+const std::vector<MaterialInfo> &materials();
+
+// The material named `name`, or null.
+const MaterialInfo *findMaterial(std::string_view name);
+
+// "steel, cast-iron, ..." for messages and the help.
+std::string materialNames();
+
+// The list entry that stands for `text`: the entry whose value equals the value of `text`
+// (so "150" and "150.0" both pick "150", "0.1" picks "0.10"); null when no entry matches or
+// the text is no number.
+const std::string *matchEntry(const std::vector<std::string> &entries, std::string_view text);
+
+} // namespace varnholt::cli

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+#include "cli/output.h"
+
+#include <csv.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace varnholt::cli {
+
+namespace {
+
+// Bytes that are not UTF-8 never reach a writer; should one slip through, JSON shows U+FFFD.
+constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+
+// Decodes one UTF-8 sequence at text[pos] (the caller has checked the text is UTF-8; a
+// stray byte counts as one character).
+char32_t decodeAt(std::string_view text, std::size_t &pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 3 ? lead & 0x07u
+        : extra == 2        ? lead & 0x0Fu
+        : extra == 1        ? lead & 0x1Fu
+                            : lead;
+    while (extra-- > 0 && pos < text.size())
+        c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3Fu);
+    return c;
+}
+
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E)
+        || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
+        || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
+        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+        || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool isCombining(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F)
+        || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+// Aligned columns under the captions. The first rows are kept to measure the columns;
+// later rows are written at once, and a longer cell only pushes its own line out.
+class TextWriter : public RowWriter {
+public:
+    explicit TextWriter(std::ostream &out) : m_out(out) { }
+
+    void begin(const std::vector<Column> &columns) override
+    {
+        std::vector<std::string> captions;
+        for (const Column &c : columns)
+            captions.push_back(c.caption);
+        m_kept.push_back(std::move(captions));
+    }
+    void row(const std::vector<std::string> &cells) override
+    {
+        if (m_widths.empty()) {
+            m_kept.push_back(cells);
+            if (m_kept.size() > kMeasuredRows)
+                flush();
+        } else {
+            line(cells);
+        }
+    }
+    void end(const Summary &summary) override
+    {
+        if (m_widths.empty())
+            flush();
+        for (const auto &[key, value] : summary)
+            m_out << key << ": " << value << '\n';
+        m_out.flush();
+    }
+
+private:
+    static constexpr std::size_t kMeasuredRows = 256;
+    static constexpr std::size_t kGap = 2;
+
+    void flush()
+    {
+        for (const auto &cells : m_kept) {
+            m_widths.resize(std::max(m_widths.size(), cells.size()), 0);
+            for (std::size_t k = 0; k < cells.size(); ++k)
+                m_widths[k] = std::max(m_widths[k], displayWidth(cells[k]));
+        }
+        for (const auto &cells : m_kept)
+            line(cells);
+        m_kept.clear();
+        m_kept.shrink_to_fit();
+    }
+    void line(const std::vector<std::string> &cells)
+    {
+        std::string text;
+        std::size_t pending = 0; // blanks owed before the next non-empty cell
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (!cells[k].empty()) {
+                text.append(pending, ' ');
+                pending = 0;
+                text += cells[k];
+            }
+            const std::size_t width = k < m_widths.size() ? m_widths[k] : 0;
+            const std::size_t used = displayWidth(cells[k]);
+            pending += (width > used ? width - used : 0) + kGap;
+        }
+        m_out << text << '\n';
+    }
+
+    std::ostream &m_out;
+    std::vector<std::vector<std::string>> m_kept;
+    std::vector<std::size_t> m_widths;
+};
+
+class CsvWriter : public RowWriter {
+public:
+    explicit CsvWriter(std::ostream &out) : m_out(out) { }
+
+    void begin(const std::vector<Column> &columns) override
+    {
+        std::vector<std::string> keys;
+        for (const Column &c : columns)
+            keys.push_back(c.key);
+        row(keys);
+    }
+    void row(const std::vector<std::string> &cells) override
+    {
+        m_line.clear();
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (k)
+                m_line += ',';
+            if (needsQuotes(cells[k]))
+                m_line += csvField(cells[k]);
+            else
+                m_line += cells[k];
+        }
+        m_line += "\r\n";
+        m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+    }
+    void end(const Summary &summary) override
+    {
+        for (const auto &[key, value] : summary)
+            row({ key, value });
+        m_out.flush();
+    }
+
+private:
+    std::ostream &m_out;
+    std::string m_line; // kept between rows, so a row allocates nothing
+};
+
+// {"columns": [{"key": ..., "caption": ...}, ...], "rows": [{key: text, ...}, ...],
+//  summary members...}; every value is a text, exactly as the window writes it.
+class JsonWriter : public RowWriter {
+public:
+    explicit JsonWriter(std::ostream &out) : m_out(out) { }
+
+    void begin(const std::vector<Column> &columns) override
+    {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Column &c : columns) {
+            m_keys.push_back(c.key);
+            list.push_back({ { "key", c.key }, { "caption", c.caption } });
+        }
+        m_out << "{\"columns\":" << list.dump(-1, ' ', false, kReplace) << ",\n\"rows\":[";
+    }
+    void row(const std::vector<std::string> &cells) override
+    {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (std::size_t k = 0; k < cells.size() && k < m_keys.size(); ++k)
+            object[m_keys[k]] = cells[k];
+        m_out << (m_rows++ ? ",\n" : "\n") << object.dump(-1, ' ', false, kReplace);
+    }
+    void end(const Summary &summary) override
+    {
+        m_out << "\n]";
+        for (const auto &[key, value] : summary)
+            m_out << ",\n"
+                  << nlohmann::json(key).dump(-1, ' ', false, kReplace) << ':'
+                  << nlohmann::json(value).dump(-1, ' ', false, kReplace);
+        m_out << "}\n";
+        m_out.flush();
+    }
+
+private:
+    std::ostream &m_out;
+    std::vector<std::string> m_keys;
+    std::size_t m_rows = 0;
+};
+
+} // namespace
+
+std::size_t displayWidth(std::string_view text)
+{
+    std::size_t width = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = decodeAt(text, pos);
+        width += isCombining(c) ? 0 : isWide(c) ? 2 : 1;
+    }
+    return width;
+}
+
+bool needsQuotes(std::string_view text)
+{
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        return true;
+    for (const char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+std::string csvField(std::string_view text)
+{
+    if (!needsQuotes(text))
+        return std::string(text);
+    // libcsv's writer doubles the quotes and adds the outer pair.
+    std::string field(text.size() * 2 + 2, '\0');
+    field.resize(csv_write(field.data(), field.size(), text.data(), text.size()));
+    return field;
+}
+
+std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out)
+{
+    switch (format) {
+    case Format::Csv:
+        return std::make_unique<CsvWriter>(out);
+    case Format::Json:
+        return std::make_unique<JsonWriter>(out);
+    case Format::Text:
+        break;
+    }
+    return std::make_unique<TextWriter>(out);
+}
+
+} // namespace varnholt::cli

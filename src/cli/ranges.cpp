@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ranges.h"
+
+#include "cli/materials.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace varnholt::cli {
+
+namespace {
+
+constexpr int kMaxDecimals = 9;
+constexpr std::int64_t kMaxDigits = 1000000000000000000; // 18 digits in all
+
+struct Decimal {
+    std::int64_t digits = 0; // the value times 10^decimals
+    int decimals = 0;
+};
+
+Decimal parseDecimal(const std::string &option, std::string_view text, std::string_view whole)
+{
+    Decimal d;
+    bool negative = false;
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
+        negative = text[pos++] == '-';
+    bool anyDigit = false;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && d.digits < kMaxDigits / 10
+                   && d.decimals < kMaxDecimals) {
+            d.digits = d.digits * 10 + (c - '0');
+            d.decimals += point ? 1 : 0;
+            anyDigit = true;
+        } else {
+            throw UsageError(option,
+                             "'" + std::string(whole)
+                                 + "' is not FROM:TO:STEP of plain decimal numbers"
+                                   " (at most 18 digits, 9 after the point)");
+        }
+    }
+    if (!anyDigit)
+        throw UsageError(
+            option, "'" + std::string(whole) + "' is not FROM:TO:STEP of plain decimal numbers");
+    if (negative)
+        d.digits = -d.digits;
+    return d;
+}
+
+std::int64_t scaled(const Decimal &d, int decimals)
+{
+    std::int64_t v = d.digits;
+    for (int k = d.decimals; k < decimals; ++k)
+        v *= 10;
+    return v;
+}
+
+std::string decimalText(std::int64_t value, int decimals)
+{
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    if (static_cast<int>(digits.size()) <= decimals)
+        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    std::string fraction = digits.substr(text.size());
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        text += '.' + fraction;
+    return negative && text != "0" ? '-' + text : text;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> expandRange(const std::string &option, std::string_view text)
+{
+    const std::vector<std::string_view> parts = split(text, ':');
+    if (parts.size() != 1 && parts.size() != 3)
+        throw UsageError(option,
+                         "'" + std::string(text) + "' is not FROM:TO:STEP or a single number");
+    const Decimal from = parseDecimal(option, parts[0], text);
+    if (parts.size() == 1)
+        return { decimalText(from.digits, from.decimals) };
+    const Decimal to = parseDecimal(option, parts[1], text);
+    const Decimal step = parseDecimal(option, parts[2], text);
+    const int decimals = std::max({ from.decimals, to.decimals, step.decimals });
+    const std::int64_t a = scaled(from, decimals);
+    const std::int64_t b = scaled(to, decimals);
+    const std::int64_t s = scaled(step, decimals);
+    if (s <= 0)
+        throw UsageError(option, "'" + std::string(text) + "': the step must be above 0");
+    if (b < a)
+        throw UsageError(option, "'" + std::string(text) + "': TO must not be below FROM");
+    if ((b - a) / s >= static_cast<std::int64_t>(kMaxRangeValues))
+        throw UsageError(option,
+                         "'" + std::string(text) + "' gives more than "
+                             + std::to_string(kMaxRangeValues) + " values");
+    std::vector<std::string> values;
+    for (std::int64_t v = a; v <= b; v += s)
+        values.push_back(decimalText(v, decimals));
+    return values;
+}
+
+std::vector<std::string> pickEntries(const std::string &option, std::string_view text,
+                                     const std::vector<std::string> &entries)
+{
+    if (text == "all")
+        return entries;
+    std::vector<std::string> picked;
+    for (std::string_view part : split(text, ',')) {
+        const std::string *entry = matchEntry(entries, part);
+        if (!entry)
+            throw UsageError(option, "'" + std::string(part) + "' is not in the list");
+        picked.push_back(*entry);
+    }
+    return picked;
+}
+
+} // namespace varnholt::cli

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// Value lists of the command line: decimal ranges FROM:TO:STEP, written out exactly as a
+// user would type each value, and comma lists picked from a page's list.
+#pragma once
+
+#include "cli/usage.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnholt::cli {
+
+// The most values that a range may give.
+inline constexpr std::size_t kMaxRangeValues = 1000000;
+
+// "FROM:TO:STEP" (plain decimals, STEP > 0, TO >= FROM) or a single decimal: the values
+// FROM, FROM + STEP, ... up to TO, each as its shortest decimal text ("0.1:0.3:0.1" gives
+// "0.1", "0.2", "0.3"). Throws UsageError naming `option`.
+std::vector<std::string> expandRange(const std::string &option, std::string_view text);
+
+// "all", or entries separated by commas that each match an entry of `entries` by value:
+// the matching entries, in the order given. Throws UsageError naming the first unknown one.
+std::vector<std::string> pickEntries(const std::string &option, std::string_view text,
+                                     const std::vector<std::string> &entries);
+
+} // namespace varnholt::cli

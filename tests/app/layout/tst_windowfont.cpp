@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// The embedded window font: it must hold every character that the window and its messages
+// can show, and the window must really be drawn in it. The sources are scanned as they are
+// now, by the rule of scripts/make_font_subset.py: printable ASCII (what users type) and
+// every character beyond ASCII in the sources (their texts; comments are in English), and
+// Qt's own Chinese texts that the window shows (resources/fonts/platformstrings.txt).
+#include "app/platformstrings.h"
+#include "app/tform1.h"
+#include "app/windowfont.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(VARNHOLT_SOURCE_DIR);
+
+QRawFont embeddedFont()
+{
+    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.otf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QRawFont();
+    return QRawFont(file.readAll(), 12);
+}
+
+} // namespace
+
+class WindowFontTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsEveryCharacter_data();
+    void holdsEveryCharacter();
+    void windowIsDrawnInIt();
+    void messagesFallBackOnIt_data();
+    void messagesFallBackOnIt();
+    void fieldMenusAreInIt();
+};
+
+void WindowFontTest::initTestCase()
+{
+    QVERIFY(loadWindowFont());
+    QVERIFY(embeddedFont().isValid());
+}
+
+void WindowFontTest::holdsEveryCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QString ascii;
+    for (char c = 0x20; c < 0x7f; ++c)
+        ascii += QLatin1Char(c);
+    QTest::addRow("printable ASCII") << ascii;
+
+    QDirIterator it(kSourceDir, { "*.cpp", "*.h", "*.ui", "platformstrings.txt" }, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString name = QDir(kSourceDir).relativeFilePath(file.fileName());
+        QTest::addRow("%s", qPrintable(name)) << QString::fromUtf8(file.readAll());
+        ++files;
+    }
+    QVERIFY2(files > 0, qPrintable(kSourceDir));
+}
+
+void WindowFontTest::holdsEveryCharacter()
+{
+    QFETCH(QString, text);
+    const QRawFont font = embeddedFont();
+    QString missing;
+    for (const char32_t c : text.toUcs4()) {
+        const bool shown = c >= 0x20 && c != 0x7f;
+        if (shown && !font.supportsCharacter(c) && !missing.contains(QString::fromUcs4(&c, 1)))
+            missing += QString::fromUcs4(&c, 1);
+    }
+    QVERIFY2(missing.isEmpty(),
+             qPrintable("not in the window font (run scripts/make_font_subset.py): " + missing));
+}
+
+// The form's font is the embedded one, resolved as such and not through a fallback, and the
+// program font is the same, so the pages are set up in one font only.
+void WindowFontTest::windowIsDrawnInIt()
+{
+    setProgramFonts();
+    TForm1 window;
+    QCOMPARE(window.font().family(), kWindowFontFamily);
+    QCOMPARE(QFontInfo(window.font()).family(), kWindowFontFamily);
+    QCOMPARE(QApplication::font().family(), window.font().family());
+    QCOMPARE(QApplication::font().pointSize(), window.font().pointSize());
+    const QList<QLabel *> labels = window.findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel *label : labels)
+        QCOMPARE(QFontInfo(label->font()).family(), kWindowFontFamily);
+}
+
+void WindowFontTest::messagesFallBackOnIt_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addRow("message box") << "QMessageBox";
+    QTest::addRow("menu") << "QMenu";
+    QTest::addRow("tool tip") << "QTipLabel";
+}
+
+// The windows of their own keep the desktop's family, and whatever it lacks of a Chinese
+// message comes from the window font, not from whichever CJK font the machine may have.
+void WindowFontTest::messagesFallBackOnIt()
+{
+    QFETCH(QString, className);
+    setProgramFonts();
+    const QFont font = QApplication::font(qPrintable(className));
+    const QString desktop = font.families().value(0);
+    QVERIFY(!desktop.isEmpty());
+    QTextLayout layout(QStringLiteral("不可预知错误，请与设计人员联系。 12.5 m"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun &run : runs) {
+        const QString family = run.rawFont().familyName();
+        QVERIFY2(family.compare(kWindowFontFamily, Qt::CaseInsensitive) == 0
+                     || family == QFontInfo(QFont(desktop)).family(),
+                 qPrintable(family));
+        QVERIFY(!run.glyphIndexes().contains(0));
+    }
+}
+
+// The fields' own menus, in Qt's Chinese, hold no character the window font lacks: on a
+// machine without a CJK font they would otherwise show empty boxes.
+void WindowFontTest::fieldMenusAreInIt()
+{
+    if (!varnholt::installPlatformStrings(QCoreApplication::instance()))
+        QSKIP("Qt's Chinese translation is not installed");
+    const QRawFont font = embeddedFont();
+    QLineEdit line(QStringLiteral("1"));
+    QPlainTextEdit text(QStringLiteral("1"));
+    const std::unique_ptr<QMenu> menus[]
+        = { std::unique_ptr<QMenu>(line.createStandardContextMenu()),
+            std::unique_ptr<QMenu>(text.createStandardContextMenu()) };
+    QString texts;
+    for (const auto &menu : menus) {
+        QList<QMenu *> all = menu->findChildren<QMenu *>();
+        all.prepend(menu.get());
+        for (const QMenu *m : all) {
+            texts += m->title();
+            for (const QAction *action : m->actions())
+                texts += action->text();
+        }
+    }
+    QVERIFY2(texts.contains(QStringLiteral("复制")), qPrintable(texts));
+    QString missing;
+    for (const char32_t c : texts.toUcs4())
+        if (c > 0x7e && !font.supportsCharacter(c))
+            missing += QString::fromUcs4(&c, 1);
+    QVERIFY2(missing.isEmpty(), qPrintable("not in the window font: " + missing));
+}
+
+QTEST_MAIN(WindowFontTest)
+#include "tst_windowfont.moc"

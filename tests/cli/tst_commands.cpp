@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: MIT
+// The command line: exit statuses and messages for bad options, the fill command's
+// boundaries, the value ranges, and the three output formats.
+#include "cli/output.h"
+#include "cli/ranges.h"
+#include "clirun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using varnholt::cli::displayWidth;
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statusAndMessage_data();
+    void statusAndMessage();
+    void helpDocumentsEveryCommand();
+    void ranges_data();
+    void ranges();
+    void csvFields_data();
+    void csvFields();
+    void sizeMarksTheVelocityRange_data();
+    void sizeMarksTheVelocityRange();
+    void jsonKeepsTheTexts();
+    void textColumnsLineUpUnderWideCaptions();
+};
+
+void TestCommands::statusAndMessage_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // a part of standard error; empty: nothing there
+    using A = std::vector<std::string>;
+    const std::string longPattern(225, '0');
+
+    QTest::addRow("steel example")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s" } << 0 << "";
+    QTest::addRow("unknown material") << A{ "pipe", "granite", "--size", "100" } << 2
+                                      << "MATERIAL: 'granite' is not one of steel, cast-iron";
+    QTest::addRow("size not in the list") << A{ "pipe", "steel", "--size", "101", "--flow", "1" }
+                                          << 2 << "--size: '101' is not in the list of steel";
+    QTest::addRow("size that is no number")
+        << A{ "pipe", "upvc", "--size", "big" } << 2 << "--size: 'big' is not in the list of upvc";
+    QTest::addRow("flow that is no number")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "1,5" } << 2
+        << "--flow: '1,5' is not a valid floating point value.";
+    QTest::addRow("flow beyond a double")
+        << A{ "pipe", "plastic", "--size", "50", "--flow", "1e400" } << 2
+        << "--flow: Floating point overflow.";
+    QTest::addRow("unknown unit") << A{ "pipe",   "steel", "--size", "100",
+                                        "--flow", "1",     "--unit", "gpm" }
+                                  << 2 << "--unit: 'gpm' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("partly full in l/s")
+        << A{ "pipe", "concrete-partial", "--size", "500",    "--fill",
+              "0.5",  "--flow",           "1",      "--unit", "l/s" }
+        << 2 << "--unit: the concrete-partial page takes its flow in m3/s";
+    QTest::addRow("fill ratio not listed")
+        << A{ "pipe", "concrete-partial", "--size", "500", "--fill", "0.33", "--flow", "1" } << 2
+        << "--fill: '0.33' is not in the fill-ratio list";
+    QTest::addRow("slope on a pressure pipe")
+        << A{ "pipe", "steel", "--size", "100", "--slope", "0.01" } << 2
+        << "--slope: applies to concrete-full and concrete-partial only";
+    QTest::addRow("mode out of range")
+        << A{ "pipe", "concrete-partial", "--size", "500", "--mode", "6" } << 2
+        << "--mode: 6 is not a mode from 1 to 5";
+    QTest::addRow("unknown formula")
+        << A{ "pipe", "steel", "--size", "100", "--formula", "darcy" } << 2
+        << "--formula: 'darcy' is not one of shevelev, hazen-williams";
+    QTest::addRow("pattern too long")
+        << A{ "pipe", "steel", "--size", "100", "--pattern", longPattern } << 2
+        << "--pattern: Format string too long.";
+    QTest::addRow("wall that is no number")
+        << A{ "pipe", "steel", "--size", "100", "--wall", "" } << 2
+        << "--wall: '' is not a valid floating point value.";
+    QTest::addRow("unknown option")
+        << A{ "pipe", "steel", "--size", "100", "--colour", "red" } << 2 << "--colour";
+    QTest::addRow("no command") << A{} << 2 << "Run 'varnholt-calc --help'";
+    QTest::addRow("unknown format")
+        << A{ "--format", "xml", "pipe", "steel", "--size", "100" } << 2 << "--format";
+    QTest::addRow("bytes that are not UTF-8") << A{ "pipe", "steel\xff", "--size", "100" } << 2
+                                              << "argument 2 holds bytes that are not UTF-8";
+    // The window's own notices and errors: the calculation is refused, status 1.
+    QTest::addRow("no flow") << A{ "pipe", "steel", "--size", "100" } << 1 << "请输入流量";
+    QTest::addRow("zero flow on steel")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "0" } << 1 << "请输入大于0的流量";
+    QTest::addRow("zero flow on asbestos-cement")
+        << A{ "pipe", "asbestos-cement", "--size", "100", "--flow", "0" } << 1
+        << "Floating point division by zero.";
+    QTest::addRow("negative gradient, full")
+        << A{ "pipe", "concrete-full", "--size", "600", "--slope", "-0.01" } << 1
+        << "Invalid floating point operation.";
+    QTest::addRow("mode 4") << A{ "pipe", "concrete-partial", "--size", "500", "--mode", "4" } << 1
+                            << "You Can't do it now!";
+    QTest::addRow("mode 5") << A{ "pipe", "concrete-partial", "--size", "500", "--mode", "5" } << 1
+                            << "You Can't do it now!";
+    QTest::addRow("mode 2 without a gradient")
+        << A{ "pipe", "concrete-partial", "--size", "500", "--fill", "0.5", "--mode", "2" } << 1
+        << "请输入水力坡降!";
+    QTest::addRow("empty length") << A{ "pipe",   "plastic", "--size",   "50",
+                                        "--flow", "1",       "--length", "" }
+                                  << 1 << "请输入管路长度";
+    // The fill command.
+    QTest::addRow("fill") << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "0.4" } << 0
+                          << "";
+    QTest::addRow("fill above the peak")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "0.6" } << 1
+        << "--flow: 0.6 m3/s is more than this pipe can carry at this gradient: at most 0.5907 "
+           "m3/s, at h/D 0.9382";
+    QTest::addRow("fill at zero flow")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "0" } << 1
+        << "--flow: the flow must be above 0";
+    QTest::addRow("fill at a negative flow")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "-1" } << 1
+        << "--flow: the flow must be above 0";
+    QTest::addRow("fill on a level pipe")
+        << A{ "fill", "--size", "800", "--slope", "0", "--flow", "0.1" } << 1
+        << "--slope: the gradient must be above 0";
+    QTest::addRow("fill at a flow below resolution")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "1e-300" } << 1
+        << "--flow: 1e-300 m3/s is too small for a depth that the section's functions resolve";
+    QTest::addRow("fill at a tiny flow")
+        << A{ "fill", "--size", "800", "--slope", "0.002", "--flow", "1e-20" } << 0 << "";
+    QTest::addRow("fill at the largest diameter, steep")
+        << A{ "fill", "--size", "3000", "--slope", "0.1", "--flow", "30" } << 0 << "";
+    QTest::addRow("fill, size not listed")
+        << A{ "fill", "--size", "810", "--slope", "0.002", "--flow", "0.1" } << 2
+        << "--size: '810' is not in the list of concrete-partial";
+    // Tables and ranges.
+    QTest::addRow("table") << A{ "table", "upvc", "--flows", "1:3:1", "--sizes", "50,63" } << 0
+                           << "";
+    QTest::addRow("table, range backwards") << A{ "table", "upvc", "--flows", "3:1:1" } << 2
+                                            << "--flows: '3:1:1': TO must not be below FROM";
+    QTest::addRow("table, size not listed")
+        << A{ "table", "upvc", "--flows", "1", "--sizes", "50,51" } << 2
+        << "--sizes: '51' is not in the list";
+    QTest::addRow("table, slopes on plastic")
+        << A{ "table", "plastic", "--slopes", "0.01" } << 2 << "";
+    QTest::addRow("table, both flows and slopes")
+        << A{ "table", "concrete-full", "--flows", "1", "--slopes", "0.01" } << 2
+        << "give either --flows or --slopes";
+    QTest::addRow("table, unknown unit") << A{ "table", "upvc", "--flows", "1", "--unit", "#" } << 2
+                                         << "--unit: '#' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("size, unknown unit") << A{ "size", "upvc", "--flow", "4", "--unit", "#" } << 2
+                                        << "--unit: '#' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("size") << A{ "size", "steel",  "--flow", "10",     "--unit",
+                                "l/s",  "--vmin", "0.8",    "--vmax", "1.2" }
+                          << 0 << "";
+    QTest::addRow("size, partly full without a fill")
+        << A{ "size", "concrete-partial", "--flow", "0.1" } << 2
+        << "--fill: is required for concrete-partial";
+}
+
+void TestCommands::statusAndMessage()
+{
+    QFETCH(std::vector<std::string>, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const CliOutcome outcome = runCalc(args);
+    const QString err = QString::fromStdString(outcome.err);
+    QVERIFY2(outcome.status == status,
+             qPrintable(QStringLiteral("status %1: %2").arg(outcome.status).arg(err)));
+    if (message.isEmpty() && status == 0)
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    else
+        QVERIFY2(err.contains(message), qPrintable(err));
+    // A usage error prints no results.
+    if (status == 2)
+        QVERIFY2(outcome.out.empty(), outcome.out.c_str());
+}
+
+void TestCommands::helpDocumentsEveryCommand()
+{
+    const CliOutcome help = runCalc({ "--help" });
+    QCOMPARE(help.status, 0);
+    const QString text = QString::fromStdString(help.out);
+    for (const char *needle :
+         { "pipe", "table", "size", "fill", "batch", "--flows", "--slopes", "--vmin", "--fills",
+           "--formula", "--pattern", "--format", "Exit status", "Usage:" })
+        QVERIFY2(text.contains(QLatin1String(needle)), needle);
+    const CliOutcome version = runCalc({ "--version" });
+    QCOMPARE(version.status, 0);
+    QVERIFY(QString::fromStdString(version.out).startsWith(QLatin1String("varnholt-calc ")));
+}
+
+void TestCommands::ranges_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QStringList>("values"); // empty: refused
+    QTest::addRow("tenths") << "0.1:0.3:0.1" << QStringList{ "0.1", "0.2", "0.3" };
+    QTest::addRow("quarters") << "1:2:0.25" << QStringList{ "1", "1.25", "1.5", "1.75", "2" };
+    QTest::addRow("through zero") << "-1:1:1" << QStringList{ "-1", "0", "1" };
+    QTest::addRow("stops below TO") << "1:1.05:0.1" << QStringList{ "1" };
+    QTest::addRow("one value, trailing zero") << "0.50" << QStringList{ "0.5" };
+    QTest::addRow("small") << "0.001:0.003:0.001" << QStringList{ "0.001", "0.002", "0.003" };
+    QTest::addRow("zero step") << "1:2:0" << QStringList{};
+    QTest::addRow("exponent") << "1e3" << QStringList{};
+    QTest::addRow("two parts") << "1:2" << QStringList{};
+    QTest::addRow("too many values") << "0:1:0.000001" << QStringList{};
+    QTest::addRow("empty") << "" << QStringList{};
+}
+
+void TestCommands::ranges()
+{
+    QFETCH(QString, range);
+    QFETCH(QStringList, values);
+    QStringList got;
+    try {
+        for (const std::string &v : varnholt::cli::expandRange("--flows", range.toStdString()))
+            got << QString::fromStdString(v);
+    } catch (const varnholt::cli::UsageError &error) {
+        QVERIFY2(values.isEmpty(), error.what());
+        QCOMPARE(error.option(), std::string("--flows"));
+        return;
+    }
+    QCOMPARE(got, values);
+}
+
+void TestCommands::csvFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::addRow("plain") << "0.0269"
+                           << "0.0269";
+    QTest::addRow("comma") << "1,234.5"
+                           << "\"1,234.5\"";
+    QTest::addRow("quote") << "say \"hi\""
+                           << "\"say \"\"hi\"\"\"";
+    QTest::addRow("line break") << "a\r\nb"
+                                << "\"a\r\nb\"";
+    QTest::addRow("leading blank") << " 5"
+                                   << "\" 5\"";
+    QTest::addRow("empty") << ""
+                           << "";
+    QTest::addRow("Chinese") << "请输入流量"
+                             << "请输入流量";
+}
+
+void TestCommands::csvFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(QString::fromStdString(varnholt::cli::csvField(text.toStdString())), field);
+}
+
+void TestCommands::sizeMarksTheVelocityRange_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<QStringList>("inRange"); // the sizes marked yes
+    using A = std::vector<std::string>;
+    QTest::addRow("steel, 10 l/s, 0.8 to 1.2 m/s")
+        << A{ "size", "steel", "--flow", "10", "--unit", "l/s", "--vmin", "0.8", "--vmax", "1.2" }
+        << QStringList{ "100", "125" };
+    QTest::addRow("steel, 10 l/s, up to 0.3 m/s")
+        << A{ "size", "steel", "--flow", "10", "--unit", "l/s", "--vmax", "0.3" }
+        << QStringList{ "225",  "250",  "275",  "300",  "325",  "350",  "400",
+                        "450",  "500",  "600",  "700",  "800",  "900",  "1000",
+                        "1200", "1300", "1400", "1500", "1600", "1800", "2000" };
+    QTest::addRow("partly full at h/D 0.50, from 2 m/s")
+        << A{ "size", "concrete-partial", "--flow", "0.1", "--fill", "0.5", "--vmin", "2" }
+        << QStringList{ "150", "200", "250", "300", "350" };
+}
+
+// Every listed size once, in list order; the marks follow the velocities printed.
+void TestCommands::sizeMarksTheVelocityRange()
+{
+    QFETCH(std::vector<std::string>, args);
+    QFETCH(QStringList, inRange);
+    args.insert(args.begin(), { "--format", "csv" });
+    const CliOutcome outcome = runCalc(args);
+    QCOMPARE(outcome.status, 0);
+    const QStringList lines = csvLines(outcome.out);
+    const QStringList header = lines.first().split(',');
+    QStringList marked;
+    for (int k = 1; k < lines.size(); ++k) {
+        const QStringList cells = lines[k].split(',');
+        const QString mark = cells.value(header.indexOf("in_range"));
+        QVERIFY2(mark == "yes" || mark == "no", qPrintable(lines[k]));
+        if (mark == "yes")
+            marked << cells.value(0);
+    }
+    QCOMPARE(marked, inRange);
+    const bool partial = args[3] == "concrete-partial";
+    QCOMPARE(lines.size() - 1, partial ? 42 : 36);
+    if (partial)
+        QCOMPARE(lines[1].split(',').value(header.indexOf("fill")), QStringLiteral("0.50"));
+}
+
+void TestCommands::jsonKeepsTheTexts()
+{
+    const CliOutcome outcome
+        = runCalc({ "--format", "json", "pipe", "steel", "--size", "100", "--flow", "10", "--unit",
+                    "l/s", "--length", "1000", "--pattern", "#,##0.0000" });
+    QCOMPARE(outcome.status, 0);
+    QJsonParseError error;
+    const QJsonDocument doc
+        = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.out), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonObject root = doc.object();
+    QCOMPARE(root.value("status").toString(), QStringLiteral("done"));
+    const QJsonArray columns = root.value("columns").toArray();
+    QCOMPARE(columns.at(4).toObject().value("caption").toString(), QStringLiteral("水力坡降(i)"));
+    const QJsonObject row = root.value("rows").toArray().at(0).toObject();
+    QCOMPARE(row.value("flow_m3h").toString(), QStringLiteral("36.0000"));
+    QCOMPARE(row.value("friction_loss").toString(), QStringLiteral("26.9450"));
+    QCOMPARE(row.value("total_loss").toString(), QStringLiteral("35.0285"));
+
+    const CliOutcome refused = runCalc({ "--format", "json", "pipe", "steel", "--size", "100" });
+    const QJsonObject notice
+        = QJsonDocument::fromJson(QByteArray::fromStdString(refused.out)).object();
+    QCOMPARE(notice.value("status").toString(), QStringLiteral("notice"));
+    QCOMPARE(notice.value("message").toString(), QStringLiteral("请输入流量"));
+}
+
+// Each cell starts in the terminal column where its caption starts, although the captions
+// hold wide characters.
+void TestCommands::textColumnsLineUpUnderWideCaptions()
+{
+    QCOMPARE(displayWidth("水力坡降(i)"), std::size_t(11));
+    QCOMPARE(displayWidth("0.0269"), std::size_t(6));
+    const CliOutcome outcome = runCalc(
+        { "table", "steel", "--flows", "10:30:10", "--unit", "l/s", "--sizes", "100,1000" });
+    QCOMPARE(outcome.status, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(outcome.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    QCOMPARE(lines.size(), std::size_t(7));
+    // The starts of the cells of a line, in terminal columns.
+    auto starts = [](const std::string &line) {
+        std::vector<std::size_t> at;
+        std::size_t width = 0;
+        bool blank = true;
+        for (std::size_t pos = 0; pos < line.size();) {
+            std::size_t len = 1;
+            const auto b = static_cast<unsigned char>(line[pos]);
+            len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            const bool isBlank = line[pos] == ' ';
+            if (blank && !isBlank)
+                at.push_back(width);
+            blank = isBlank;
+            width += displayWidth(line.substr(pos, len));
+            pos += len;
+        }
+        return at;
+    };
+    const std::vector<std::size_t> header = starts(lines[0]);
+    QCOMPARE(header.size(), std::size_t(11));
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::vector<std::size_t> cells = starts(lines[k]);
+        cells.push_back(header.back()); // the error column is empty in every row
+        QVERIFY2(cells == header, lines[k].c_str());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCommands)
+#include "tst_commands.moc"
