@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Line coverage per source file that each fuzz target reaches from its committed corpus
-# (fuzz/corpus/<target>/), with clang's source-based coverage.
+# (fuzz/corpus/<target>/) and its seeds (fuzz/seeds-<word>/ for the targets whose name holds
+# the word), with clang's source-based coverage.
 #
 #   scripts/fuzz-coverage.sh
 set -euo pipefail
@@ -20,9 +21,15 @@ for source in fuzz/fuzz_*.cpp; do
   target=$(basename "$source" .cpp)
   cmake --build "$build" -j "$(nproc)" --target "$target" >/dev/null
   rm -rf "$build/profiles/$target"
-  mkdir -p "$build/profiles/$target"
+  mkdir -p "$build/profiles/$target" "fuzz/corpus/$target"
+  inputs=("fuzz/corpus/$target")
+  for dir in fuzz/seeds-*/; do
+    [ -d "$dir" ] || continue
+    word=$(basename "$dir")
+    [[ $target == *"${word#seeds-}"* ]] && inputs+=("$dir")
+  done
   LLVM_PROFILE_FILE="$PWD/$build/profiles/$target/%p.profraw" \
-    "$build/fuzz/$target" -runs=0 "fuzz/corpus/$target" >/dev/null 2>&1
+    "$build/fuzz/$target" -runs=0 "${inputs[@]}" >/dev/null 2>&1
   "$profdata" merge -sparse "$build/profiles/$target"/*.profraw -o "$build/profiles/$target.profdata"
   echo "== $target"
   "$cov" report "$build/fuzz/$target" -instr-profile="$build/profiles/$target.profdata" \
