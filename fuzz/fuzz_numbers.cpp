@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Fuzzes the reader and the formatter. Input: 8 bytes of a double's bits, then a pattern, a
-// zero byte and a text. Every call must end in a result or a CalcError; a result must stay
-// within the stated length bound, a pattern parsed once must write what the one-call form
-// writes, and a double written with 18 digits must read back as itself.
+// Fuzzes the reader, the formatter and the checked arithmetic. Input: 8 bytes of a double's
+// bits, then a pattern, a zero byte and a text. Every call must end in a result or a
+// CalcError; a result must stay within the stated length bound, a pattern parsed once must
+// write what the one-call form writes, a double written with 18 digits must read back as
+// itself, and the checked operations and the power function either give a finite value that
+// agrees with the plain library function or raise a floating-point error.
+#include "common/numbers/checked.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
+#include "common/numbers/power.h"
 #include "common/numbers/reader.h"
 
 #include <cmath>
@@ -73,6 +77,64 @@ void roundTrip(double value, const NumberLocale &locale)
         fail("round trip changed the number", text);
 }
 
+// A result of the checked arithmetic: never a NaN or an infinity.
+Extended finite(Extended x, const char *what)
+{
+    if (!std::isfinite(x))
+        fail(what, "not finite");
+    return x;
+}
+
+// Relative agreement with the library, where both lie well inside the normal range.
+void agrees(Extended ours, Extended library, Extended tolerance, const char *what)
+{
+    constexpr Extended kFloor = 1e-4000L;
+    constexpr Extended kCeiling = 1e4000L;
+    const Extended size = std::fabs(library);
+    if (!std::isfinite(library) || size < kFloor || size > kCeiling)
+        return;
+    if (std::fabs(ours - library) > tolerance * size)
+        fail(what, "differs from the library");
+}
+
+// Every operation ends in a finite value or a floating-point error, nothing else.
+template <class F> void arithmetic(F &&operation)
+{
+    try {
+        operation();
+    } catch (const FloatingPointError &) {
+    }
+}
+
+void checkedOperations(Extended a, Extended b)
+{
+    arithmetic([&] { (void)store(a); });
+    arithmetic([&] { finite(checked(a), "checked"); });
+    arithmetic([&] { agrees(finite(divide(a, b), "divide"), a / b, 0.0L, "divide"); });
+    // The calculations pass only stored values, which are finite, to the functions below.
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return;
+    arithmetic(
+        [&] { agrees(finite(squareRoot(a), "squareRoot"), std::sqrt(a), 0.0L, "squareRoot"); });
+    arithmetic([&] { agrees(finite(naturalLog(a), "naturalLog"), std::log(a), 0.0L, "log"); });
+    arithmetic([&] { agrees(finite(exponential(b), "exponential"), std::exp(b), 0.0L, "exp"); });
+    arithmetic([&] { agrees(finite(arcCos(a), "arcCos"), std::acos(a), 0.0L, "arcCos"); });
+    // The power function: exponent 0 gives 1, a positive base the library's value (binary
+    // powering and exp(y ln x) both stay within a few ulps times the exponent's size).
+    arithmetic([&] {
+        const Extended ours = finite(power(a, b), "power");
+        if (b == 0.0L && ours != 1.0L)
+            fail("power", "x^0 is not 1");
+        if (a > 0.0L)
+            agrees(ours, std::pow(a, b), 1e-15L * (1.0L + std::fabs(b)), "power");
+    });
+    arithmetic([&] {
+        const auto n = static_cast<long long>(std::fmod(b, 4096.0L));
+        agrees(finite(intPower(a, n), "intPower"), std::pow(a, static_cast<Extended>(n)),
+               1e-15L * (1.0L + std::fabs(Extended(n))), "intPower");
+    });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -87,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         = split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
 
     try {
+        checkedOperations(value, value);
         for (const NumberLocale &locale : kLocales) {
             formatChecked(pattern, value, locale);
             // Beyond the double range: the long double paths.
@@ -94,6 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             roundTrip(value, locale);
             try {
                 const double read = readFloat(text, locale);
+                if (&locale == kLocales) {
+                    checkedOperations(value, read);
+                    checkedOperations(read, value);
+                }
                 formatChecked(pattern, read, locale);
                 roundTrip(read, locale);
             } catch (const ConversionError &) {

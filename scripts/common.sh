@@ -16,7 +16,7 @@ run_packages=(
 # --help, the icons from their drawing).
 test_packages=(
   libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin

@@ -8,6 +8,9 @@
 #include "app/windowfont.h"
 #include "ui_tform1.h"
 
+#include "app/locale/localnumbers.h"
+#include "app/messages/messagebox.h"
+#include "app/notices/longtextguard.h"
 #include "app/windowaids.h"
 
 #include "common/numbers/errors.h"
@@ -174,6 +177,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // The notice texts show a cross-hair over their text too, not only over their frame.
     ui->Memo1->viewport()->setCursor(Qt::CrossCursor);
     ui->Memo2->viewport()->setCursor(Qt::CrossCursor);
+    guardLongTextLayout(ui->Memo1);
+    guardLongTextLayout(ui->Memo2);
     ui->UpDown1->setBuddy(ui->Edit7_2);
     ui->UpDown1->setRange(4, 14);
 
@@ -254,16 +259,12 @@ void TForm1::runGuarded(Handler handler)
 void TForm1::showError(const QString &message)
 {
     const QString text = QString::fromStdString(varnholt::errorBoxText(message.toStdString()));
-    QMessageBox box(QMessageBox::Critical, kTitle, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showMessageBox(this, QMessageBox::Critical, kTitle, text);
 }
 
 void TForm1::notice(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showMessageBox(this, QMessageBox::NoIcon, kTitle, text);
 }
 
 void TForm1::apply(const varnholt::PageOutcome &outcome, const FieldMap &fields)
@@ -282,12 +283,17 @@ void TForm1::apply(const varnholt::PageOutcome &outcome, const FieldMap &fields)
 }
 
 // The separators of the default locale: the user's regional settings, unless the program
-// has set a default (the tests set C).
+// has set a default (the tests set C). The program's own number texts follow them; the
+// ratio only while it is still the default.
 void TForm1::takeLocale()
 {
+    const varnholt::NumberLocale previous = m_locale;
     const QLocale locale;
     m_locale.decimalSeparator = locale.decimalPoint().toStdString();
     m_locale.thousandSeparator = locale.groupSeparator().toStdString();
+    if (ui->Edit7_1->text() == localNumberText(kDefaultLocalLossRatio, previous))
+        ui->Edit7_1->setText(localNumberText(kDefaultLocalLossRatio, m_locale));
+    localiseEntries(ui->ComboBox5_3, m_locale);
 }
 
 bool TForm1::event(QEvent *event)

@@ -5,6 +5,8 @@
 
 #include "ui_tform1.h"
 
+#include "app/locale/localnumbers.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -34,7 +36,7 @@ void TForm1::takeDisplayPattern()
 // Setting the pick list's text raises no change event, so the pattern is taken here.
 void TForm1::restoreDefaultSettings()
 {
-    ui->Edit7_1->setText(QStringLiteral("0.3"));
+    ui->Edit7_1->setText(localNumberText(kDefaultLocalLossRatio, m_locale));
     ui->Edit7_2->setText(QStringLiteral("10"));
     ui->RadioButton7_1->setChecked(true);
     ui->RadioButton7_2->setChecked(false);

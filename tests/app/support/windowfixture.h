@@ -43,13 +43,15 @@ struct CapturedBox {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QString details; // the box's detailed text, empty when it has none
 };
 
 class WindowFixture {
 public:
-    WindowFixture()
+    // The locale is the window's default locale (the C locale unless a test asks for one).
+    explicit WindowFixture(const QLocale &locale = QLocale::c())
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(locale);
         QApplication::setApplicationName(QStringLiteral("Varnholt"));
         QApplication::setQuitOnLastWindowClosed(false);
         m_watch.setInterval(5);
@@ -333,7 +335,9 @@ private:
             auto *box = qobject_cast<QMessageBox *>(window);
             if (!box || !box->isVisible() || m_answered.contains(box))
                 continue;
-            CapturedBox captured{ box->text(), box->windowTitle(), box->icon(), {} };
+            CapturedBox captured{
+                box->text(), box->windowTitle(), box->icon(), {}, box->detailedText()
+            };
             const QList<QAbstractButton *> buttons = box->buttons();
             for (QAbstractButton *b : buttons)
                 captured.buttons << QString(b->text()).remove(QLatin1Char('&'));
@@ -350,7 +354,7 @@ private:
         m_answered.removeIf([](const QPointer<QMessageBox> &b) { return !b || !b->isVisible(); });
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != m_form.get() && !qobject_cast<QMessageBox *>(modal)) {
-            m_boxes << CapturedBox{ QString(), modal->windowTitle(), QMessageBox::NoIcon, {} };
+            m_boxes << CapturedBox{ QString(), modal->windowTitle(), QMessageBox::NoIcon, {}, {} };
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else

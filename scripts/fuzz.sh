@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Fuzzes every libFuzzer target of the project (each fuzz/fuzz_*.cpp) with several workers
+# until the given number of executions per target, starting from the committed corpus
+# fuzz/corpus/<target>/ and the seeds. Stops at the first finding and names its file.
+#
+#   scripts/fuzz.sh [EXECUTIONS [WORKERS]]       default 100000000 executions, 4 workers
+#   scripts/fuzz.sh --minimize                   merges the inputs found so far into the
+#                                                committed corpus (smallest set, same reach)
+#
+# Work files (the growing corpus, the logs, any finding) stay in build-fuzz/runs/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-fuzz
+mode=fuzz
+if [ "${1:-}" = "--minimize" ]; then
+  mode=minimize
+  shift
+fi
+executions=${1:-100000000}
+workers=${2:-4}
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNHOLT_WINDOW=OFF -DVARNHOLT_BENCHMARKS=OFF -DVARNHOLT_FUZZ=ON >/dev/null
+targets=()
+for source in fuzz/fuzz_*.cpp; do
+  targets+=("$(basename "$source" .cpp)")
+done
+cmake --build "$build" -j "$workers" --target "${targets[@]}"
+
+for target in "${targets[@]}"; do
+  binary=$PWD/$build/fuzz/$target
+  committed=$PWD/fuzz/corpus/$target
+  runs=$PWD/$build/runs/$target
+  mkdir -p "$committed" "$runs/corpus"
+  seeds=()
+  [ "$target" = fuzz_numbers ] && seeds+=("$PWD/fuzz/seeds")
+  # fuzz/seeds-<word>/ holds seeds of the targets whose name contains the word.
+  for dir in fuzz/seeds-*/; do
+    [ -d "$dir" ] || continue
+    word=$(basename "$dir")
+    word=${word#seeds-}
+    [[ $target == *"$word"* ]] && seeds+=("$PWD/$dir")
+  done
+  # Rows of a table are longer than numbers and options.
+  max_len=512
+  [[ $target == *csv* ]] && max_len=4096
+
+  if [ "$mode" = minimize ]; then
+    fresh=$(mktemp -d)
+    "$binary" -merge=1 -max_len="$max_len" "$fresh" "$committed" "$runs/corpus" "${seeds[@]}" \
+      2>"$runs/merge.log"
+    rm -f "$committed"/*
+    cp "$fresh"/* "$committed"/
+    rm -rf "$fresh"
+    echo "$target: $(ls "$committed" | wc -l) inputs in the committed corpus"
+    continue
+  fi
+
+  rm -f "$runs"/fuzz-*.log
+  per_worker=$(((executions + workers - 1) / workers))
+  start=$(date +%s)
+  status=0
+  (cd "$runs" && "$binary" -jobs="$workers" -workers="$workers" -runs="$per_worker" \
+    -max_len="$max_len" -timeout=10 -print_final_stats=1 -artifact_prefix="$runs/" \
+    corpus "$committed" "${seeds[@]}" >/dev/null 2>&1) || status=$?
+  seconds=$(($(date +%s) - start))
+  total=$(cat "$runs"/fuzz-*.log | awk '/stat::number_of_executed_units/ { n += $2 } END { print n + 0 }')
+  findings=$(find "$runs" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' \
+    -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'oom-*' | head -5)
+  echo "$target: $total executions in ${seconds} s with $workers workers" \
+    "($((total / (seconds > 0 ? seconds : 1))) per second)"
+  if [ -n "$findings" ] || [ "$status" -ne 0 ]; then
+    echo "$target: FINDING (status $status): $findings" >&2
+    exit 1
+  fi
+  if [ "$total" -lt "$executions" ]; then
+    echo "$target: only $total of $executions executions ran" >&2
+    exit 1
+  fi
+done
