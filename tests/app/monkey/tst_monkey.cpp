@@ -5,11 +5,14 @@
 // user. The window is started again whenever it closes. After every action: no box is stuck
 // (each fits the screen and has a visible OK button), every box text is one of the program's
 // messages, the flow panel is disabled exactly while the partial-flow page is shown, the
-// display pattern is the pick list's text, and (outside the sanitizers) no action takes a
-// second and the memory in use stays flat.
+// display pattern is the pick list's text, and (outside the sanitizers) the memory in use
+// stays flat and, when a limit is asked for, no action takes longer than it. The longest
+// action is always printed; the test suite sets no limit (a busy machine would make it fail by
+// chance), scripts/monkey.sh asks for one second.
 //
-//   VARNHOLT_MONKEY_SEED    the seed (default: from the clock; always printed)
-//   VARNHOLT_MONKEY_EVENTS  the number of actions (default 2000)
+//   VARNHOLT_MONKEY_SEED           the seed (default: from the clock; always printed)
+//   VARNHOLT_MONKEY_EVENTS         the number of actions (default 2000)
+//   VARNHOLT_MONKEY_ACTION_LIMIT   the longest an action may take, in ms (default: no limit)
 //
 // A failure prints the seed and the last 50 actions; the same seed replays them.
 #include "monkeychecks.h"
@@ -48,13 +51,18 @@
 namespace {
 
 constexpr int kHistory = 50;
-constexpr qint64 kLongestActionMs = 1000;
-
 qint64 environmentNumber(const char *name, qint64 fallback)
 {
     bool ok = false;
     const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
     return ok ? value : fallback;
+}
+
+// The longest an action may take, in ms; 0: no limit.
+qint64 actionLimitMs()
+{
+    static const qint64 limit = environmentNumber("VARNHOLT_MONKEY_ACTION_LIMIT", 0);
+    return limit;
 }
 
 QString printable(const QString &text)
@@ -239,7 +247,7 @@ void Monkey::step()
         m_longestMs = own;
         m_longestAction = m_last.empty() ? QString() : m_last.back();
     }
-    if (own > kLongestActionMs && !underSanitizers())
+    if (actionLimitMs() > 0 && own > actionLimitMs() && !underSanitizers())
         fail(QStringLiteral("an action took %1 ms").arg(own));
     check();
 }
