@@ -13,7 +13,10 @@ namespace varnholt::keyboard {
 
 namespace {
 
-// The controls of each page of PageControl1, in the page's tab order.
+// The controls of each page of PageControl1, in the page's tab order (the form's tab stops).
+// The chain cannot be read from the widgets' own focus chain: after the form is set up, Qt's
+// chain runs in two separate loops (the notice texts and the flow panel form one of their
+// own), which is the split this chain mends.
 struct PageOrder {
     const char *page;
     QList<const char *> controls;
