@@ -73,6 +73,48 @@ std::string rowName(const PageInput &in, const std::string &value)
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput &in,
+                                                                const MaterialInfo &m)
+{
+    std::vector<std::pair<std::string, std::string>> used{ { "material", m.name },
+                                                           { "size", in.size } };
+    const bool partial = m.id == Material::ConcretePartial;
+    if (partial) {
+        used.push_back({ "fill", in.fillRatio });
+        used.push_back({ "mode", std::to_string(in.partialMode) });
+    }
+    if (!in.flow.empty()) {
+        used.push_back({ "flow", in.flow });
+        used.push_back({ "unit",
+                         partial || in.unit == FlowUnit::CubicMetresPerSecond ? "m3/s"
+                             : in.unit == FlowUnit::LitresPerSecond           ? "l/s"
+                                                                              : "m3/h" });
+    }
+    if (!in.gradient.empty())
+        used.push_back({ "slope", in.gradient });
+    if (!in.velocity.empty())
+        used.push_back({ "velocity", in.velocity });
+    used.push_back({ "length", in.length });
+    return used;
+}
+
+std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSettings &s,
+                                                                  const MaterialInfo &m)
+{
+    std::vector<std::pair<std::string, std::string>> used;
+    if (m.id == Material::Steel || m.id == Material::CastIron)
+        used.push_back({ "formula",
+                         s.formula == FrictionFormula::HazenWilliams ? "hazen-williams"
+                                                                     : "shevelev" });
+    if (m.id == Material::Steel)
+        used.push_back({ "wall", s.wallThickness });
+    if (m.id == Material::Upvc)
+        used.push_back({ "rating", s.upvcRating == UpvcRating::Mpa100 ? "1.00" : "0.63" });
+    used.push_back({ "local_ratio", s.localLossRatio });
+    used.push_back({ "pattern", s.displayPattern });
+    return used;
+}
+
 void checkPipeNumbers(const PipeOptions &o)
 {
     for (const auto &[option, text] :
@@ -84,6 +126,54 @@ void checkPipeNumbers(const PipeOptions &o)
             checkNumber(option, text);
 }
 
+const char *partialModeText(int mode)
+{
+    static const char *const kModes[]
+        = { "", "1 Q+DN+h/D => v+i", "2 DN+h/D+i => Q+v", "3 DN+h/D+v => Q+i" };
+    return mode >= 1 && mode <= 3 ? kModes[mode] : "";
+}
+
+namespace {
+
+// The partly-full page's mode: the one given, or the one that the flow, slope or velocity
+// given picks; an option that the mode does not read is refused.
+int partialMode(const PipeOptions &o)
+{
+    const std::pair<const char *, const std::string *> inputs[]
+        = { { "--flow", &o.flow }, { "--slope", &o.slope }, { "--velocity", &o.velocity } };
+    if (o.mode == 0) {
+        int picked = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (inputs[k].second->empty())
+                continue;
+            if (picked != 0)
+                throw UsageError(inputs[k].first,
+                                 std::string("give one of --flow, --slope and --velocity, not "
+                                             "both this and ")
+                                     + inputs[picked - 1].first
+                                     + "; the one given picks the mode (or give --mode)");
+            picked = k + 1;
+        }
+        if (picked == 0)
+            throw UsageError("--flow",
+                             "concrete-partial needs one of --flow (mode 1 Q+DN+h/D => v+i), "
+                             "--slope (mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 "
+                             "DN+h/D+v => Q+i)");
+        return picked;
+    }
+    if (o.mode < 1 || o.mode > 5)
+        throw UsageError("--mode", std::to_string(o.mode) + " is not a mode from 1 to 5");
+    if (o.mode <= 3)
+        for (int k = 0; k < 3; ++k)
+            if (k != o.mode - 1 && !inputs[k].second->empty())
+                throw UsageError(inputs[k].first,
+                                 std::string("does not apply to concrete-partial mode ")
+                                     + partialModeText(o.mode));
+    return o.mode;
+}
+
+} // namespace
+
 PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
 {
     const bool full = m.id == Material::ConcreteFull;
@@ -91,22 +181,23 @@ PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSetti
     refuseUnless(full || partial, "--slope", o.slope, "concrete-full and concrete-partial");
     refuseUnless(partial, "--fill", o.fill, "concrete-partial");
     refuseUnless(partial, "--velocity", o.velocity, "concrete-partial");
-    if (!partial && o.mode != 1)
+    if (!partial && o.mode != 0)
         throw UsageError("--mode", "applies to concrete-partial only");
-    if (o.mode < 1 || o.mode > 5)
-        throw UsageError("--mode", std::to_string(o.mode) + " is not a mode from 1 to 5");
+    if (full && !o.flow.empty() && !o.slope.empty())
+        throw UsageError("--slope",
+                         "concrete-full computes from a flow or from a slope, not from both");
     PageInput in;
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
-    if (partial && !o.unit.empty() && o.unit != "m3/s")
+    if (partial && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
         throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
+    in.partialMode = partial ? partialMode(o) : 1;
     in.flow = o.flow;
     in.size = o.size.empty() ? std::string() : sizeEntry(m, o.size);
     in.length = o.length;
     in.gradient = o.slope;
     in.velocity = o.velocity;
     in.fillRatio = o.fill.empty() ? std::string() : fillEntry(o.fill);
-    in.partialMode = o.mode;
     in.settings = settings;
     return in;
 }
@@ -152,7 +243,11 @@ void checkNumber(const std::string &option, const std::string &text)
     try {
         (void)readFloat(text, NumberLocale{});
     } catch (const CalcError &error) {
-        throw UsageError(option, errorBoxText(error.message()));
+        std::string detail = errorBoxText(error.message());
+        if (text.find(',') != std::string::npos)
+            detail += " Numbers take a decimal point; decimal commas are read in batch files "
+                      "whose cells are separated by semicolons.";
+        throw UsageError(option, detail);
     }
 }
 
@@ -165,11 +260,12 @@ const MaterialInfo &materialNamed(const std::string &name)
 
 FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 {
-    if (name == "m3/h" || name.empty())
+    const std::string unit = foldedName(name);
+    if (unit == "m3/h" || unit.empty())
         return FlowUnit::CubicMetresPerHour;
-    if (name == "m3/s")
+    if (unit == "m3/s")
         return FlowUnit::CubicMetresPerSecond;
-    if (name == "l/s")
+    if (unit == "l/s")
         return FlowUnit::LitresPerSecond;
     throw UsageError(option, "'" + name + "' is not one of m3/h, m3/s, l/s");
 }
@@ -177,14 +273,19 @@ FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 PageSettings pageSettings(const CommonOptions &common)
 {
     PageSettings s;
-    if (common.formula != "shevelev" && common.formula != "hazen-williams")
+    const std::string formula = foldedName(common.formula);
+    if (formula != "shevelev" && formula != "hazen-williams" && formula != "舍维列夫"
+        && formula != "海曾-威廉")
         throw UsageError("--formula",
                          "'" + common.formula + "' is not one of shevelev, hazen-williams");
-    s.formula = common.formula == "hazen-williams" ? FrictionFormula::HazenWilliams
-                                                   : FrictionFormula::Shevelev;
-    if (common.rating != "0.63" && common.rating != "1.00")
-        throw UsageError("--rating", "'" + common.rating + "' is not one of 0.63, 1.00");
-    s.upvcRating = common.rating == "1.00" ? UpvcRating::Mpa100 : UpvcRating::Mpa063;
+    s.formula = formula == "hazen-williams" || formula == "海曾-威廉"
+        ? FrictionFormula::HazenWilliams
+        : FrictionFormula::Shevelev;
+    static const std::vector<std::string> ratings{ "0.63", "1.00" };
+    const std::string *rating = matchEntry(ratings, common.rating);
+    if (!rating)
+        throw UsageError("--rating", "'" + common.rating + "' is not one of 0.63, 1.00 (MPa)");
+    s.upvcRating = *rating == "1.00" ? UpvcRating::Mpa100 : UpvcRating::Mpa063;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
     s.wallThickness = common.wall;
@@ -217,8 +318,13 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
         summary.push_back({ "status",
                             result.end == PageEnd::Done         ? "done"
                                 : result.end == PageEnd::Notice ? "notice"
-                                                                : "error" });
-        summary.push_back({ "message", result.message });
+                                                                : "error",
+                            {} });
+        summary.push_back({ "message", result.message, {} });
+    }
+    if (common.format != Format::Csv) {
+        summary.push_back({ "inputs", "", pipeInputsUsed(in, m) });
+        summary.push_back({ "settings", "", pipeSettingsUsed(in.settings, m) });
     }
     writer->end(summary);
     reportMessage(result, "", io);
@@ -234,7 +340,7 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
         throw UsageError(full ? "" : "--flows",
                          full ? "give either --flows or --slopes" : "is required");
     refuseUnless(full, "--slopes", o.slopes, "concrete-full");
-    if (!partial && o.fills != "all")
+    if (!partial && !o.fills.empty())
         throw UsageError("--fills", "applies to concrete-partial only");
     PipeOptions base;
     base.material = o.material;
@@ -242,9 +348,11 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     base.length = o.length;
     const std::vector<std::string> values
         = o.slopes.empty() ? expandRange("--flows", o.flows) : expandRange("--slopes", o.slopes);
-    const std::vector<std::string> sizes = pickEntries("--sizes", o.sizes, m.sizes);
-    const std::vector<std::string> fills
-        = partial ? pickEntries("--fills", o.fills, fillRatios()) : std::vector<std::string>{ "" };
+    const std::vector<std::string> sizes
+        = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
+    const std::vector<std::string> fills = partial
+        ? pickEntries("--fills", o.fills.empty() ? "all" : o.fills, fillRatios())
+        : std::vector<std::string>{ "" };
     const PageSettings settings = pageSettings(common);
     // Every row takes the same options: a usage error shows in the first, before any output.
     PipeOptions first = base;
@@ -285,16 +393,21 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
         throw UsageError("--flow", "is required");
     if (partial && o.fill.empty())
         throw UsageError("--fill", "is required for concrete-partial");
-    if (!o.vmin.empty())
-        checkNumber("--vmin", o.vmin);
-    if (!o.vmax.empty())
-        checkNumber("--vmax", o.vmax);
-    const NumberLocale point;
-    const double vmin = o.vmin.empty() ? -HUGE_VAL : readFloat(o.vmin, point);
-    const double vmax = o.vmax.empty() ? HUGE_VAL : readFloat(o.vmax, point);
+    // A bound of "none" (or none given) leaves that side of the range open.
+    auto bound = [](const char *option, const std::string &text, double open) {
+        if (text.empty() || foldedName(text) == "none")
+            return open;
+        checkNumber(option, text);
+        return readFloat(text, NumberLocale{});
+    };
+    const double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
+    const double vmax = bound("--vmax", o.vmax, HUGE_VAL);
+    if (vmin > vmax)
+        throw UsageError("--vmin",
+                         o.vmin + " is above --vmax " + o.vmax + "; the range is VMIN to VMAX");
     const PageSettings settings = pageSettings(common);
     auto rowOptions = [&](const std::string &size) {
-        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
+        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };
     };
     // Usage errors before any output.
     (void)pipeInput(rowOptions(m.sizes.front()), m, settings);

@@ -37,7 +37,13 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     const MaterialInfo &m = materialNamed("concrete-partial");
     const std::string *size = matchEntry(m.sizes, o.size);
     if (!size)
-        throw UsageError("--size", "'" + o.size + "' is not in the list of concrete-partial");
+    {
+        std::string list;
+        for (const std::string &e : m.sizes)
+            list += (list.empty() ? "" : ", ") + e;
+        throw UsageError("--size",
+                         "'" + o.size + "' is not in the list of concrete-partial: " + list);
+    }
     checkNumber("--slope", o.slope);
     checkNumber("--flow", o.flow);
     const std::string pattern = pageSettings(common).displayPattern;

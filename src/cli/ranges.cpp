@@ -125,8 +125,12 @@ std::vector<std::string> pickEntries(const std::string &option, std::string_view
     std::vector<std::string> picked;
     for (std::string_view part : split(text, ',')) {
         const std::string *entry = matchEntry(entries, part);
-        if (!entry)
-            throw UsageError(option, "'" + std::string(part) + "' is not in the list");
+        if (!entry) {
+            std::string list;
+            for (const std::string &e : entries)
+                list += (list.empty() ? "" : ", ") + e;
+            throw UsageError(option, "'" + std::string(part) + "' is not in the list: " + list);
+        }
         picked.push_back(*entry);
     }
     return picked;
