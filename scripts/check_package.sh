@@ -59,6 +59,11 @@ for program in "${programs[@]}"; do
   grep -q "<binary>$program</binary>" "$share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not name $program"
 done
+if [ -x "$stage/usr/bin/varnholt-calc" ]; then
+  [ -f "$share/bash-completion/completions/varnholt-calc" ] ||
+    fail "varnholt-calc has no bash completion"
+  [ -f "$share/zsh/vendor-completions/_varnholt-calc" ] || fail "varnholt-calc has no zsh completion"
+fi
 
 # shows_window PROGRAM: starts the window offscreen; the start-up hook ends it once its first
 # window is on screen and painted, and reports that.
