@@ -346,8 +346,9 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     base.material = o.material;
     base.unit = o.unit;
     base.length = o.length;
-    const std::vector<std::string> values
-        = o.slopes.empty() ? expandRange("--flows", o.flows) : expandRange("--slopes", o.slopes);
+    // Written one at a time: a table of a million flows holds no list of them.
+    const RangeValues values = o.slopes.empty() ? RangeValues("--flows", o.flows)
+                                                : RangeValues("--slopes", o.slopes);
     const std::vector<std::string> sizes
         = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
     const std::vector<std::string> fills = partial
@@ -358,7 +359,7 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     PipeOptions first = base;
     first.size = sizes.front();
     first.fill = fills.front();
-    (o.slopes.empty() ? first.flow : first.slope) = values.front();
+    (o.slopes.empty() ? first.flow : first.slope) = values[0];
     (void)pipeInput(first, m, settings);
     checkPipeNumbers(first);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
@@ -366,7 +367,8 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     bool allDone = true;
     for (const std::string &size : sizes) {
         for (const std::string &fill : fills) {
-            for (const std::string &value : values) {
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                const std::string value = values[k];
                 PipeOptions row = base;
                 row.size = size;
                 row.fill = fill;
