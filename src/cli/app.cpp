@@ -132,6 +132,9 @@ void addPattern(CLI::App *command, CommonOptions &c)
         ->capture_default_str();
 }
 
+// More workers than this gain nothing and only hold more blocks of rows in memory.
+constexpr unsigned kMaxJobs = 256;
+
 struct Parsed {
     CommonOptions common;
     std::string format = "text";
@@ -227,7 +230,7 @@ void addBatch(CLI::App &app, Parsed &p)
         ->capture_default_str();
     c->add_option("--jobs", p.batch.jobs,
                   "worker threads (default: the cores this process may use)")
-        ->check(CLI::Range(1u, 4096u));
+        ->check(CLI::Range(1u, kMaxJobs));
     addSettings(c, p.common);
     addPattern(c, p.common);
 }

@@ -755,7 +755,8 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const PageSettings checkedDefaults = pageSettings(common);
     const Encoding encoding = encodingNamed(options.encoding);
     const char delimiter = delimiterNamed(options.delimiter);
-    const unsigned jobs = options.jobs == 0 ? usableCores() : options.jobs;
+    // By default one worker per core, up to 64: beyond that the reader is the bottleneck.
+    const unsigned jobs = options.jobs == 0 ? std::min(usableCores(), 64u) : options.jobs;
     CsvRowReader reader(in, delimiter);
     CsvRow row;
     if (!reader.next(row))

@@ -34,6 +34,8 @@ private slots:
     void ranges();
     void csvFields_data();
     void csvFields();
+    void jsonStrings_data();
+    void jsonStrings();
     void sizeMarksTheVelocityRange_data();
     void sizeMarksTheVelocityRange();
     void jsonKeepsTheTexts();
@@ -479,6 +481,38 @@ void TestCommands::csvFields()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(QString::fromStdString(varnholt::cli::csvField(text.toStdString())), field);
+}
+
+// The JSON writers' strings: what JSON must escape, escaped; UTF-8 as it is; bytes that are
+// not UTF-8 as U+FFFD. Qt's parser reads each back to the text.
+void TestCommands::jsonStrings_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addRow("plain") << QByteArray("0.0269") << QByteArray("\"0.0269\"");
+    QTest::addRow("empty") << QByteArray() << QByteArray("\"\"");
+    QTest::addRow("quote and backslash") << QByteArray("a\"b\\c") << QByteArray("\"a\\\"b\\\\c\"");
+    QTest::addRow("line breaks and tab") << QByteArray("a\r\nb\tc\b\f")
+                                         << QByteArray("\"a\\r\\nb\\tc\\b\\f\"");
+    QTest::addRow("other control characters")
+        << QByteArray("\x01\x1f\x7f", 3) << QByteArray("\"\\u0001\\u001f\x7f\"");
+    QTest::addRow("Chinese") << QByteArray("请输入流量") << QByteArray("\"请输入流量\"");
+    QTest::addRow("not UTF-8") << QByteArray("a\xff\"") << QByteArray("\"a\xEF\xBF\xBD\\\"\"");
+}
+
+void TestCommands::jsonStrings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, json);
+    std::string out = "[";
+    varnholt::cli::appendJsonString(out, text.toStdString());
+    QCOMPARE(QByteArray::fromStdString(out.substr(1)), json);
+    out += ']';
+    QJsonParseError error;
+    const QJsonArray parsed = QJsonDocument::fromJson(QByteArray::fromStdString(out), &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    if (!text.contains('\xff'))
+        QCOMPARE(parsed.at(0).toString().toUtf8(), text);
 }
 
 void TestCommands::sizeMarksTheVelocityRange_data()
