@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Throughput of varnholt-calc batch on one worker, in rows per second, beside two baselines measured in the
-// same run: the page procedures alone on the same segments (no CSV reading or writing), and
-// the pattern formatter alone on the numbers that those rows print. scripts/measure_batch.sh
-// runs this and prints the ratios, and the peak memory of the program for growing files.
+// Throughput of varnholt-calc batch on one worker, in rows per second, beside two baselines
+// measured in the same run: the page procedures alone on the same segments (no CSV reading or
+// writing), and the pattern formatter alone on the numbers that those rows print.
+// scripts/measure_batch.sh runs this and prints the ratios, and the peak memory of the program for
+// growing files.
 #include "cli/app.h"
 #include "cli/pagecalc.h"
 #include "common/numbers/formatter.h"

@@ -274,8 +274,8 @@ std::size_t editDistance(std::string_view a, std::string_view b)
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({ row[j] + 1, row[j - 1] + 1,
-                                diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            row[j] = std::min(
+                { row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
             diagonal = above;
         }
     }
@@ -346,7 +346,7 @@ public:
             throw UsageError("--output", path + ": " + std::strerror(errno));
         m_temp = pattern;
         // The permissions of a new file (or of the file replaced), not mkstemp's 0600.
-        struct stat existing {};
+        struct stat existing { };
         mode_t mode = 0;
         if (::stat(path.c_str(), &existing) == 0) {
             mode = existing.st_mode & 07777;
@@ -448,8 +448,8 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
             out << app.get_subcommand(topic)->help();
             return kExitOk;
         }
-        return usageError(err, "help: unknown command '" + topic + "'; the commands are "
-                                   + commandList());
+        return usageError(
+            err, "help: unknown command '" + topic + "'; the commands are " + commandList());
     }
     if (at != std::string::npos && !isCommand(args[at])) {
         std::string nearest;
@@ -459,8 +459,9 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
                 best = d;
                 nearest = c;
             }
-        return usageError(err, "unknown command '" + args[at] + "'; did you mean '" + nearest
-                                   + "'? The commands are " + commandList());
+        return usageError(err,
+                          "unknown command '" + args[at] + "'; did you mean '" + nearest
+                              + "'? The commands are " + commandList());
     }
     const bool asksForHelp = std::any_of(args.begin(), args.end(), [](const std::string &a) {
         return a == "-h" || a == "--help" || a == "--help-all" || a == "-V" || a == "--version";

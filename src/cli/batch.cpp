@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -45,9 +45,8 @@ enum InputColumn : std::size_t {
 // The columns whose cells are numbers, where a decimal comma is read as a point.
 constexpr bool isNumberColumn(std::size_t c)
 {
-    return c == kSize || c == kFlow || c == kLength || c == kSlope || c == kFill
-        || c == kVelocity || c == kFirstSetting + 1 || c == kFirstSetting + 2
-        || c == kFirstSetting + 3;
+    return c == kSize || c == kFlow || c == kLength || c == kSlope || c == kFill || c == kVelocity
+        || c == kFirstSetting + 1 || c == kFirstSetting + 2 || c == kFirstSetting + 3;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -79,11 +78,10 @@ const std::vector<ResultColumn> &resultColumns()
 {
     using F = PageField;
     static const std::vector<ResultColumn> columns = [] {
-        const std::array<std::string_view (*)(const RowContext &, std::string &),
-                         kPageFieldCount>
-            cells{ &fieldCell<F::FlowM3h>,      &fieldCell<F::FlowM3s>,   &fieldCell<F::FlowLs>,
-                   &fieldCell<F::Gradient>,     &fieldCell<F::FrictionLoss>,
-                   &fieldCell<F::LocalLoss>,    &fieldCell<F::TotalLoss>, &fieldCell<F::Velocity> };
+        const std::array<std::string_view (*)(const RowContext &, std::string &), kPageFieldCount>
+            cells{ &fieldCell<F::FlowM3h>,   &fieldCell<F::FlowM3s>,      &fieldCell<F::FlowLs>,
+                   &fieldCell<F::Gradient>,  &fieldCell<F::FrictionLoss>, &fieldCell<F::LocalLoss>,
+                   &fieldCell<F::TotalLoss>, &fieldCell<F::Velocity> };
         std::vector<ResultColumn> all;
         for (PageField f : pageFields(Material::Steel))
             all.push_back({ fieldColumn(Material::Steel, f), cells[static_cast<std::size_t>(f)] });
@@ -150,8 +148,8 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
             throw UsageError(source,
                              "line " + std::to_string(header.line) + ", header column "
                                  + std::to_string(k + 1) + ": the byte at offset "
-                                 + std::to_string(bad) + " of the cell is not "
-                                 + decoder.name() + " (see --encoding)");
+                                 + std::to_string(bad) + " of the cell is not " + decoder.name()
+                                 + " (see --encoding)");
         texts.push_back(foldedName(text));
         if (!texts.back().empty())
             layout.width = k + 1;
@@ -194,8 +192,8 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
     for (std::size_t c = 0; c < kRequiredColumns; ++c) // material, size, flow, unit, length
         if (layout.where[c] == npos)
             throw UsageError(source,
-                             "the header lacks the column '" + keys[c]
-                                 + "'; the columns are " + joined(keys)
+                             "the header lacks the column '" + keys[c] + "'; the columns are "
+                                 + joined(keys)
                                  + " (the first five required), and any others are passed "
                                    "through");
     std::size_t first = npos;
@@ -372,8 +370,7 @@ private:
     {
         const std::string_view c = cell(column);
         text.assign(c.data(), c.size());
-        if (m_context.decimalComma && isNumberColumn(column)
-            && text.find('.') == std::string::npos
+        if (m_context.decimalComma && isNumberColumn(column) && text.find('.') == std::string::npos
             && std::count(text.begin(), text.end(), ',') == 1)
             std::replace(text.begin(), text.end(), ',', '.');
     }
@@ -482,9 +479,9 @@ private:
             readPipe();
             const MaterialInfo &m = materialNamed(m_pipe.material);
             settings = &rowSettings();
-            PageInput input = pipeInput(m_pipe, m, *settings);
-            m_fill = input.fillRatio;
-            result.emplace(calculatePage(std::move(input)));
+            fillPipeInput(m_pipe, m, *settings, m_input);
+            m_fill = m_input.fillRatio;
+            result.emplace(calculatePage(std::move(m_input)));
             if (result->end == PageEnd::Error)
                 checkPipeNumbers(m_pipe); // a cell that is no number is named by its column
         } catch (const UsageError &error) {
@@ -525,6 +522,7 @@ private:
     std::vector<std::string_view> m_cells;
     bool m_cellsUsable = false;
     PipeOptions m_pipe;
+    PageInput m_input;
     PageSettings m_ownSettings;
     std::string m_fill;
     std::string m_column; // the column and message of a refused row
@@ -668,8 +666,7 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
         for (;;) {
             if (read - next == ring.size())
                 emitNext(true);
-            while (next < read && emitNext(false)) {
-            }
+            while (next < read && emitNext(false)) { }
             if (!fillBlock(reader, row, ring[read % ring.size()]))
                 break;
             {
@@ -705,8 +702,8 @@ const std::vector<std::vector<std::string>> &batchColumnCaptions()
     // line's own output captions.
     static const std::vector<std::vector<std::string>> captions{
         { "管材", "材料" },
-        { "管径(mm)", "管径", "管道公称直径(mm)", "管道计算内径(mm)", "管道直径(mm)",
-          "管径 dn(mm)", "upvc管外径(mm)" },
+        { "管径(mm)", "管径", "管道公称直径(mm)", "管道计算内径(mm)", "管道直径(mm)", "管径 dn(mm)",
+          "upvc管外径(mm)" },
         { "流量" },
         { "单位", "流量单位" },
         { "管道长度(m)", "管路长度 (m)", "管路长度(m)", "长度" },
@@ -765,9 +762,8 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const Layout layout = readHeader(row, source, headerDecoder);
     // A semicolon between the cells is what spreadsheets write where the comma is the
     // decimal separator: their numbers then have decimal commas.
-    const BatchContext context{ layout,   common,
-                                checkedDefaults, source,
-                                encoding, reader.delimiter() == ';' };
+    const BatchContext context{ layout, common,   checkedDefaults,
+                                source, encoding, reader.delimiter() == ';' };
 
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(layout.output);

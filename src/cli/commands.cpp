@@ -103,9 +103,9 @@ std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSett
 {
     std::vector<std::pair<std::string, std::string>> used;
     if (m.id == Material::Steel || m.id == Material::CastIron)
-        used.push_back({ "formula",
-                         s.formula == FrictionFormula::HazenWilliams ? "hazen-williams"
-                                                                     : "shevelev" });
+        used.push_back(
+            { "formula",
+              s.formula == FrictionFormula::HazenWilliams ? "hazen-williams" : "shevelev" });
     if (m.id == Material::Steel)
         used.push_back({ "wall", s.wallThickness });
     if (m.id == Material::Upvc)
@@ -176,6 +176,14 @@ int partialMode(const PipeOptions &o)
 
 PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
 {
+    PageInput in;
+    fillPipeInput(o, m, settings, in);
+    return in;
+}
+
+void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings,
+                   PageInput &in)
+{
     const bool full = m.id == Material::ConcreteFull;
     const bool partial = m.id == Material::ConcretePartial;
     refuseUnless(full || partial, "--slope", o.slope, "concrete-full and concrete-partial");
@@ -186,20 +194,24 @@ PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSetti
     if (full && !o.flow.empty() && !o.slope.empty())
         throw UsageError("--slope",
                          "concrete-full computes from a flow or from a slope, not from both");
-    PageInput in;
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
     if (partial && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
         throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
     in.partialMode = partial ? partialMode(o) : 1;
     in.flow = o.flow;
-    in.size = o.size.empty() ? std::string() : sizeEntry(m, o.size);
+    if (o.size.empty())
+        in.size.clear();
+    else
+        in.size = sizeEntry(m, o.size);
     in.length = o.length;
     in.gradient = o.slope;
     in.velocity = o.velocity;
-    in.fillRatio = o.fill.empty() ? std::string() : fillEntry(o.fill);
+    if (o.fill.empty())
+        in.fillRatio.clear();
+    else
+        in.fillRatio = fillEntry(o.fill);
     in.settings = settings;
-    return in;
 }
 
 namespace {
@@ -347,8 +359,8 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     base.unit = o.unit;
     base.length = o.length;
     // Written one at a time: a table of a million flows holds no list of them.
-    const RangeValues values = o.slopes.empty() ? RangeValues("--flows", o.flows)
-                                                : RangeValues("--slopes", o.slopes);
+    const RangeValues values
+        = o.slopes.empty() ? RangeValues("--flows", o.flows) : RangeValues("--slopes", o.slopes);
     const std::vector<std::string> sizes
         = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
     const std::vector<std::string> fills = partial

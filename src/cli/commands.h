@@ -89,6 +89,9 @@ int runFill(const FillOptions &options, const CommonOptions &common, const Strea
 // that the only one given of flow (1), slope (2) and velocity (3) picks.
 PageInput pipeInput(const PipeOptions &options, const MaterialInfo &material,
                     const PageSettings &settings);
+// The same into `in`, whose texts keep their memory (a batch reuses one per worker).
+void fillPipeInput(const PipeOptions &options, const MaterialInfo &material,
+                   const PageSettings &settings, PageInput &in);
 
 // The inputs and the settings that a pipe calculation used, as "name, text" (the settings
 // that the material's page reads only), for the pipe command to echo.

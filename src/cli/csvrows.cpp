@@ -19,11 +19,8 @@ void *boundedRealloc(void *block, std::size_t size)
     return std::realloc(block, size);
 }
 
-// Blanks around an unquoted field are dropped; with tabs between the fields only spaces are.
-int isBlank(unsigned char c)
-{
-    return c == ' ' || c == '\t';
-}
+// Blanks around an unquoted field are dropped (libcsv's default: spaces and tabs); with tabs
+// between the fields only spaces are.
 int isSpace(unsigned char c)
 {
     return c == ' ';
@@ -36,10 +33,10 @@ void initParser(csv_parser &parser, char delimiter)
     if (csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL) != 0)
         throw std::bad_alloc();
     csv_set_realloc_func(&parser, &boundedRealloc);
-    if (delimiter != 0) {
+    if (delimiter != 0)
         csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-        csv_set_space_func(&parser, delimiter == '\t' ? &isSpace : &isBlank);
-    }
+    if (delimiter == '\t')
+        csv_set_space_func(&parser, &isSpace);
 }
 
 } // namespace
@@ -67,7 +64,8 @@ void CsvRowReader::pickDelimiter(const char *data, std::size_t size)
     }
     m_delimiter = semicolons > commas && semicolons >= tabs ? ';' : tabs > commas ? '\t' : ',';
     csv_set_delim(&m_parser, static_cast<unsigned char>(m_delimiter));
-    csv_set_space_func(&m_parser, m_delimiter == '\t' ? &isSpace : &isBlank);
+    if (m_delimiter == '\t')
+        csv_set_space_func(&m_parser, &isSpace);
 }
 
 // Line breaks inside a quoted field: a carriage return and line feed count once.

@@ -101,9 +101,8 @@ bool CellDecoder::decode(std::string_view cell, std::string &out, std::size_t &b
     while (ascii < cell.size() && static_cast<unsigned char>(cell[ascii]) < 0x80)
         ++ascii;
     if (m_encoding == Encoding::Utf8 || ascii == cell.size()) {
-        const std::size_t bad = m_encoding == Encoding::Utf8
-            ? invalidUtf8At(cell.substr(ascii))
-            : std::string_view::npos;
+        const std::size_t bad = m_encoding == Encoding::Utf8 ? invalidUtf8At(cell.substr(ascii))
+                                                             : std::string_view::npos;
         if (bad != std::string_view::npos) {
             badByte = ascii + bad;
             out.append(cell.substr(0, badByte));

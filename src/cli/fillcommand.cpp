@@ -36,8 +36,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
 {
     const MaterialInfo &m = materialNamed("concrete-partial");
     const std::string *size = matchEntry(m.sizes, o.size);
-    if (!size)
-    {
+    if (!size) {
         std::string list;
         for (const std::string &e : m.sizes)
             list += (list.empty() ? "" : ", ") + e;

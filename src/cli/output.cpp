@@ -77,8 +77,7 @@ public:
         for (const SummaryItem &item : summary) {
             m_out << item.key << ": " << item.value;
             for (std::size_t k = 0; k < item.members.size(); ++k)
-                m_out << (k ? ", " : "") << item.members[k].first << ' '
-                      << item.members[k].second;
+                m_out << (k ? ", " : "") << item.members[k].first << ' ' << item.members[k].second;
             m_out << '\n';
         }
         m_out.flush();

@@ -101,7 +101,8 @@ void TestBatch::rows_data()
         << QStringList{ "column material: the byte 0xC3 at offset 3 of the cell is not UTF-8 (see "
                         "--encoding)",
                         "" }
-        << "35.0285" << "row 2, column material: the byte 0xC3 at offset 3 of the cell" << 2;
+        << "35.0285"
+        << "row 2, column material: the byte 0xC3 at offset 3 of the cell" << 2;
     QTest::addRow("the window's notice") << header + "steel,100,0,l/s,1000\n" + steel << 1
                                          << QStringList{ "请输入大于0的流量", "" } << "35.0285"
                                          << "row 2: 请输入大于0的流量" << 2;
@@ -349,12 +350,12 @@ void TestBatch::spreadsheetFiles_data()
         << QStringList{} << plain;
     const QByteArray chinese = "管材,size,flow,unit,length\n钢管,100,10.5,l/s,1000\n"
                                "塑料给水管,100,2,l/s,10\n";
-    QTest::addRow("GB18030 with Chinese names") << gb18030(chinese)
-                                                << QStringList{ "--encoding", "gb18030" } << chinese;
-    QTest::addRow("GBK by its name") << gb18030(chinese) << QStringList{ "--encoding", "GBK" }
-                                     << chinese;
-    QTest::addRow("UTF-8 by its name") << chinese << QStringList{ "--encoding", "utf-8" }
-                                       << chinese;
+    QTest::addRow("GB18030 with Chinese names")
+        << gb18030(chinese) << QStringList{ "--encoding", "gb18030" } << chinese;
+    QTest::addRow("GBK by its name")
+        << gb18030(chinese) << QStringList{ "--encoding", "GBK" } << chinese;
+    QTest::addRow("UTF-8 by its name")
+        << chinese << QStringList{ "--encoding", "utf-8" } << chinese;
 }
 
 void TestBatch::spreadsheetFiles()
@@ -437,8 +438,10 @@ void TestBatch::fillAndThousandGradient()
                               "concrete-full,600,,m3/h,50,,0.0015\n";
     const CliOutcome outcome = runCalc({ "--format", "json", "batch", "-" }, input);
     QCOMPARE(outcome.status, 0);
-    const QJsonArray rows
-        = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.out)).object().value("rows").toArray();
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.out))
+                                .object()
+                                .value("rows")
+                                .toArray();
     QCOMPARE(rows.size(), 3);
     const QJsonObject partial = rows.at(0).toObject();
     QCOMPARE(partial.value("fill").toString(), QStringLiteral("0.50"));
@@ -458,11 +461,16 @@ void TestBatch::jobsGiveTheSameBytes()
 {
     std::string input = "id,material,size,flow,unit,length,fill,slope,pattern\n";
     const char *const rows[] = {
-        "steel,100,%1.%2,l/s,%3,,,\n",           "cast-iron,150,%1.%2,l/s,%3,,,\n",
-        "asbestos-cement,100,%1,m3/h,%3,,,\n",   "plastic,50,0.%2,l/s,%3,,,0.000000\n",
-        "upvc,110,%1.%2,l/s,%3,,,\n",            "concrete-full,600,,m3/h,%3,,0.00%1,\n",
-        "concrete-partial,800,,m3/s,%3,0.%2,0.002,\n", "steel,101,%1,l/s,%3,,,\n",
-        "upvc,110,-%1,l/s,%3,,,\n",              "steel,100,%1e300,m3/h,%3,,,\n",
+        "steel,100,%1.%2,l/s,%3,,,\n",
+        "cast-iron,150,%1.%2,l/s,%3,,,\n",
+        "asbestos-cement,100,%1,m3/h,%3,,,\n",
+        "plastic,50,0.%2,l/s,%3,,,0.000000\n",
+        "upvc,110,%1.%2,l/s,%3,,,\n",
+        "concrete-full,600,,m3/h,%3,,0.00%1,\n",
+        "concrete-partial,800,,m3/s,%3,0.%2,0.002,\n",
+        "steel,101,%1,l/s,%3,,,\n",
+        "upvc,110,-%1,l/s,%3,,,\n",
+        "steel,100,%1e300,m3/h,%3,,,\n",
     };
     for (int k = 0; k < 20000; ++k) {
         input += std::to_string(k) + ',';
