@@ -236,8 +236,11 @@ struct Block {
         std::size_t line = 0;
         bool tooLong = false;
     };
-    static constexpr std::size_t kRows = 1024;
-    static constexpr std::size_t kBytes = 64 * 1024; // input bytes after which a block is full
+    // Small enough that the blocks in flight of many workers stay within a few MiB even in
+    // JSON (about 70 KiB of output per block), large enough that handing them over costs
+    // nothing next to computing them.
+    static constexpr std::size_t kRows = 256;
+    static constexpr std::size_t kBytes = 16 * 1024; // input bytes after which a block is full
 
     // Input: the fields of every row one after another.
     std::string fields;
@@ -589,7 +592,7 @@ bool fillBlock(CsvRowReader &reader, CsvRow &row, Block &block)
 }
 
 // The reader and writer on this thread, `jobs` workers computing blocks between them; at
-// most 2 jobs blocks are read and not yet written.
+// most ring.size() blocks are read and not yet written.
 void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
                std::vector<Block> &ring, BlockEmitter &emitter)
 {
@@ -767,7 +770,8 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
 
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(layout.output);
-    std::vector<Block> ring(jobs <= 1 ? 1 : 2 * std::size_t(jobs));
+    // One block per worker, and half as many again waiting to be written behind a slow one.
+    std::vector<Block> ring(jobs <= 1 ? 1 : jobs + std::max<std::size_t>(2, jobs / 2));
     for (Block &block : ring)
         block.out.emplace(common.format, layout.output);
     BlockEmitter emitter(common.format, *writer, io, layout.output.size());
