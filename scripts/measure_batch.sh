@@ -55,16 +55,18 @@ generate() {
 generate 1000000 >"$work/rows.csv"
 rows=1000000
 
-# run NAME COMMAND...: one timed run into $work/NAME.out; appends "seconds kib" to NAME.times.
+# run NAME COMMAND...: one timed run into $work/NAME.out; appends "seconds kib cpu-seconds"
+# to NAME.times.
 run() {
   local name=$1
   shift
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/$name.out" 2>/dev/null || true
-  cat "$work/time" >>"$work/$name.times"
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >"$work/$name.out" 2>/dev/null || true
+  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$work/$name.times"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 seconds() { cut -d' ' -f1 "$work/$1.times" | median; }
 peak() { cut -d' ' -f2 "$work/$1.times" | sort -n | tail -1; }
+cpu() { cut -d' ' -f3 "$work/$1.times" | median; }
 
 echo "== 10^6 rows, $rounds interleaved rounds"
 for ((r = 0; r < rounds; r++)); do
@@ -76,12 +78,14 @@ for ((r = 0; r < rounds; r++)); do
   run json8 "$program" --format json batch "$work/rows.csv" --jobs 8
 done
 base_s=$(seconds baseline)
-printf "%-22s %9s %12s %16s %14s\n" "" "seconds" "rows/s" "peak RSS (MiB)" "ratio to base"
+# cores used: CPU seconds over wall seconds, which on a busy machine shows how many of the
+# workers really ran.
+printf "%-22s %9s %12s %16s %14s %11s\n" "" "seconds" "rows/s" "peak RSS (MiB)" "ratio to base" "cores used"
 for name in baseline csv1 csv2 csv4 csv8 json1 json8; do
   s=$(seconds "$name")
-  awk -v n="$name" -v s="$s" -v k="$(peak "$name")" -v r="$rows" -v b="$base_s" 'BEGIN {
+  awk -v n="$name" -v s="$s" -v k="$(peak "$name")" -v r="$rows" -v b="$base_s" -v c="$(cpu "$name")" 'BEGIN {
     label = n == "baseline" ? "baseline, 1 core" : n ~ /^csv/ ? "csv, --jobs " substr(n, 4) : "json, --jobs " substr(n, 5)
-    printf "%-22s %9.2f %12.0f %16.1f %14.2f\n", label, s, r / s, k / 1024, b / s }'
+    printf "%-22s %9.2f %12.0f %16.1f %14.2f %11.2f\n", label, s, r / s, k / 1024, b / s, c / s }'
 done
 awk -v c1="$(seconds csv1)" -v j1="$(seconds json1)" -v c8="$(seconds csv8)" -v j8="$(seconds json8)" \
   'BEGIN { printf "json / csv time: %.2f with 1 worker, %.2f with 8\n", j1 / c1, j8 / c8 }'

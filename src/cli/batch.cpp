@@ -591,13 +591,17 @@ bool fillBlock(CsvRowReader &reader, CsvRow &row, Block &block)
     return !block.rows.empty();
 }
 
-// The reader and writer on this thread, `jobs` workers computing blocks between them; at
-// most ring.size() blocks are read and not yet written.
+// `jobs` threads (this one among them) each take the next block of rows from the reader,
+// compute it, and write every computed block whose turn it is, in input order. No thread
+// waits for another to be woken in the common case: whoever finishes the block next in
+// line writes it and those behind it. A thread waits only when every block of the ring is
+// taken, i.e. when one block is far behind the others; so at most ring.size() blocks are
+// read and not yet written.
 void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
                std::vector<Block> &ring, BlockEmitter &emitter)
 {
-    CsvRow row;
     if (jobs <= 1) {
+        CsvRow row;
         RowComputer computer(context);
         Block &block = ring.front();
         for (bool first = true; fillBlock(reader, row, block); first = false) {
@@ -606,86 +610,102 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
         }
         return;
     }
-    std::mutex mutex;
-    std::condition_variable workReady;
-    std::condition_variable blockDone;
-    std::deque<std::size_t> queue; // read blocks waiting for a worker, by sequence number
-    std::vector<char> done(ring.size(), 0);
-    bool closed = false;
+    enum class Slot : unsigned char { Free, Taken, Done };
+    std::vector<Slot> slots(ring.size(), Slot::Free);
+    std::vector<std::size_t> sequence(ring.size(), 0); // the block that each slot holds
+    std::mutex readMutex; // the reader and its row
+    std::mutex writeMutex; // the emitter, the slots and what follows
+    std::condition_variable slotFreed;
+    CsvRow row;
+    std::size_t read = 0; // blocks read so far (under readMutex)
+    std::size_t next = 0; // the next block to write
+    bool ended = false; // the input is used up, or a fault stops the run
+    std::exception_ptr fault;
+
+    auto stopWith = [&](std::exception_ptr error) {
+        std::lock_guard<std::mutex> lock(writeMutex);
+        if (!fault)
+            fault = error;
+        ended = true;
+        slotFreed.notify_all();
+    };
     auto work = [&] {
         RowComputer computer(context);
         for (;;) {
+            std::size_t slot = 0;
             std::size_t seq = 0;
             {
-                std::unique_lock<std::mutex> lock(mutex);
-                workReady.wait(lock, [&] { return closed || !queue.empty(); });
-                if (queue.empty())
+                std::unique_lock<std::mutex> lock(readMutex);
+                {
+                    // The slot of the block `read` is free once the block ring.size() before
+                    // it has been written.
+                    std::unique_lock<std::mutex> writeLock(writeMutex);
+                    slotFreed.wait(writeLock, [&] {
+                        return ended || slots[read % ring.size()] == Slot::Free;
+                    });
+                    if (ended)
+                        return;
+                    slot = read % ring.size();
+                    slots[slot] = Slot::Taken;
+                }
+                seq = read;
+                bool got = false;
+                try {
+                    got = fillBlock(reader, row, ring[slot]);
+                } catch (...) {
+                    lock.unlock();
+                    stopWith(std::current_exception());
                     return;
-                seq = queue.front();
-                queue.pop_front();
+                }
+                if (!got) {
+                    std::lock_guard<std::mutex> writeLock(writeMutex);
+                    slots[slot] = Slot::Free;
+                    ended = true;
+                    slotFreed.notify_all();
+                    return;
+                }
+                ++read;
             }
-            Block &block = ring[seq % ring.size()];
             try {
-                computer.computeBlock(block, seq == 0);
+                computer.computeBlock(ring[slot], seq == 0);
             } catch (...) {
-                block.fault = std::current_exception();
+                ring[slot].fault = std::current_exception();
             }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                done[seq % ring.size()] = 1;
+            std::lock_guard<std::mutex> writeLock(writeMutex);
+            sequence[slot] = seq;
+            slots[slot] = Slot::Done;
+            bool freed = false;
+            while (!fault) {
+                const std::size_t s = next % ring.size();
+                if (slots[s] != Slot::Done || sequence[s] != next)
+                    break;
+                try {
+                    emitter.emit(ring[s]);
+                } catch (...) {
+                    fault = std::current_exception();
+                    ended = true;
+                }
+                slots[s] = Slot::Free;
+                ++next;
+                freed = true;
             }
-            blockDone.notify_one();
+            if (freed || fault)
+                slotFreed.notify_all();
         }
     };
     std::vector<std::thread> workers;
-    auto stop = [&] {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            closed = true;
-        }
-        workReady.notify_all();
-        for (std::thread &t : workers)
-            t.join();
-    };
-    workers.reserve(jobs);
-    for (unsigned k = 0; k < jobs; ++k)
-        workers.emplace_back(work);
-    std::size_t next = 0; // the next block to write
-    std::size_t read = 0; // blocks read
-    auto emitNext = [&](bool wait) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (wait)
-                blockDone.wait(lock, [&] { return done[next % ring.size()] != 0; });
-            else if (!done[next % ring.size()])
-                return false;
-            done[next % ring.size()] = 0;
-        }
-        emitter.emit(ring[next % ring.size()]);
-        ++next;
-        return true;
-    };
+    workers.reserve(jobs - 1);
     try {
-        for (;;) {
-            if (read - next == ring.size())
-                emitNext(true);
-            while (next < read && emitNext(false)) { }
-            if (!fillBlock(reader, row, ring[read % ring.size()]))
-                break;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                queue.push_back(read);
-            }
-            ++read;
-            workReady.notify_one();
-        }
-        while (next < read)
-            emitNext(true);
+        for (unsigned k = 1; k < jobs; ++k)
+            workers.emplace_back(work);
     } catch (...) {
-        stop();
-        throw;
+        stopWith(std::current_exception());
     }
-    stop();
+    work();
+    for (std::thread &t : workers)
+        t.join();
+    if (fault)
+        std::rethrow_exception(fault);
 }
 
 } // namespace
