@@ -56,7 +56,10 @@ public:
     static Extended quietNaN() { return Extended(__builtin_nanl(""), Raw()); }
 
 #if FLT_EVAL_METHOD == 0
-    explicit constexpr operator double() const { return static_cast<double>(m_v); }
+    explicit constexpr operator double() const
+    {
+        return static_cast<double>(m_v);
+    }
 #else
     // Where double arithmetic is carried in x87 registers, a conversion need not round: the
     // store to memory does.
@@ -89,34 +92,103 @@ public:
         return p;
     }
 
-    friend constexpr Extended operator+(Extended a, Extended b) { return { a.m_v + b.m_v, Raw() }; }
-    friend constexpr Extended operator-(Extended a, Extended b) { return { a.m_v - b.m_v, Raw() }; }
-    friend constexpr Extended operator*(Extended a, Extended b) { return { a.m_v * b.m_v, Raw() }; }
-    friend constexpr Extended operator/(Extended a, Extended b) { return { a.m_v / b.m_v, Raw() }; }
-    constexpr Extended operator-() const { return { -m_v, Raw() }; }
-    Extended &operator+=(Extended b) { return *this = *this + b; }
-    Extended &operator-=(Extended b) { return *this = *this - b; }
-    Extended &operator*=(Extended b) { return *this = *this * b; }
-    Extended &operator/=(Extended b) { return *this = *this / b; }
+    friend constexpr Extended operator+(Extended a, Extended b)
+    {
+        return { a.m_v + b.m_v, Raw() };
+    }
+    friend constexpr Extended operator-(Extended a, Extended b)
+    {
+        return { a.m_v - b.m_v, Raw() };
+    }
+    friend constexpr Extended operator*(Extended a, Extended b)
+    {
+        return { a.m_v * b.m_v, Raw() };
+    }
+    friend constexpr Extended operator/(Extended a, Extended b)
+    {
+        return { a.m_v / b.m_v, Raw() };
+    }
+    constexpr Extended operator-() const
+    {
+        return { -m_v, Raw() };
+    }
+    Extended &operator+=(Extended b)
+    {
+        return *this = *this + b;
+    }
+    Extended &operator-=(Extended b)
+    {
+        return *this = *this - b;
+    }
+    Extended &operator*=(Extended b)
+    {
+        return *this = *this * b;
+    }
+    Extended &operator/=(Extended b)
+    {
+        return *this = *this / b;
+    }
 
-    friend constexpr bool operator==(Extended a, Extended b) { return a.m_v == b.m_v; }
-    friend constexpr bool operator!=(Extended a, Extended b) { return a.m_v != b.m_v; }
-    friend constexpr bool operator<(Extended a, Extended b) { return a.m_v < b.m_v; }
-    friend constexpr bool operator<=(Extended a, Extended b) { return a.m_v <= b.m_v; }
-    friend constexpr bool operator>(Extended a, Extended b) { return a.m_v > b.m_v; }
-    friend constexpr bool operator>=(Extended a, Extended b) { return a.m_v >= b.m_v; }
+    friend constexpr bool operator==(Extended a, Extended b)
+    {
+        return a.m_v == b.m_v;
+    }
+    friend constexpr bool operator!=(Extended a, Extended b)
+    {
+        return a.m_v != b.m_v;
+    }
+    friend constexpr bool operator<(Extended a, Extended b)
+    {
+        return a.m_v < b.m_v;
+    }
+    friend constexpr bool operator<=(Extended a, Extended b)
+    {
+        return a.m_v <= b.m_v;
+    }
+    friend constexpr bool operator>(Extended a, Extended b)
+    {
+        return a.m_v > b.m_v;
+    }
+    friend constexpr bool operator>=(Extended a, Extended b)
+    {
+        return a.m_v >= b.m_v;
+    }
 
-    friend bool isNaN(Extended x) { return std::isnan(x.m_v); }
-    friend bool isInf(Extended x) { return std::isinf(x.m_v); }
-    friend bool isFinite(Extended x) { return std::isfinite(x.m_v); }
-    friend bool signBit(Extended x) { return std::signbit(x.m_v); }
-    friend Extended abs(Extended x) { return { std::fabs(x.m_v), Raw() }; }
+    friend bool isNaN(Extended x)
+    {
+        return std::isnan(x.m_v);
+    }
+    friend bool isInf(Extended x)
+    {
+        return std::isinf(x.m_v);
+    }
+    friend bool isFinite(Extended x)
+    {
+        return std::isfinite(x.m_v);
+    }
+    friend bool signBit(Extended x)
+    {
+        return std::signbit(x.m_v);
+    }
+    friend Extended abs(Extended x)
+    {
+        return { std::fabs(x.m_v), Raw() };
+    }
     // Correctly rounded (the x87 square root).
-    friend Extended sqrt(Extended x) { return { std::sqrt(x.m_v), Raw() }; }
+    friend Extended sqrt(Extended x)
+    {
+        return { std::sqrt(x.m_v), Raw() };
+    }
     // Toward zero, exact.
-    friend Extended trunc(Extended x) { return { std::trunc(x.m_v), Raw() }; }
+    friend Extended trunc(Extended x)
+    {
+        return { std::trunc(x.m_v), Raw() };
+    }
     // x * 2^n, exact while the result is normal.
-    friend Extended ldexp(Extended x, int n) { return { std::ldexp(x.m_v, n), Raw() }; }
+    friend Extended ldexp(Extended x, int n)
+    {
+        return { std::ldexp(x.m_v, n), Raw() };
+    }
 
 private:
     struct Raw { };
