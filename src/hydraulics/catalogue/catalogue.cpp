@@ -185,7 +185,7 @@ template <class Table, std::size_t N> constexpr bool inEnumOrder(const Table (&r
 }
 
 // Fails the build (-Wswitch) when PageId gains an enumerator that is not named here; the last
-// one returns true, so kPageCount follows it.
+// one returns true, and the check below fails until kLastPage (and so kPageCount) is it.
 constexpr bool isLastPage(PageId id)
 {
     switch (id) {
@@ -256,7 +256,7 @@ constexpr std::size_t pressurePageCount()
     return count;
 }
 
-static_assert(isLastPage(PageId::Upvc) && std::size(kPages) == kPageCount && inEnumOrder(kPages),
+static_assert(isLastPage(kLastPage) && std::size(kPages) == kPageCount && inEnumOrder(kPages),
               "one catalogue entry per PageId, in enumerator order");
 static_assert(allPagesSound(), "a page names a role twice, or its OK button outside its fields");
 static_assert(pressurePageCount() == std::size(kPressureMaterials),

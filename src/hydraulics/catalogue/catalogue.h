@@ -25,9 +25,10 @@
 
 namespace varnholt {
 
-// The calculator pages, in the order of the window's tabs. Upvc stays the last (kPageCount).
+// The calculator pages, in the order of the window's tabs; kLastPage names the last one.
 enum class PageId { Steel, CastIron, AsbestosCement, ConcreteFull, ConcretePartial, Plastic, Upvc };
-inline constexpr std::size_t kPageCount = static_cast<std::size_t>(PageId::Upvc) + 1;
+inline constexpr PageId kLastPage = PageId::Upvc;
+inline constexpr std::size_t kPageCount = static_cast<std::size_t>(kLastPage) + 1;
 
 // What a field of a page holds: one of the procedures' result fields (the same values as
 // PageField, first), or an input that no procedure writes.

@@ -207,7 +207,7 @@ void TestCatalogue::commandLineNamesResolve()
         QVERIFY2(findField(page, FieldRole::Size), page.name);
         QVERIFY2(findField(page, FieldRole::Length), page.name);
     }
-    QCOMPARE(findPage("ductile-iron"), nullptr);
+    QCOMPARE(findPage("granite"), nullptr);
     QCOMPARE(findFormula("hazen-williams")->id, FrictionFormula::HazenWilliams);
     QCOMPARE(findFormula("shevelev")->id, FrictionFormula::Shevelev);
     QCOMPARE(findFormula("Shevelev"), nullptr);
