@@ -46,6 +46,13 @@ const std::string &fillEntry(const std::string &text)
     return *entry;
 }
 
+// "'text' is not one of a, b, c", for a name that is none of a table's.
+UsageError notOneOf(const std::string &option, const std::string &text,
+                    const std::vector<std::string> &names)
+{
+    return UsageError(option, "'" + text + "' is not one of " + joinNames(names, ", ", ", "));
+}
+
 // Options that only the pages that read their field have.
 void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &option,
                   const std::string &text)
@@ -165,7 +172,7 @@ const MaterialInfo &materialNamed(const std::string &name)
 {
     if (const MaterialInfo *m = findMaterial(name))
         return *m;
-    throw UsageError("MATERIAL", "'" + name + "' is not one of " + materialNames());
+    throw notOneOf("MATERIAL", name, pageNames());
 }
 
 FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
@@ -174,8 +181,7 @@ FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
         return flowUnits()[0].id;
     if (const FlowUnitEntry *unit = findFlowUnit(name))
         return unit->id;
-    throw UsageError(option,
-                     "'" + name + "' is not one of " + joinNames(flowUnitNames(), ", ", ", "));
+    throw notOneOf(option, name, flowUnitNames());
 }
 
 PageSettings pageSettings(const CommonOptions &common)
@@ -183,15 +189,11 @@ PageSettings pageSettings(const CommonOptions &common)
     PageSettings s;
     const FormulaEntry *formula = findFormula(common.formula);
     if (!formula)
-        throw UsageError("--formula",
-                         "'" + common.formula + "' is not one of "
-                             + joinNames(formulaNames(), ", ", ", "));
+        throw notOneOf("--formula", common.formula, formulaNames());
     s.formula = formula->id;
     const RatingEntry *rating = findRating(common.rating);
     if (!rating)
-        throw UsageError("--rating",
-                         "'" + common.rating + "' is not one of "
-                             + joinNames(ratingNames(), ", ", ", "));
+        throw notOneOf("--rating", common.rating, ratingNames());
     s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);

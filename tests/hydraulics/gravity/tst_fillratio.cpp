@@ -22,6 +22,17 @@ double relativeError(double actual, double expected)
 const double kListedRatios[] = { 0.10, 0.15, 0.20, 0.25, 0.30, 0.35, 0.40, 0.45, 0.50, 0.55,
                                  0.60, 0.65, 0.70, 0.75, 0.80, 0.85, 0.90, 0.95, 1.00 };
 
+// The flow of a case of flowIsReproduced_data.
+double flowOfCase(double diameter, double gradient, double share)
+{
+    const double halfFull = flowAtFillRatio(diameter, 0.5, gradient);
+    const double justAbove = flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient);
+    return share == -1.0 ? halfFull
+        : share == -2.0  ? (halfFull + justAbove) / 2
+        : share == -3.0  ? flowAtFillRatio(diameter, 0.3, gradient)
+                         : peakFlow(diameter, gradient).flow * share;
+}
+
 } // namespace
 
 class TestFillRatio : public QObject {
@@ -63,12 +74,8 @@ void TestFillRatio::flowIsReproduced()
     QFETCH(double, share);
     const FillPeak peak = peakFlow(diameter, gradient);
     const double halfFull = flowAtFillRatio(diameter, 0.5, gradient);
-    const double justAbove = flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient);
-    QVERIFY(justAbove < halfFull);
-    const double flow = share == -1.0 ? halfFull
-        : share == -2.0               ? (halfFull + justAbove) / 2
-        : share == -3.0               ? flowAtFillRatio(diameter, 0.3, gradient)
-                                      : peak.flow * share;
+    QVERIFY(flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient) < halfFull);
+    const double flow = flowOfCase(diameter, gradient, share);
 
     const double ratio = fillRatioForFlow(diameter, gradient, flow);
     QVERIFY2(ratio > 0.0 && ratio <= peak.ratio, qPrintable(QString::number(ratio, 'g', 17)));
@@ -92,12 +99,7 @@ void TestFillRatio::theNearerEndIsReturned()
     QFETCH(double, gradient);
     QFETCH(double, share);
     const FillPeak peak = peakFlow(diameter, gradient);
-    const double halfFull = flowAtFillRatio(diameter, 0.5, gradient);
-    const double justAbove = flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient);
-    const double flow = share == -1.0 ? halfFull
-        : share == -2.0               ? (halfFull + justAbove) / 2
-        : share == -3.0               ? flowAtFillRatio(diameter, 0.3, gradient)
-                                      : peak.flow * share;
+    const double flow = flowOfCase(diameter, gradient, share);
     const double ratio = fillRatioForFlow(diameter, gradient, flow);
     // The ratio just above half full and the peak are returned as they are, not bisected to.
     if (ratio == std::nextafter(0.5, 1.0) || ratio >= peak.ratio)
