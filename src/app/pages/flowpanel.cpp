@@ -24,7 +24,8 @@ FlowTexts FlowPanel::texts() const
 {
     FlowTexts texts;
     for (const FlowUnitEntry &unit : flowUnits())
-        flowText(texts, unit.id) = m_fields[static_cast<std::size_t>(unit.id)]->text().toStdString();
+        flowText(texts, unit.id)
+            = m_fields[static_cast<std::size_t>(unit.id)]->text().toStdString();
     return texts;
 }
 
