@@ -46,12 +46,21 @@ const std::string &fillEntry(const std::string &text)
     return *entry;
 }
 
-// Options that only some pages have.
-void refuseUnless(bool applies, const std::string &option, const std::string &text,
-                  const char *pages)
+// "'text' is not one of a, b, c", for a name that is none of a table's.
+UsageError notOneOf(const std::string &option, const std::string &text,
+                    const std::vector<std::string> &names)
 {
-    if (!applies && !text.empty())
-        throw UsageError(option, std::string("applies to ") + pages + " only");
+    return UsageError(option, "'" + text + "' is not one of " + joinNames(names, ", ", ", "));
+}
+
+// Options that only the pages that read their field have.
+void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &option,
+                  const std::string &text)
+{
+    const PageFieldEntry *field = findField(*m.page, role);
+    if ((!field || !isRead(field->use)) && !text.empty())
+        throw UsageError(
+            option, "applies to " + joinNames(pageNamesReading(role), ", ", " and ") + " only");
 }
 
 // The notices that the window would show, on standard error: those after which the page went
@@ -78,17 +87,15 @@ std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput 
 {
     std::vector<std::pair<std::string, std::string>> used{ { "material", m.name },
                                                            { "size", in.size } };
-    const bool partial = m.id == Material::ConcretePartial;
-    if (partial) {
+    if (findField(*m.page, FieldRole::FillRatio))
         used.push_back({ "fill", in.fillRatio });
+    if (findField(*m.page, FieldRole::Mode))
         used.push_back({ "mode", std::to_string(in.partialMode) });
-    }
     if (!in.flow.empty()) {
         used.push_back({ "flow", in.flow });
-        used.push_back({ "unit",
-                         partial || in.unit == FlowUnit::CubicMetresPerSecond ? "m3/s"
-                             : in.unit == FlowUnit::LitresPerSecond           ? "l/s"
-                                                                              : "m3/h" });
+        used.push_back(
+            { "unit",
+              flowUnit(m.page->usesFlowPanel ? in.unit : FlowUnit::CubicMetresPerSecond).name });
     }
     if (!in.gradient.empty())
         used.push_back({ "slope", in.gradient });
@@ -102,16 +109,29 @@ std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSett
                                                                   const MaterialInfo &m)
 {
     std::vector<std::pair<std::string, std::string>> used;
-    if (m.id == Material::Steel || m.id == Material::CastIron)
-        used.push_back(
-            { "formula",
-              s.formula == FrictionFormula::HazenWilliams ? "hazen-williams" : "shevelev" });
-    if (m.id == Material::Steel)
-        used.push_back({ "wall", s.wallThickness });
-    if (m.id == Material::Upvc)
-        used.push_back({ "rating", s.upvcRating == UpvcRating::Mpa100 ? "1.00" : "0.63" });
-    used.push_back({ "local_ratio", s.localLossRatio });
-    used.push_back({ "pattern", s.displayPattern });
+    for (const SettingId setting : m.page->settings) {
+        switch (setting) {
+        case SettingId::LocalLossRatio:
+            used.push_back({ "local_ratio", s.localLossRatio });
+            break;
+        case SettingId::Formula:
+            for (const FormulaEntry &f : formulas())
+                if (f.id == s.formula)
+                    used.push_back({ "formula", f.name });
+            break;
+        case SettingId::WallThickness:
+            used.push_back({ "wall", s.wallThickness });
+            break;
+        case SettingId::Precision:
+            used.push_back({ "pattern", s.displayPattern });
+            break;
+        case SettingId::UpvcRating:
+            for (const RatingEntry &r : upvcRatings())
+                if (r.id == s.upvcRating)
+                    used.push_back({ "rating", r.name });
+            break;
+        }
+    }
     return used;
 }
 
@@ -135,39 +155,59 @@ const char *partialModeText(int mode)
 
 namespace {
 
-// The partly-full page's mode: the one given, or the one that the flow, slope or velocity
-// given picks; an option that the mode does not read is refused.
-int partialMode(const PipeOptions &o)
+// The inputs of which a mode of the partly-full page reads some: one of them picks the mode.
+struct ModeInput {
+    const char *option;
+    FieldRole role;
+    const std::string &text;
+};
+
+// The mode of a page with modes: the one given, or the one that the only input given of
+// flow, slope and velocity picks (the first mode that reads that input and none of the
+// others); an input that the mode does not read is refused.
+int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
 {
-    const std::pair<const char *, const std::string *> inputs[]
-        = { { "--flow", &o.flow }, { "--slope", &o.slope }, { "--velocity", &o.velocity } };
+    const ModeInput inputs[] = { { "--flow", FieldRole::FlowM3s, o.flow },
+                                 { "--slope", FieldRole::Gradient, o.slope },
+                                 { "--velocity", FieldRole::Velocity, o.velocity } };
     if (o.mode == 0) {
-        int picked = 0;
-        for (int k = 0; k < 3; ++k) {
-            if (inputs[k].second->empty())
+        const ModeInput *given = nullptr;
+        for (const ModeInput &input : inputs) {
+            if (input.text.empty())
                 continue;
-            if (picked != 0)
-                throw UsageError(inputs[k].first,
+            if (given)
+                throw UsageError(input.option,
                                  std::string("give one of --flow, --slope and --velocity, not "
                                              "both this and ")
-                                     + inputs[picked - 1].first
+                                     + given->option
                                      + "; the one given picks the mode (or give --mode)");
-            picked = k + 1;
+            given = &input;
         }
-        if (picked == 0)
+        if (!given)
             throw UsageError("--flow",
-                             "concrete-partial needs one of --flow (mode 1 Q+DN+h/D => v+i), "
-                             "--slope (mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 "
-                             "DN+h/D+v => Q+i)");
-        return picked;
+                             std::string(m.name)
+                                 + " needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
+                                   "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
+                                   "=> Q+i)");
+        for (int mode = 1; mode <= modes; ++mode) {
+            bool only = true;
+            for (const ModeInput &input : inputs)
+                only = only
+                    && modeReads(static_cast<PartialFlowMode>(mode), input.role)
+                        == (&input == given);
+            if (only)
+                return mode;
+        }
+        throw UsageError(given->option, std::string("picks no mode of ") + m.name);
     }
-    if (o.mode < 1 || o.mode > 5)
-        throw UsageError("--mode", std::to_string(o.mode) + " is not a mode from 1 to 5");
+    if (o.mode < 1 || o.mode > modes)
+        throw UsageError(
+            "--mode", std::to_string(o.mode) + " is not a mode from 1 to " + std::to_string(modes));
     if (o.mode <= 3)
-        for (int k = 0; k < 3; ++k)
-            if (k != o.mode - 1 && !inputs[k].second->empty())
-                throw UsageError(inputs[k].first,
-                                 std::string("does not apply to concrete-partial mode ")
+        for (const ModeInput &input : inputs)
+            if (!input.text.empty() && !modeReads(static_cast<PartialFlowMode>(o.mode), input.role))
+                throw UsageError(input.option,
+                                 std::string("does not apply to ") + m.name + " mode "
                                      + partialModeText(o.mode));
     return o.mode;
 }
@@ -184,21 +224,25 @@ PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSetti
 void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings,
                    PageInput &in)
 {
-    const bool full = m.id == Material::ConcreteFull;
-    const bool partial = m.id == Material::ConcretePartial;
-    refuseUnless(full || partial, "--slope", o.slope, "concrete-full and concrete-partial");
-    refuseUnless(partial, "--fill", o.fill, "concrete-partial");
-    refuseUnless(partial, "--velocity", o.velocity, "concrete-partial");
-    if (!partial && o.mode != 0)
-        throw UsageError("--mode", "applies to concrete-partial only");
-    if (full && !o.flow.empty() && !o.slope.empty())
+    refuseUnless(m, FieldRole::Gradient, "--slope", o.slope);
+    refuseUnless(m, FieldRole::FillRatio, "--fill", o.fill);
+    refuseUnless(m, FieldRole::Velocity, "--velocity", o.velocity);
+    const PageFieldEntry *mode = findField(*m.page, FieldRole::Mode);
+    if (!mode && o.mode != 0)
+        throw UsageError("--mode",
+                         "applies to " + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
+                             + " only");
+    // A page with the flow panel and a gradient field computes from one of them.
+    if (!mode && m.page->usesFlowPanel && !o.flow.empty() && !o.slope.empty())
         throw UsageError("--slope",
-                         "concrete-full computes from a flow or from a slope, not from both");
+                         std::string(m.name)
+                             + " computes from a flow or from a slope, not from "
+                               "both");
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
-    if (partial && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
-        throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
-    in.partialMode = partial ? partialMode(o) : 1;
+    if (!m.page->usesFlowPanel && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
+        throw UsageError("--unit", std::string("the ") + m.name + " page takes its flow in m3/s");
+    in.partialMode = mode ? pageMode(o, m, static_cast<int>(mode->options.size())) : 1;
     in.flow = o.flow;
     if (o.size.empty())
         in.size.clear();
@@ -227,9 +271,9 @@ std::vector<Column> fieldColumns(const MaterialInfo &m)
 // The columns of a table or size listing: size, [fill ratio], the fields, 1000i, extras.
 std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Column> &extras)
 {
-    std::vector<Column> columns{ { "size", m.sizeCaption } };
-    if (m.id == Material::ConcretePartial)
-        columns.push_back({ "fill", "充满度 (h/D)" });
+    std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
+    if (const PageFieldEntry *fill = findField(*m.page, FieldRole::FillRatio))
+        columns.push_back({ fieldKey(FieldRole::FillRatio), fill->caption });
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
     columns.push_back(thousandGradientColumn());
@@ -241,7 +285,7 @@ std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Colu
 std::vector<std::string> listingCells(const PageInput &in, const PageResult &result)
 {
     std::vector<std::string> cells{ in.size };
-    if (in.material == Material::ConcretePartial)
+    if (findField(pageEntry(in.material), FieldRole::FillRatio))
         cells.push_back(in.fillRatio);
     appendFieldCells(in.material, result, cells);
     cells.push_back(thousandGradientText(result, in.settings));
@@ -267,37 +311,39 @@ const MaterialInfo &materialNamed(const std::string &name)
 {
     if (const MaterialInfo *m = findMaterial(name))
         return *m;
-    throw UsageError("MATERIAL", "'" + name + "' is not one of " + materialNames());
+    throw notOneOf("MATERIAL", name, pageNames());
 }
 
 FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 {
-    const std::string unit = foldedName(name);
-    if (unit == "m3/h" || unit.empty())
-        return FlowUnit::CubicMetresPerHour;
-    if (unit == "m3/s")
-        return FlowUnit::CubicMetresPerSecond;
-    if (unit == "l/s")
-        return FlowUnit::LitresPerSecond;
-    throw UsageError(option, "'" + name + "' is not one of m3/h, m3/s, l/s");
+    if (name.empty())
+        return flowUnits()[0].id;
+    if (const FlowUnitEntry *unit = findFlowUnit(foldedName(name)))
+        return unit->id;
+    throw notOneOf(option, name, flowUnitNames());
 }
 
 PageSettings pageSettings(const CommonOptions &common)
 {
     PageSettings s;
-    const std::string formula = foldedName(common.formula);
-    if (formula != "shevelev" && formula != "hazen-williams" && formula != "舍维列夫"
-        && formula != "海曾-威廉")
-        throw UsageError("--formula",
-                         "'" + common.formula + "' is not one of shevelev, hazen-williams");
-    s.formula = formula == "hazen-williams" || formula == "海曾-威廉"
-        ? FrictionFormula::HazenWilliams
-        : FrictionFormula::Shevelev;
-    static const std::vector<std::string> ratings{ "0.63", "1.00" };
-    const std::string *rating = matchEntry(ratings, common.rating);
+    // A formula by its name in any case, or by the caption of its option.
+    const std::string folded = foldedName(common.formula);
+    const FormulaEntry *formula = findFormula(folded);
+    for (const FormulaEntry &f : formulas())
+        if (!formula && folded == foldedName(f.caption))
+            formula = &f;
+    if (!formula)
+        throw notOneOf("--formula", common.formula, formulaNames());
+    s.formula = formula->id;
+    // A rating by value, as the sizes are: "1" is "1.00".
+    const std::vector<std::string> ratings = ratingNames();
+    const std::string *ratingText = matchEntry(ratings, common.rating);
+    const RatingEntry *rating = ratingText ? findRating(*ratingText) : nullptr;
     if (!rating)
-        throw UsageError("--rating", "'" + common.rating + "' is not one of 0.63, 1.00 (MPa)");
-    s.upvcRating = *rating == "1.00" ? UpvcRating::Mpa100 : UpvcRating::Mpa063;
+        throw UsageError("--rating",
+                         "'" + common.rating + "' is not one of " + joinNames(ratings, ", ", ", ")
+                             + " (MPa)");
+    s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
     s.wallThickness = common.wall;
@@ -317,7 +363,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const PageInput in = pipeInput(o, m, pageSettings(common));
     checkPipeNumbers(o);
     const PageResult result = calculatePage(in);
-    std::vector<Column> columns{ { "size", m.sizeCaption } };
+    std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
     std::vector<std::string> cells{ in.size };
@@ -346,14 +392,19 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
 int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed(o.material);
-    const bool full = m.id == Material::ConcreteFull;
-    const bool partial = m.id == Material::ConcretePartial;
+    // A table of gradients is the full-flow page's backward calculation.
+    const bool full = m.page->procedure == ProcedureKind::FullFlowConcrete;
+    const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flows.empty() == o.slopes.empty())
         throw UsageError(full ? "" : "--flows",
                          full ? "give either --flows or --slopes" : "is required");
-    refuseUnless(full, "--slopes", o.slopes, "concrete-full");
+    if (!full && !o.slopes.empty())
+        throw UsageError("--slopes", "applies to concrete-full only");
     if (!partial && !o.fills.empty())
-        throw UsageError("--fills", "applies to concrete-partial only");
+        throw UsageError("--fills",
+                         "applies to "
+                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
+                             + " only");
     PipeOptions base;
     base.material = o.material;
     base.unit = o.unit;
@@ -402,11 +453,11 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
 int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed(o.material);
-    const bool partial = m.id == Material::ConcretePartial;
+    const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flow.empty())
         throw UsageError("--flow", "is required");
     if (partial && o.fill.empty())
-        throw UsageError("--fill", "is required for concrete-partial");
+        throw UsageError("--fill", std::string("is required for ") + m.name);
     // A bound of "none" (or none given) leaves that side of the range open.
     auto bound = [](const char *option, const std::string &text, double open) {
         if (text.empty() || foldedName(text) == "none")

@@ -84,7 +84,8 @@ void TestBatch::rows_data()
                         "decimal point; decimal commas are read in batch files whose cells are "
                         "separated by semicolons.\"",
                         "" }
-        << "35.0285" << "row 2, column flow: '1,5' is not a valid floating point value." << 2;
+        << "35.0285"
+        << "row 2, column flow: '1,5' is not a valid floating point value." << 2;
     QTest::addRow("unknown material")
         << header + "granite,50,1,l/s,10\n"
         << 1

@@ -318,13 +318,13 @@ void TestCommands::conventions_data()
     // Echo of what the calculation used, and only the settings that its page reads.
     QTest::addRow("echo, steel") << with(steel10, { "--length", "1000", "--wall", "8" }) << 0 << ""
                                  << "inputs: material steel, size 100, flow 10, unit l/s, length "
-                                    "1000\nsettings: formula shevelev, wall 8, local_ratio 0.3, "
+                                    "1000\nsettings: local_ratio 0.3, formula shevelev, wall 8, "
                                     "pattern 0.####\n";
     QTest::addRow("echo, json")
         << with({ "--format", "json" }, with(steel10, { "--length", "1000" })) << 0 << ""
         << "\"inputs\":{\"material\":\"steel\",\"size\":\"100\",\"flow\":\"10\",\"unit\":"
-           "\"l/s\",\"length\":\"1000\"},\n\"settings\":{\"formula\":\"shevelev\",\"wall\":"
-           "\"10\",\"local_ratio\":\"0.3\",\"pattern\":\"0.####\"}}";
+           "\"l/s\",\"length\":\"1000\"},\n\"settings\":{\"local_ratio\":\"0.3\",\"formula\":"
+           "\"shevelev\",\"wall\":\"10\",\"pattern\":\"0.####\"}}";
     QTest::addRow("echo, plastic reads no formula")
         << A{ "pipe", "plastic", "--size", "50", "--flow", "1" } << 0 << ""
         << "settings: local_ratio 0.3, pattern 0.####";
