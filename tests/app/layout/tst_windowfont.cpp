@@ -28,7 +28,7 @@ const QString kSourceDir = QStringLiteral(VARNHOLT_SOURCE_DIR);
 
 QRawFont embeddedFont()
 {
-    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.otf"));
+    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.ttf"));
     if (!file.open(QIODevice::ReadOnly))
         return QRawFont();
     return QRawFont(file.readAll(), 12);
