@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/pagepictures.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
@@ -9,6 +13,7 @@
 namespace {
 
 constexpr char kPictureProperty[] = "picture";
+constexpr char kGlyphProperty[] = "glyph";
 
 // Gives the picture boxes of page their pictures; a decoded box drops its property, so a
 // page that comes to front again costs only the look-up.
@@ -21,12 +26,51 @@ void decodePicturesOf(QWidget *page)
         const QVariant picture = box->property(kPictureProperty);
         if (!picture.isValid())
             continue;
-        box->setPixmap(QPixmap(picture.toString()));
+        box->setPixmap(QPixmap::fromImage(readPicture(picture.toString())));
         box->setProperty(kPictureProperty, QVariant());
     }
 }
 
+// ":/icons/ok.png" -> ":/icons/ok@2x.png"
+QString doubleSizeOf(const QString &path)
+{
+    QString doubled = path;
+    return doubled.insert(path.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+}
+
 } // namespace
+
+QImage readPicture(const QString &path)
+{
+    const QByteArray format
+        = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "png" : "jpeg";
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false); // this format's decoder, no other plugin asked
+    return reader.read();
+}
+
+QIcon pngIcon(const QStringList &paths)
+{
+    QIcon icon;
+    for (const QString &path : paths) {
+        const QImage image = readPicture(path);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+void setGlyphs(QWidget *form)
+{
+    for (auto *button : form->findChildren<QAbstractButton *>()) {
+        const QString glyph = button->property(kGlyphProperty).toString();
+        if (!glyph.isEmpty())
+            button->setIcon(pngIcon({ glyph, doubleSizeOf(glyph) }));
+    }
+    form->setWindowIcon(pngIcon({ QStringLiteral(":/icons/varnholt16.png"),
+                                  QStringLiteral(":/icons/varnholt32.png"),
+                                  QStringLiteral(":/icons/varnholt64.png") }));
+}
 
 void decodePicturesWhenShown(QTabWidget *pages)
 {

@@ -163,6 +163,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     registerResources();
     loadWindowFont(); // the form's font
     ui->setupUi(this);
+    setGlyphs(this);
     decodePicturesWhenShown(ui->PageControl1);
     compactPageTabs(ui->PageControl1->tabBar(), this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
