@@ -5,7 +5,7 @@
 // (tools/CMakeLists.txt), so this window has every control of the form, with its class,
 // geometry, parent, page, caption, list items and notice text, drawn in the window font set
 // up as the calculator sets it up; and none of the calculator's logic, pictures or aids.
-#include "app/windowfont.h"
+#include "app/window/windowfont.h"
 #include "ui_formfloor.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    setProgramFonts();
+    varnholt::setProgramFonts();
     QWidget window;
     Ui::TForm1 form;
     form.setupUi(&window);
