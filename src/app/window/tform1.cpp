@@ -108,8 +108,7 @@ private:
 // The page captions in the window font at 7 points with the compact tabs; the page control
 // around them takes the same style, so that its pages keep the form's geometry. Every property
 // of the font is the bar's own, so that neither a platform theme's font for tab bars nor a
-// later change of the application font reaches it; captions are never elided, and should
-// they ever overflow the bar, it scrolls.
+// later change of the application font reaches it (the form keeps them from eliding).
 void compactPageTabs(QTabWidget *pages, QObject *styleOwner)
 {
     QTabBar *tabBar = pages->tabBar();
@@ -118,12 +117,15 @@ void compactPageTabs(QTabWidget *pages, QObject *styleOwner)
     font.setPointSize(7);
     font.setResolveMask(QFont::AllPropertiesResolved);
     tabBar->setFont(font);
-    tabBar->setElideMode(Qt::ElideNone);
-    tabBar->setUsesScrollButtons(true);
     auto *style = new CompactTabStyle;
     style->setParent(styleOwner); // outlives the tab bar, which is created before it
     tabBar->setStyle(style);
     pages->setStyle(style);
+    // The form's page control has no scroll buttons, and in this font and style its captions
+    // fit the bar; should they not (a font that is not there), the bar scrolls rather than
+    // putting tabs out of reach.
+    if (tabBar->sizeHint().width() > pages->width())
+        tabBar->setUsesScrollButtons(true);
 }
 
 } // namespace
