@@ -110,6 +110,23 @@ def rename(font):
         names.setName(text, name_id, 1, 0, 0)
 
 
+def one_glyph_per_digit(font):
+    """Drops the 'locl' feature from the default language of every script. In the source it
+    gives Latin, Greek and Cyrillic runs ("m3/h", "n=0.013") other glyphs for the digits and
+    the ellipsis, of the same widths, that no character maps to; Qt's PDF writer maps glyphs
+    back to characters through the character map alone and lost those digits from the sheet's
+    text. Without it a digit is the same glyph wherever it stands. The Chinese, Japanese and
+    Korean language systems keep their forms."""
+    gsub = font["GSUB"].table
+    records = gsub.FeatureList.FeatureRecord
+    for script in gsub.ScriptList.ScriptRecord:
+        default = script.Script.DefaultLangSys
+        if default is not None:
+            default.FeatureIndex = [i for i in default.FeatureIndex
+                                    if records[i].FeatureTag != "locl"]
+            default.FeatureCount = len(default.FeatureIndex)
+
+
 def to_truetype(font):
     """Replaces the CFF outlines by quadratic glyf ones (no instructions), keeping the glyph
     order, the metrics and the layout tables."""
@@ -176,6 +193,7 @@ def build():
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
     rename(font)
+    one_glyph_per_digit(font)
     to_truetype(font)
     OUT_DIR.mkdir(parents=True, exist_ok=True)
     font.recalcTimestamp = False  # the same sources give the same file
