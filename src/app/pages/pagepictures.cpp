@@ -63,7 +63,9 @@ QIcon pngIcon(const QStringList &paths)
     return icon;
 }
 
-void setGlyphs(QWidget *form)
+namespace {
+
+void setGlyphIcons(QWidget *form, bool doubleSize, const std::function<QIcon(const QIcon &)> &fill)
 {
     QHash<QString, QIcon> decoded; // the OK glyph is shared by seven buttons
     for (auto *button : form->findChildren<QAbstractButton *>()) {
@@ -71,13 +73,28 @@ void setGlyphs(QWidget *form)
         if (glyph.isEmpty())
             continue;
         auto icon = decoded.find(glyph);
-        if (icon == decoded.end())
-            icon = decoded.insert(glyph, pngIcon({ glyph, doubleSizeOf(glyph) }));
+        if (icon == decoded.end()) {
+            const QIcon read = pngIcon(doubleSize ? QStringList{ glyph, doubleSizeOf(glyph) }
+                                                  : QStringList{ glyph });
+            icon = decoded.insert(glyph, fill ? fill(read) : read);
+        }
         button->setIcon(*icon);
     }
+}
+
+} // namespace
+
+void setGlyphs(QWidget *form)
+{
+    setGlyphIcons(form, false, nullptr);
     form->setWindowIcon(pngIcon({ QStringLiteral(":/icons/varnholt16.png"),
                                   QStringLiteral(":/icons/varnholt32.png"),
                                   QStringLiteral(":/icons/varnholt64.png") }));
+}
+
+void setDoubleSizeGlyphs(QWidget *form, const std::function<QIcon(const QIcon &)> &fill)
+{
+    setGlyphIcons(form, true, fill);
 }
 
 void decodePicturesWhenShown(QTabWidget *pages)

@@ -9,10 +9,12 @@
 // is built: each picture box of the form names its picture in the dynamic property
 // "picture" (a resource path), and gets its pixmap the first time its page comes to front.
 // Each button with a glyph names its PNG in the dynamic property "glyph"; its double-size
-// image beside it ("name@2x.png") is taken for scaled screens.
+// image beside it ("name@2x.png") is decoded only for scaled screens.
 #pragma once
 
 #include <QStringList>
+
+#include <functional>
 
 class QIcon;
 class QImage;
@@ -28,8 +30,13 @@ QImage readPicture(const QString &path);
 // An icon holding the given PNG images, each at its own size.
 QIcon pngIcon(const QStringList &paths);
 
-// Gives each button of form its glyph and form the program icon in its three sizes.
+// Gives each button of form its glyph at its own size, and form the program icon in its
+// three sizes.
 void setGlyphs(QWidget *form);
+
+// Gives each button of form its glyph with the double-size image as well, each icon passed
+// through fill first (which may add sizes drawn from those two).
+void setDoubleSizeGlyphs(QWidget *form, const std::function<QIcon(const QIcon &)> &fill);
 
 // Decodes the pictures of the page in front now and those of every other page of `pages`
 // when it first comes to front.
