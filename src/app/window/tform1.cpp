@@ -128,6 +128,16 @@ void compactPageTabs(QTabWidget *pages, QObject *styleOwner)
         tabBar->setUsesScrollButtons(true);
 }
 
+// The two tabs of the notice pages keep Fusion's own margins, which fit their narrow control,
+// under a Fusion style of their own for the same reasons as the page tabs.
+void fusionNoticeTabs(QTabWidget *notices, QObject *styleOwner)
+{
+    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
+    style->setParent(styleOwner);
+    notices->tabBar()->setStyle(style);
+    notices->setStyle(style);
+}
+
 } // namespace
 
 // The pictures and icons live in the window library, which is linked statically: register
@@ -188,6 +198,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setGlyphs(this);
     decodePicturesWhenShown(ui->PageControl1);
     compactPageTabs(ui->PageControl1, this);
+    fusionNoticeTabs(ui->PageControl2, this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);

@@ -50,6 +50,7 @@ private slots:
     void layoutHolds();
 
 private:
+    void checkTabsFit(QTabBar *bar);
     QHash<QString, QRect> m_fusionLayout; // the form's own geometry, under Fusion
     QString m_defaultStyle;
 };
@@ -101,12 +102,19 @@ void ThemesTest::layoutHolds()
     QCOMPARE(bar->count(), 8);
     QCOMPARE(QFontInfo(bar->font()).family(), varnholt::kWindowFontFamily);
     QCOMPARE(bar->font().pointSize(), 7);
+    checkTabsFit(bar);
+    checkTabsFit(window.w<QTabWidget>("PageControl2")->tabBar()); // the notice pages
+}
+
+// Each tab of bar is on it, none scrolled off, and the caption is whole where the bar's
+// style places it across the tab.
+void ThemesTest::checkTabsFit(QTabBar *bar)
+{
     const QFontMetrics metrics(bar->font());
     for (int i = 0; i < bar->count(); ++i) {
         const QString caption = bar->tabText(i);
         const QRect tab = bar->tabRect(i);
-        QVERIFY2(bar->rect().contains(tab), qPrintable(caption)); // on the bar, not scrolled off
-        // Where the bar's style places the caption across the tab: whole, not elided.
+        QVERIFY2(bar->rect().contains(tab), qPrintable(caption));
         QStyleOptionTab option;
         option.initFrom(bar);
         option.rect = tab;
