@@ -119,9 +119,9 @@ measure_platform() {
   rm -f "$samples" "$samples.values"
 }
 
-# Inclusive instructions of the phases of a start, from callgrind output file $1: loading and
-# relocating the libraries, the application object, the fonts, building the window, showing
-# it and the event loop up to the end of the first paint.
+# Inclusive instructions of the phases of a start of program $2, from callgrind output file
+# $1: loading and relocating the libraries, the application object, the fonts, building the
+# window, showing it and the event loop up to the end of the first paint.
 phases() {
   local annotated
   annotated=$(callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null)
@@ -132,13 +132,17 @@ phases() {
   phase "loading and relocation" ":_dl_start "
   phase "QApplication" ":QApplication::QApplication\\(int&"
   phase "fonts (setProgramFonts)" ":(varnholt::)?setProgramFonts\\(\\)"
-  phase "building the window (TForm1)" ":varnholt::TForm1::TForm1\\("
-  phase "  of which the form (setupUi)" ":Ui_TForm1::setupUi\\("
-  phase "  of which the window aids" ":varnholt::installWindowAids\\("
-  phase "  of which glyphs and icon" ":varnholt::setGlyphs\\("
-  phase "  of which the first picture" ":varnholt::decodePicturesWhenShown\\("
+  if [ "$2" = varnholt ]; then
+    phase "building the window (TForm1)" ":varnholt::TForm1::TForm1\\("
+    phase "  of which the form (setupUi)" ":Ui_TForm1::setupUi\\("
+    phase "  of which the tab bar's size" ":QTabBar::sizeHint\\(\\) const "
+    phase "  of which glyphs and icon" ":varnholt::setGlyphs\\("
+    phase "  of which the first picture" ":varnholt::decodePicturesWhenShown\\("
+    phase "  of which the window aids" ":varnholt::installWindowAids\\("
+  else
+    phase "building the window (setupUi)" ":Ui_TForm1::setupUi\\("
+  fi
   phase "showing it (show)" ":QWidget::show\\(\\) "
-  phase "  of which the tab bar's size" ":QTabBar::sizeHint\\(\\) const "
   phase "event loop to the first paint" ":QApplication::exec\\(\\) "
 }
 
@@ -154,7 +158,7 @@ count_instructions() {
       sed -n -E 's/.*Collected : ([0-9]+).*/\1/p')
     count[$name]=$collected
     printf '  %-28s %14s\n' "${title[$name]}" "$collected"
-    if [ "$name" = d ] || [ "$name" = varnholt ]; then phases "$out"; fi
+    if [ "$name" = d ] || [ "$name" = varnholt ]; then phases "$out" "$name"; fi
     rm -f "$out"
   done
   awk -v v="${count[varnholt]}" -v d="${count[d]}" \
