@@ -74,9 +74,16 @@ def platform_strings():
 
 
 def wanted_characters():
-    """Printable ASCII and every non-ASCII character of the sources (the same rule as the
-    window font test)."""
+    """Printable ASCII, the Latin-1 letters and every non-ASCII character of the sources (the
+    window font test checks the first and the last).
+
+    The Latin-1 letters (and the ligature oe) make fontconfig count the font as one for
+    English: Qt then takes it as a Latin font and draws Han and Latin characters of one size
+    through one font engine, where it would set up a second engine, through fontconfig, for
+    the Han characters of every size."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
+    chars.update(chr(c) for c in range(0xC0, 0x100) if chr(c).isalpha())
+    chars.update("\u0152\u0153")
     for path in sorted(SOURCES.rglob("*")):
         if (path.suffix in SOURCE_SUFFIXES or path == PLATFORM_STRINGS) and path.is_file():
             chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
