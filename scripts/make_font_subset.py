@@ -45,7 +45,7 @@ PLATFORM_STRINGS = OUT_DIR / "platformstrings.txt"
 QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
 LCONVERT = pathlib.Path("/usr/lib/qt6/bin/lconvert")
 # The largest distance, in font units (1000 to the em), of a quadratic outline from the cubic
-# one it replaces: a fiftieth of a pixel at the window's 11-pixel size.
+# one it replaces: under a hundredth of a pixel at the window's 11-pixel size.
 QUADRATIC_TOLERANCE = 0.5
 # The translation contexts of what the window shows of Qt's own: the menus of the fields,
 # the file dialog and its model, the standard buttons and shortcuts' names.
