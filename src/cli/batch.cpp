@@ -13,7 +13,6 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -313,7 +312,6 @@ public:
 
     void computeBlock(Block &block, bool firstBlock)
     {
-        block.out->clear();
         for (std::size_t r = 0; r < block.rows.size(); ++r)
             computeRow(block, block.rows[r], firstBlock && r == 0);
     }
