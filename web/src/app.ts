@@ -61,6 +61,8 @@ export class App {
     this.wireKeyboard();
     this.wireCopy();
     this.startNotices();
+    // The keyboard starts on the tab control, as in the window.
+    this.tabs().find((t) => t.tabIndex === 0)?.focus();
     this.doc.documentElement.dataset.ready = "true";
   }
 
@@ -81,7 +83,6 @@ export class App {
   private localise(): void {
     const ratio = this.input("Edit7_1");
     ratio.value = localNumberText(ratio.value, this.locale);
-    ratio.defaultValue = ratio.value;
     const fill = this.el<HTMLSelectElement>("ComboBox5_3");
     for (const option of Array.from(fill.options)) option.text = localNumberText(option.text, this.locale);
   }
@@ -243,10 +244,10 @@ export class App {
     const text = labelled
       ? labelled
           .split(" ")
-          .map((l) => this.el(l).textContent ?? "")
+          .map((l) => (this.el(l).textContent ?? "").trim().replace(/[：:]+$/, ""))
           .join(" ")
       : (control.getAttribute("aria-label") ?? id);
-    return text.trim().replace(/[：:]+$/, "").trim();
+    return text.trim();
   }
 
   // --- the flow panel ----------------------------------------------------------------------
@@ -324,39 +325,28 @@ export class App {
   // --- copy ----------------------------------------------------------------------------------
 
   // The page's caption, then "caption<TAB>value" lines: the inputs (the flow panel's first),
-  // the settings that its calculation reads and the results, as shown.
+  // the settings that its calculation reads and the results, every text as shown.
   copyText(page: CalculatorPage): string {
-    const tab = this.el(`${page.sheet}-tab`).textContent ?? "";
-    const lines = [tab];
-    const value = (id: string) => {
-      const c = this.el(id);
-      if (c.getAttribute("role") === "group") {
-        const checked = c.querySelector<HTMLInputElement>("input:checked");
-        return checked ? (checked.parentElement?.textContent ?? "").trim() : "";
-      }
-      return (c as HTMLInputElement).value;
+    const groupValue = (id: string) => {
+      const checked = this.el(id).querySelector<HTMLInputElement>("input:checked");
+      return checked ? (checked.parentElement?.textContent ?? "").trim() : "";
     };
-    const caption = (id: string) => {
+    const line = (id: string) => {
       const c = this.el(id);
-      if (c.getAttribute("role") === "group") return (this.el(`${id}-caption`).textContent ?? "").replace(/[：:]+$/, "");
-      return this.captionOf(id);
+      if (c.getAttribute("role") === "group")
+        return `${(this.el(`${id}-caption`).textContent ?? "").replace(/[：:]+$/, "")}\t${groupValue(id)}`;
+      return `${this.captionOf(id)}\t${(c as HTMLInputElement).value}`;
     };
-    const written = new Set(Object.values(page.fields));
-    const inputs: string[] = [];
-    const results: string[] = [];
-    if (page.usesFlowPanel) inputs.push(flowPanel.m3h, flowPanel.m3s, flowPanel.ls);
-    if (page.partial) inputs.push(...[page.partial.flow, page.size, page.partial.fillRatio, page.partial.velocity, page.partial.gradient].filter((id) => !this.input(id).disabled));
-    else inputs.push(page.size);
-    inputs.push(page.length);
-    for (const id of Object.values(page.fields)) {
-      if (!id || inputs.includes(id) || id.startsWith("Edit1_1")) continue;
-      results.push(id);
+    const lines = [this.el(`${page.sheet}-tab`).textContent ?? ""];
+    if (page.usesFlowPanel) for (const id of [flowPanel.m3h, flowPanel.m3s, flowPanel.ls]) lines.push(line(id));
+    const enabled = (id: string) => !(this.el(id) as HTMLInputElement).disabled;
+    for (const row of page.rows) {
+      if (row.kind === "mode") lines.push(`计算类型\t${groupValue(row.id)}`);
+      else if (row.kind === "input" || (row.kind === "bymode" && enabled(row.id))) lines.push(line(row.id));
     }
-    if (page.partial) for (const id of [page.partial.flow, page.partial.velocity, page.partial.gradient]) if (this.input(id).disabled && !results.includes(id)) results.unshift(id);
-    void written;
-    for (const id of inputs) lines.push(`${caption(id)}\t${value(id)}`);
-    for (const id of page.settings) lines.push(`${caption(id)}\t${value(id)}`);
-    for (const id of results) lines.push(`${caption(id)}\t${value(id)}`);
+    for (const id of page.settings) lines.push(line(id));
+    for (const row of page.rows)
+      if (row.kind === "result" || (row.kind === "bymode" && !enabled(row.id))) lines.push(line(row.id));
     return lines.join("\n") + "\n";
   }
 

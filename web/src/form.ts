@@ -38,6 +38,7 @@ export interface RenderExtras {
   lists: Record<string, string[]>;
   pictures: Record<string, string>;
   names?: Record<string, string>;
+  labelledBy?: Record<string, string[]>;
 }
 
 const escapes: Record<string, string> = {
@@ -148,8 +149,14 @@ class Renderer {
   private children(w: Widget, group: string | undefined): string {
     const kids = w.children ?? [];
     const labels = fieldLabels(kids);
+    // A field without a caption of its own is named by its group box.
+    const fallback = w.class === "QGroupBox" ? [`${w.name}-caption`] : [];
+    const named = (c: Widget) => {
+      const own = this.extras.labelledBy?.[c.name] ?? labels.get(c.name) ?? [];
+      return own.length ? own : fallback;
+    };
     return inTabOrder(kids, this.order)
-      .map((c) => this.widget(c, labels.get(c.name) ?? [], group))
+      .map((c) => this.widget(c, named(c), group))
       .join("");
   }
 

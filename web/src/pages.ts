@@ -13,7 +13,10 @@ export interface CalculatorPage {
   gradientInput?: string; // full flow: the gradient field, read when no flow is given
   partial?: { flow: string; velocity: string; gradient: string; fillRatio: string; modes: string[] };
   fields: Partial<Record<PageFieldName, string>>; // where each written field goes
-  settings: string[]; // the settings rows that the copy lists: captions' and values' ids
+  // The page's captioned values top to bottom: inputs, results, or (partial flow) decided by
+  // the mode, which enables its inputs; "mode" is the group of the mode buttons.
+  rows: { id: string; kind: "input" | "result" | "bymode" | "mode" }[];
+  settings: string[]; // the settings that its calculation reads, by the ids of their values
 }
 
 export const flowPanel = { m3h: "Edit1_1", m3s: "Edit1_12", ls: "Edit1_13" };
@@ -56,6 +59,11 @@ function pressure(
       LocalLoss: local,
       TotalLoss: total,
     },
+    rows: [
+      { id: size, kind: "input" },
+      { id: length, kind: "input" },
+      ...results.map((id) => ({ id, kind: "result" as const })),
+    ],
     settings,
   };
 }
@@ -96,6 +104,18 @@ export const calculatorPages: CalculatorPage[] = [
       LocalLoss: "Edit5_7",
       TotalLoss: "Edit5_8",
     },
+    rows: [
+      { id: "Panel5_1", kind: "mode" },
+      { id: "Edit5_1", kind: "bymode" },
+      { id: "ComboBox5_2", kind: "bymode" },
+      { id: "ComboBox5_3", kind: "bymode" },
+      { id: "Edit5_4", kind: "bymode" },
+      { id: "Edit5_5", kind: "bymode" },
+      { id: "Edit5_9", kind: "input" },
+      { id: "Edit5_6", kind: "result" },
+      { id: "Edit5_7", kind: "result" },
+      { id: "Edit5_8", kind: "result" },
+    ],
     settings: [ratio, precision],
   },
   pressure("TabSheet6", "plastic", "BitBtn5", "ComboBox6_1", "Edit6_3", ["Edit6_4", "Edit6_8", "Edit6_5", "Edit6_6", "Edit6_7"], [ratio, precision]),

@@ -12,7 +12,7 @@ export function prerender(form: Form, core: Core, pictures: Record<string, strin
   const titles = new Map<string, string>();
   const walk = (w: Form["children"]) => {
     for (const c of w ?? []) {
-      for (const p of c.children ?? []) if (p.title) for (const m of p.children ?? []) titles.set(m.name, p.title);
+      for (const p of c.children ?? []) if (p.title) for (const m of p.children ?? []) if (m.class === "QPlainTextEdit") titles.set(m.name, p.title);
       walk(c.children);
     }
   };
@@ -22,5 +22,7 @@ export function prerender(form: Form, core: Core, pictures: Record<string, strin
     "UpDown1-down": "壁厚减一",
   };
   for (const [memo, title] of titles) names[memo] = title;
-  return renderForm(form, { lists, pictures, names }) + boxMarkup;
+  // The flow panel's caption stands before all three of its fields, each under its unit.
+  const labelledBy = { Edit1_1: ["Label1_1", "Label1_11"], Edit1_12: ["Label1_1", "Label1_12"], Edit1_13: ["Label1_1", "Label1_13"] };
+  return renderForm(form, { lists, pictures, names, labelledBy }) + boxMarkup;
 }

@@ -35,7 +35,7 @@ def widget(node):
         if name == "geometry":
             g = prop_value(prop)
             out.update(x=g["x"], y=g["y"], w=g["width"], h=g["height"])
-        elif name in ("text", "toolTip", "plainText", "picture"):
+        elif name in ("text", "title", "toolTip", "plainText", "picture"):
             out[name] = prop_value(prop)
         elif name in ("enabled", "checked", "editable", "wordWrap", "scaledContents"):
             out[name] = prop_value(prop)
