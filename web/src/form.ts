@@ -201,6 +201,7 @@ class Renderer {
       case "QPlainTextEdit":
         return `<textarea class="memo" id="${w.name}" aria-label="${escapeHtml(this.extras.names?.[w.name] ?? w.name)}"${g}>${escapeHtml(w.plainText ?? "")}</textarea>`;
       case "UpDownButton":
+      case "varnholt::UpDownButton":
         return (
           `<span class="updown" id="${w.name}"${g}>` +
           `<button type="button" tabindex="-1" class="up" aria-label="${escapeHtml(this.extras.names?.[`${w.name}-up`] ?? "+")}">▲</button>` +
