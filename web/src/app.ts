@@ -63,7 +63,9 @@ export class App {
     this.startNotices();
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
-    this.doc.documentElement.dataset.ready = "true";
+    const root = this.doc.documentElement;
+    root.dataset.readyAt = String(this.doc.defaultView?.performance.now() ?? 0);
+    root.dataset.ready = "true";
   }
 
   // --- the settings page -------------------------------------------------------------------
