@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The window's behaviour on the rendered form: the OK buttons run their page's procedure in
-// the core and replay its outcome into the fields and the message box; the flow panel, the
-// partial-flow modes, the settings page, Enter for OK, the tabs and the copy of a page.
+// The window's behaviour on the rendered form, driven by the core's page catalogue: the OK
+// buttons run their page's procedure in the core and replay its outcome into the fields and
+// the message box; the flow panel, the partial-flow modes, the settings page, Enter for OK,
+// the tabs and the copy of a page.
 
-import type { Core, PageOutcome, SettingsTexts } from "./core";
-import { calculatorPages, flowPanel, flowPanelControls, type CalculatorPage } from "./pages";
+import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
 import { MessageBox } from "./messagebox";
 
 // The user's separators, as the window takes them from the regional settings.
@@ -26,16 +26,34 @@ export function localNumberText(pointText: string, locale: NumberLocale): string
   return pointText.split(".").join(locale.decimalSeparator);
 }
 
+// The flow panel's controls that rest while the partial-flow page is shown, in the window's
+// order: the caption and unit labels, the two buttons, the three fields.
+function restingFlowControls(catalogue: Catalogue): string[] {
+  const panel = catalogue.flowPanel;
+  return [
+    panel.caption,
+    ...panel.units.map((u) => u.unitControl),
+    panel.clearButton,
+    panel.convertButton,
+    ...panel.units.map((u) => u.control),
+  ];
+}
+
+const withoutColon = (text: string) => text.trim().replace(/[：:]+$/, "").trim();
+
 export class App {
   private readonly box: MessageBox;
   private readonly announcer: HTMLElement;
   private readonly defaults = new Map<string, string | boolean>();
+  readonly catalogue: Catalogue;
+  lastCopy = "";
 
   constructor(
     private readonly doc: Document,
     private readonly core: Core,
     private readonly locale: NumberLocale,
   ) {
+    this.catalogue = core.catalogue();
     this.box = new MessageBox(doc);
     this.announcer = this.el("Announcer");
   }
@@ -46,8 +64,12 @@ export class App {
     return e as T;
   }
 
-  input(id: string): HTMLInputElement | HTMLSelectElement {
+  private field(id: string): HTMLInputElement | HTMLSelectElement {
     return this.el<HTMLInputElement | HTMLSelectElement>(id);
+  }
+
+  private checked(id: string): boolean {
+    return this.el<HTMLInputElement>(id).checked;
   }
 
   start(): void {
@@ -68,48 +90,72 @@ export class App {
     root.dataset.ready = "true";
   }
 
+  // Runs every page's procedure once on its first size, its results discarded: the first run
+  // of the core's code pays for its compilation, which is better spent while the user reads
+  // the page than on the first OK.
+  warmUp(): void {
+    for (const page of this.catalogue.pages) {
+      const texts: PageTexts = { flow_m3h: "1", flow_m3s: "0.001", size: page.sizes[0] ?? "", length: "1", fill: this.catalogue.fillRatios[0] ?? "", mode: 1 };
+      this.core.calculate(page.name, texts, { ...this.settings(), decimalSeparator: ".", thousandSeparator: "," });
+    }
+  }
+
   // --- the settings page -------------------------------------------------------------------
 
+  private setting(id: string) {
+    const s = this.catalogue.settingsPage.settings.find((e) => e.id === id);
+    if (!s) throw new Error(`no setting ${id}`);
+    return s;
+  }
+
   settings(): SettingsTexts {
+    const page = this.catalogue.settingsPage;
+    const chosen = (list: { name: string; control: string }[]) => list.find((o) => this.checked(o.control))?.name ?? "";
     return {
-      localLossRatio: this.input("Edit7_1").value,
-      wallThickness: this.input("Edit7_2").value,
-      formula: this.el<HTMLInputElement>("RadioButton7_2").checked ? "hazen-williams" : "shevelev",
-      rating: this.el<HTMLInputElement>("RadioButton7_4").checked ? "1.00" : "0.63",
-      pattern: this.input("ComboBox7_1").value,
+      localLossRatio: this.field(this.setting("localLossRatio").control).value,
+      wallThickness: this.field(this.setting("wallThickness").control).value,
+      formula: chosen(page.formulas),
+      rating: chosen(page.ratings),
+      // The pattern in force is the text that the pick list shows.
+      pattern: this.field(this.setting("precision").control).value,
       decimalSeparator: this.locale.decimalSeparator,
       thousandSeparator: this.locale.thousandSeparator,
     };
   }
 
   private localise(): void {
-    const ratio = this.input("Edit7_1");
+    const ratio = this.field(this.setting("localLossRatio").control);
     ratio.value = localNumberText(ratio.value, this.locale);
-    const fill = this.el<HTMLSelectElement>("ComboBox5_3");
-    for (const option of Array.from(fill.options)) option.text = localNumberText(option.text, this.locale);
+    for (const page of this.catalogue.pages) {
+      const fill = page.fields.find((f) => f.key === "fill");
+      if (!fill) continue;
+      for (const option of Array.from(this.el<HTMLSelectElement>(fill.control).options))
+        option.text = localNumberText(option.text, this.locale);
+    }
   }
 
+  // The settings as the form holds them at start: what Default Value restores.
   private rememberDefaults(): void {
-    for (const id of ["Edit7_1", "Edit7_2", "ComboBox7_1"]) this.defaults.set(id, this.input(id).value);
-    for (const id of ["RadioButton7_1", "RadioButton7_2", "RadioButton7_3", "RadioButton7_4"])
-      this.defaults.set(id, this.el<HTMLInputElement>(id).checked);
+    for (const s of this.catalogue.settingsPage.settings) {
+      if (s.options.length) for (const o of s.options) this.defaults.set(o, this.checked(o));
+      else this.defaults.set(s.control, this.field(s.control).value);
+    }
   }
 
   private wireSettings(): void {
-    this.el("Button7_1").addEventListener("click", () => {
-      // In the window's order: ratio, wall, the formula and rating buttons, the pattern.
-      for (const id of ["Edit7_1", "Edit7_2"]) this.input(id).value = this.defaults.get(id) as string;
-      for (const id of ["RadioButton7_1", "RadioButton7_2", "RadioButton7_3", "RadioButton7_4"])
-        this.el<HTMLInputElement>(id).checked = this.defaults.get(id) as boolean;
-      this.input("ComboBox7_1").value = this.defaults.get("ComboBox7_1") as string;
+    const page = this.catalogue.settingsPage;
+    this.el(page.defaultButton).addEventListener("click", () => {
+      for (const [id, value] of this.defaults) {
+        if (typeof value === "boolean") this.el<HTMLInputElement>(id).checked = value;
+        else this.field(id).value = value;
+      }
     });
-    const wall = this.input("Edit7_2") as HTMLInputElement;
+    const wall = this.field(this.setting("wallThickness").control) as HTMLInputElement;
     const step = (by: number) => {
       const shown = Number.parseInt(wall.value, 10);
-      const from = Number.isFinite(shown) ? shown : 10;
-      wall.value = String(Math.min(14, Math.max(4, from + by)));
+      wall.value = String(Math.min(14, Math.max(4, (Number.isFinite(shown) ? shown : 10) + by)));
     };
-    const updown = this.el("UpDown1");
+    const updown = wall.parentElement!.querySelector(".updown")!;
     updown.querySelector(".up")!.addEventListener("click", () => step(1));
     updown.querySelector(".down")!.addEventListener("click", () => step(-1));
     wall.addEventListener("keydown", (e) => {
@@ -140,10 +186,11 @@ export class App {
       tab.tabIndex = mine ? 0 : -1;
       this.el(tab.getAttribute("aria-controls")!).hidden = !mine;
     }
-    // The partial-flow page has a flow field of its own: the panel's inputs rest meanwhile.
-    if (before === "TabSheet5" || sheet === "TabSheet5") {
-      const disabled = sheet === "TabSheet5";
-      for (const id of flowPanelControls) {
+    // A page with a flow field of its own rests the flow panel's inputs while it is shown.
+    const ownFlow = (tab: string) => this.catalogue.pages.some((p) => p.tab === tab && !p.usesFlowPanel);
+    if (ownFlow(before) !== ownFlow(sheet)) {
+      const disabled = ownFlow(sheet);
+      for (const id of restingFlowControls(this.catalogue)) {
         const c = this.el(id);
         if (c instanceof HTMLInputElement || c instanceof HTMLButtonElement) c.disabled = disabled;
         else c.classList.toggle("disabled", disabled);
@@ -165,7 +212,7 @@ export class App {
       });
     });
     // The notice area's own tabs.
-    const notices = Array.from(this.el("PageControl2").querySelectorAll<HTMLElement>('[role="tab"]'));
+    const notices = Array.from(this.doc.querySelectorAll<HTMLElement>(`#${this.catalogue.settingsPage.notices[0]} [role="tab"]`));
     for (const tab of notices)
       tab.addEventListener("click", () => {
         for (const other of notices) {
@@ -178,51 +225,47 @@ export class App {
   }
 
   private wirePages(): void {
-    for (const page of calculatorPages) this.el(page.ok).addEventListener("click", () => this.calculate(page));
+    for (const page of this.catalogue.pages)
+      this.el(page.okButton).addEventListener("click", () => this.calculate(page));
+  }
+
+  // The number of the checked option of a mode group; 0 when none is.
+  private mode(options: string[]): number {
+    return options.findIndex((o) => this.checked(o)) + 1;
   }
 
   // Reads the page's texts, runs its procedure and replays what it wrote and told.
-  calculate(page: CalculatorPage): PageOutcome {
-    const v = (id: string) => this.input(id).value;
-    const texts = page.partial
-      ? {
-          flowM3s: v(page.partial.flow),
-          velocity: v(page.partial.velocity),
-          gradient: v(page.partial.gradient),
-          fillRatio: this.pointText(page.partial.fillRatio),
-          mode: page.partial.modes.findIndex((m) => this.el<HTMLInputElement>(m).checked) + 1,
-        }
-      : {
-          flowM3h: v(flowPanel.m3h),
-          flowM3s: v(flowPanel.m3s),
-          flowLs: v(flowPanel.ls),
-          gradient: page.gradientInput ? v(page.gradientInput) : "",
-        };
-    const outcome = this.core.calculate(
-      page.procedure,
-      { ...texts, size: v(page.size), length: v(page.length) },
-      this.settings(),
-    );
-    this.replay(outcome, page.fields);
+  calculate(page: CataloguePage): PageOutcome {
+    const texts: PageTexts = {};
+    const controls = new Map<string, string>();
+    if (page.usesFlowPanel)
+      for (const unit of this.catalogue.flowPanel.units) {
+        texts[unit.key] = this.field(unit.control).value;
+        controls.set(unit.key, unit.control);
+      }
+    for (const f of page.fields) {
+      if (f.options.length) {
+        texts.mode = this.mode(f.options);
+        continue;
+      }
+      texts[f.key] = this.field(f.control).value;
+      controls.set(f.key, f.control);
+    }
+    const outcome = this.core.calculate(page.name, texts, this.settings());
+    this.replay(outcome, controls);
     return outcome;
   }
 
-  // A fill ratio is picked from the list as shown; the core reads it with the page's separator.
-  private pointText(id: string): string {
-    const list = this.el<HTMLSelectElement>(id);
-    return list.selectedIndex > 0 ? list.options[list.selectedIndex].text : "";
-  }
-
-  private replay(outcome: PageOutcome, fields: Partial<Record<string, string>>): void {
+  private replay(outcome: PageOutcome, controls: Map<string, string>): void {
     const written: string[] = [];
     for (const event of outcome.events) {
       if (event.kind === "notice") {
         this.box.show(event.text);
         continue;
       }
-      const id = fields[event.field];
+      const id = controls.get(event.key);
       if (!id) continue;
-      this.input(id).value = event.text;
+      this.field(id).value = event.text;
       written.push(`${this.captionOf(id)} ${event.text}`);
     }
     if (outcome.end !== "done") {
@@ -239,37 +282,33 @@ export class App {
     this.announcer.append(this.doc.createTextNode(text));
   }
 
-  // The caption of a control as its labels name it, without the trailing colon.
+  // The caption of a control as its labels name it, without the trailing colons.
   captionOf(id: string): string {
     const control = this.el(id);
     const labelled = control.getAttribute("aria-labelledby");
-    const text = labelled
-      ? labelled
-          .split(" ")
-          .map((l) => (this.el(l).textContent ?? "").trim().replace(/[：:]+$/, ""))
-          .join(" ")
-      : (control.getAttribute("aria-label") ?? id);
-    return text.trim();
+    if (!labelled) return control.getAttribute("aria-label") ?? id;
+    return labelled
+      .split(" ")
+      .map((l) => withoutColon(this.el(l).textContent ?? ""))
+      .join(" ");
   }
 
   // --- the flow panel ----------------------------------------------------------------------
 
   private wireFlowPanel(): void {
-    this.el("Button1").addEventListener("click", () => {
-      for (const id of [flowPanel.m3h, flowPanel.m3s, flowPanel.ls]) this.input(id).value = "";
+    const panel = this.catalogue.flowPanel;
+    this.el(panel.clearButton).addEventListener("click", () => {
+      for (const unit of panel.units) this.field(unit.control).value = "";
     });
-    this.el("Button2").addEventListener("click", () => {
-      const outcome = this.core.calculate(
-        "flow",
-        { flowM3h: this.input(flowPanel.m3h).value, flowM3s: this.input(flowPanel.m3s).value, flowLs: this.input(flowPanel.ls).value },
-        this.settings(),
-      );
-      this.replay(outcome, { FlowM3h: flowPanel.m3h, FlowM3s: flowPanel.m3s, FlowLs: flowPanel.ls });
+    this.el(panel.convertButton).addEventListener("click", () => {
+      const texts: PageTexts = {};
+      for (const unit of panel.units) texts[unit.key] = this.field(unit.control).value;
+      this.replay(this.core.convert(texts, this.settings()), new Map(panel.units.map((u) => [u.key, u.control])));
     });
-    // A click into a flow field selects its whole text, as does entering any field by the
-    // keyboard.
-    for (const id of [flowPanel.m3h, flowPanel.m3s, flowPanel.ls]) {
-      const field = this.input(id) as HTMLInputElement;
+    // A click into a flow field selects its whole text, as entering any field by the
+    // keyboard does.
+    for (const unit of panel.units) {
+      const field = this.field(unit.control) as HTMLInputElement;
       field.addEventListener("click", () => field.select());
     }
     let byKeyboard = false;
@@ -286,81 +325,77 @@ export class App {
 
   // --- the partial-flow modes ----------------------------------------------------------------
 
+  // Each mode option enables the fields that its mode reads and disables the others.
   private wirePartialModes(): void {
-    const page = calculatorPages.find((p) => p.partial)!;
-    const partial = page.partial!;
-    partial.modes.forEach((id, i) => {
-      this.el(id).addEventListener("click", () => {
-        const on = this.core.partialModeInputs(i + 1);
-        this.input(partial.flow).disabled = !on.flow;
-        this.input(page.size).disabled = !on.size;
-        this.input(partial.fillRatio).disabled = !on.fillRatio;
-        this.input(partial.velocity).disabled = !on.velocity;
-        this.input(partial.gradient).disabled = !on.gradient;
-      });
-    });
+    for (const page of this.catalogue.pages) {
+      const group = page.fields.find((f) => f.options.length);
+      if (!group) continue;
+      const switched = page.fields.filter((f) => f.use === "bymode");
+      group.options.forEach((option, i) =>
+        this.el(option).addEventListener("click", () => {
+          for (const f of switched) this.field(f.control).disabled = !this.core.modeReads(i + 1, f.key);
+        }),
+      );
+    }
   }
 
   // --- the keyboard --------------------------------------------------------------------------
 
   private wireKeyboard(): void {
-    this.el("Form1").addEventListener("keydown", (e) => {
+    const form = this.el("Form1");
+    form.addEventListener("keydown", (e) => {
       if (e.key !== "Enter" || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       const t = e.target as HTMLElement;
+      // On a button Enter presses that button; in the notice texts it starts a new line.
       if (t instanceof HTMLButtonElement || t instanceof HTMLTextAreaElement) return;
-      // Enter picks from an open list first; a closed list, a field or a radio button runs OK.
-      const page = calculatorPages.find((p) => p.sheet === this.shownSheet());
+      const page = this.catalogue.pages.find((p) => p.tab === this.shownSheet());
       if (!page) return;
       e.preventDefault();
-      this.el<HTMLButtonElement>(page.ok).click();
+      this.el<HTMLButtonElement>(page.okButton).click();
     });
-    // C alone on the tab control or a button closes, as Alt+C does anywhere (accesskey).
-    this.el("Form1").addEventListener("keydown", (e) => {
+    // C alone on the tab control, a button or an option closes, as Alt+C does anywhere.
+    form.addEventListener("keydown", (e) => {
       const t = e.target as HTMLElement;
       if ((e.key === "c" || e.key === "C") && !e.ctrlKey && !e.altKey && !e.metaKey)
-        if (t instanceof HTMLButtonElement || (t instanceof HTMLInputElement && t.type === "radio")) {
-          this.el("BitBtn0").click();
-        }
+        if (t instanceof HTMLButtonElement || (t instanceof HTMLInputElement && t.type === "radio")) this.el("BitBtn0").click();
     });
   }
 
   // --- copy ----------------------------------------------------------------------------------
 
   // The page's caption, then "caption<TAB>value" lines: the inputs (the flow panel's first),
-  // the settings that its calculation reads and the results, every text as shown.
-  copyText(page: CalculatorPage): string {
-    const groupValue = (id: string) => {
-      const checked = this.el(id).querySelector<HTMLInputElement>("input:checked");
-      return checked ? (checked.parentElement?.textContent ?? "").trim() : "";
+  // the settings that its calculation reads and the results, every text as shown. On the
+  // partial-flow page the mode decides: the fields it enables are inputs, the others results.
+  copyText(page: CataloguePage): string {
+    const optionText = (options: string[]) => {
+      const on = options.find((o) => this.checked(o));
+      return on ? (this.el(on).parentElement?.textContent ?? "").trim() : "";
     };
-    const line = (id: string) => {
-      const c = this.el(id);
-      if (c.getAttribute("role") === "group")
-        return `${(this.el(`${id}-caption`).textContent ?? "").replace(/[：:]+$/, "")}\t${groupValue(id)}`;
-      return `${this.captionOf(id)}\t${(c as HTMLInputElement).value}`;
-    };
-    const lines = [this.el(`${page.sheet}-tab`).textContent ?? ""];
-    if (page.usesFlowPanel) for (const id of [flowPanel.m3h, flowPanel.m3s, flowPanel.ls]) lines.push(line(id));
-    const enabled = (id: string) => !(this.el(id) as HTMLInputElement).disabled;
-    for (const row of page.rows) {
-      if (row.kind === "mode") lines.push(`计算类型\t${groupValue(row.id)}`);
-      else if (row.kind === "input" || (row.kind === "bymode" && enabled(row.id))) lines.push(line(row.id));
+    const value = (id: string) => (this.field(id) as HTMLInputElement).value;
+    const lines = [page.caption];
+    if (page.usesFlowPanel)
+      for (const unit of this.catalogue.flowPanel.units) lines.push(`${this.captionOf(unit.control)}\t${value(unit.control)}`);
+    const isInput = (f: CataloguePage["fields"][number]) =>
+      f.use === "read" || (f.use === "bymode" && !this.field(f.control).disabled);
+    for (const f of page.fields.filter(isInput))
+      lines.push(`${f.caption}\t${f.options.length ? optionText(f.options) : value(f.control)}`);
+    for (const id of page.settings) {
+      const s = this.setting(id);
+      const caption = this.doc.getElementById(`${s.captionControl}-caption`) ?? this.el(s.captionControl);
+      lines.push(`${withoutColon(caption.textContent ?? "")}\t${s.options.length ? optionText(s.options) : value(s.control)}`);
     }
-    for (const id of page.settings) lines.push(line(id));
-    for (const row of page.rows)
-      if (row.kind === "result" || (row.kind === "bymode" && !enabled(row.id))) lines.push(line(row.id));
+    for (const f of page.fields.filter((f) => !isInput(f))) lines.push(`${f.caption}\t${value(f.control)}`);
     return lines.join("\n") + "\n";
   }
 
   private wireCopy(): void {
     const menu = this.el("CopyMenu");
     const item = this.el<HTMLButtonElement>("CopyCalculation");
-    let page: CalculatorPage | undefined;
+    let page: CataloguePage | undefined;
     const close = () => (menu.hidden = true);
-    for (const p of calculatorPages) {
-      this.el(p.sheet).addEventListener("contextmenu", (e) => {
-        const t = e.target as HTMLElement;
-        if (t.closest("input, select, button, textarea")) return;
+    for (const p of this.catalogue.pages) {
+      this.el(p.tab).addEventListener("contextmenu", (e) => {
+        if ((e.target as HTMLElement).closest("input, select, button, textarea")) return;
         e.preventDefault();
         page = p;
         menu.style.left = `${e.clientX}px`;
@@ -396,16 +431,13 @@ export class App {
     }
   }
 
-  lastCopy = "";
-
   // --- the notice area ---------------------------------------------------------------------
 
   // Every 100 ms each notice text moves up by one pixel; past -450 it starts again at 140.
   private startNotices(): void {
-    const memos = ["Memo1", "Memo2"].map((id) => this.el(id));
-    const tops = memos.map((m) => Number.parseInt(getComputedStyle(m).getPropertyValue("--y"), 10) || 0);
-    const reduce = this.doc.defaultView?.matchMedia?.("(prefers-reduced-motion: reduce)").matches;
-    if (reduce) return;
+    const memos = this.catalogue.settingsPage.notices.slice(1).map((id) => this.el(id));
+    const tops = memos.map((m) => Number.parseInt(m.style.getPropertyValue("--y"), 10) || 0);
+    if (this.doc.defaultView?.matchMedia?.("(prefers-reduced-motion: reduce)").matches) return;
     this.doc.defaultView!.setInterval(() => {
       memos.forEach((m, i) => {
         tops[i] -= 1;

@@ -32,13 +32,13 @@ export interface Form extends Widget {
 }
 
 // What the build fills in beside the form: the entries of the lists that the core owns, the
-// pictures as data addresses, the accessible names that a field's neighbouring labels do not
-// give.
+// pictures as data addresses, the labels that caption each field (the form has no buddy
+// links; the catalogue names them) and the names of controls that have no label.
 export interface RenderExtras {
   lists: Record<string, string[]>;
   pictures: Record<string, string>;
-  names?: Record<string, string>;
   labelledBy?: Record<string, string[]>;
+  names?: Record<string, string>;
 }
 
 const escapes: Record<string, string> = {
@@ -59,33 +59,6 @@ function geometry(w: Widget): string {
 
 function attr(name: string, value: string | undefined): string {
   return value === undefined || value === "" ? "" : ` ${name}="${escapeHtml(value)}"`;
-}
-
-const isField = (w: Widget) => w.class === "QLineEdit" || w.class === "QComboBox";
-const isCaption = (w: Widget) => w.class === "QLabel" && w.text !== undefined && !w.picture;
-
-// The labels that name a field: the caption on its row to its left with no other field in
-// between, and the caption right above it; the form has no buddy links, so the geometry says.
-export function fieldLabels(siblings: Widget[]): Map<string, string[]> {
-  const names = new Map<string, string[]>();
-  const fields = siblings.filter(isField);
-  const captions = siblings.filter(isCaption);
-  for (const f of fields) {
-    const fx = f.x!, fy = f.y!, fw = f.w!, fh = f.h!;
-    const labels: string[] = [];
-    const left = captions
-      .filter((c) => c.x! < fx && c.y! + c.h! > fy && c.y! < fy + fh)
-      .filter((c) => !fields.some((o) => o !== f && o.x! > c.x! && o.x! < fx && o.y! + o.h! > fy && o.y! < fy + fh))
-      .sort((a, b) => b.x! - a.x!)[0];
-    if (left) labels.push(left.name);
-    const above = captions
-      .filter((c) => c.y! + c.h! <= fy + 2 && fy - (c.y! + c.h!) < 12)
-      .filter((c) => c.x! < fx + fw && c.x! + c.w! > fx)
-      .sort((a, b) => b.y! - a.y!)[0];
-    if (above && above !== left) labels.push(above.name);
-    names.set(f.name, labels);
-  }
-  return names;
 }
 
 // The index of the first tab stop inside a widget; the order in which siblings enter the
@@ -148,13 +121,9 @@ class Renderer {
 
   private children(w: Widget, group: string | undefined): string {
     const kids = w.children ?? [];
-    const labels = fieldLabels(kids);
     // A field without a caption of its own is named by its group box.
     const fallback = w.class === "QGroupBox" ? [`${w.name}-caption`] : [];
-    const named = (c: Widget) => {
-      const own = this.extras.labelledBy?.[c.name] ?? labels.get(c.name) ?? [];
-      return own.length ? own : fallback;
-    };
+    const named = (c: Widget) => this.extras.labelledBy?.[c.name] ?? fallback;
     return inTabOrder(kids, this.order)
       .map((c) => this.widget(c, named(c), group))
       .join("");

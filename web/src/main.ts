@@ -6,6 +6,8 @@ import { startApp } from "./app";
 
 void createCore().then((core) => {
   const app = startApp(document, core);
+  const idle = window.requestIdleCallback ?? ((run: () => void) => window.setTimeout(run, 50));
+  idle(() => app.warmUp());
   // For scenario scripts and the browser tests: the page and the core it runs on.
   Object.assign(window, { varnholt: { app, core } });
 });

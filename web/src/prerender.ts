@@ -1,28 +1,41 @@
 // SPDX-License-Identifier: MIT
-// Run by the build in Node: the form, its lists filled from the core, as the page's HTML.
-import { renderForm, type Form } from "./form";
-import { boxMarkup } from "./messagebox";
+// Run by the build in Node: the form as the page's HTML, its lists and its fields' captions
+// from the core's catalogue.
 import type { Core } from "./core";
-import { calculatorPages } from "./pages";
+import { renderForm, type Form, type Widget } from "./form";
+import { boxMarkup } from "./messagebox";
 
 export function prerender(form: Form, core: Core, pictures: Record<string, string>): string {
+  const catalogue = core.catalogue();
   const lists: Record<string, string[]> = {};
-  for (const page of calculatorPages) lists[page.size] = core.listEntries(page.procedure);
-  for (const page of calculatorPages) if (page.partial) lists[page.partial.fillRatio] = core.listEntries("fill-ratio");
-  const titles = new Map<string, string>();
-  const walk = (w: Form["children"]) => {
-    for (const c of w ?? []) {
-      for (const p of c.children ?? []) if (p.title) for (const m of p.children ?? []) if (m.class === "QPlainTextEdit") titles.set(m.name, p.title);
-      walk(c.children);
+  const labelledBy: Record<string, string[]> = {};
+  // A group box's caption is the element "<name>-caption".
+  const groups = new Set<string>();
+  const collect = (w: Widget) => {
+    if (w.class === "QGroupBox") groups.add(w.name);
+    (w.children ?? []).forEach(collect);
+  };
+  collect(form);
+  const caption = (id: string) => (groups.has(id) ? `${id}-caption` : id);
+
+  for (const page of catalogue.pages)
+    for (const f of page.fields) {
+      if (f.key === "size") lists[f.control] = page.sizes;
+      if (f.key === "fill") lists[f.control] = catalogue.fillRatios;
+      if (f.captionControl) labelledBy[f.control] = [caption(f.captionControl)];
+    }
+  // The flow panel's caption stands before all three of its fields, each under its unit.
+  for (const unit of catalogue.flowPanel.units) labelledBy[unit.control] = [catalogue.flowPanel.caption, unit.unitControl];
+  for (const s of catalogue.settingsPage.settings) if (!s.options.length) labelledBy[s.control] = [caption(s.captionControl)];
+
+  // The notice texts are named by their pages' captions, the wall's arrows by what they do.
+  const names: Record<string, string> = { "UpDown1-up": "壁厚加一", "UpDown1-down": "壁厚减一" };
+  const walk = (w: Widget) => {
+    for (const c of w.children ?? []) {
+      if (c.title) for (const m of c.children ?? []) if (m.class === "QPlainTextEdit") names[m.name] = c.title;
+      walk(c);
     }
   };
-  walk(form.children);
-  const names: Record<string, string> = {
-    "UpDown1-up": "壁厚加一",
-    "UpDown1-down": "壁厚减一",
-  };
-  for (const [memo, title] of titles) names[memo] = title;
-  // The flow panel's caption stands before all three of its fields, each under its unit.
-  const labelledBy = { Edit1_1: ["Label1_1", "Label1_11"], Edit1_12: ["Label1_1", "Label1_12"], Edit1_13: ["Label1_1", "Label1_13"] };
-  return renderForm(form, { lists, pictures, names, labelledBy }) + boxMarkup;
+  walk(form);
+  return renderForm(form, { lists, pictures, labelledBy, names }) + boxMarkup;
 }

@@ -7,6 +7,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import type { Catalogue } from "../src/core";
 import { launch, openPage, root } from "./browser";
 
 const calc = process.env.VARNHOLT_CALC ?? join(root, "build", "varnholt-calc");
@@ -22,15 +23,23 @@ interface PageControls {
 
 const columns = ["flow_m3h", "flow_m3s", "flow_ls", "gradient", "velocity", "friction_loss", "local_loss", "total_loss"];
 
-const pages: Record<string, PageControls> = {
-  steel: { tab: "TabSheet1", ok: "BitBtn1", sizeList: "ComboBox1_1", length: "Edit1_3", fields: ["Edit1_1", "Edit1_12", "Edit1_13", "Edit1_4", "Edit1_8", "Edit1_5", "Edit1_6", "Edit1_7"] },
-  "cast-iron": { tab: "TabSheet2", ok: "BitBtn2", sizeList: "ComboBox2_1", length: "Edit2_3", fields: ["Edit1_1", "Edit1_12", "Edit1_13", "Edit2_4", "Edit2_8", "Edit2_5", "Edit2_6", "Edit2_7"] },
-  "asbestos-cement": { tab: "TabSheet3", ok: "BitBtn3", sizeList: "ComboBox3_1", length: "Edit3_3", fields: ["Edit1_1", "Edit1_12", "Edit1_13", "Edit3_4", "Edit3_8", "Edit3_5", "Edit3_6", "Edit3_7"] },
-  "concrete-full": { tab: "TabSheet4", ok: "BitBtn4", sizeList: "ComboBox4_1", length: "Edit4_2", fields: ["Edit1_1", "Edit1_12", "Edit1_13", "Edit4_3", "Edit4_4", "Edit4_5", "Edit4_6", "Edit4_7"] },
-  "concrete-partial": { tab: "TabSheet5", ok: "BitBtn5_2", sizeList: "ComboBox5_2", length: "Edit5_9", fields: [null, "Edit5_1", null, "Edit5_5", "Edit5_4", "Edit5_6", "Edit5_7", "Edit5_8"] },
-  plastic: { tab: "TabSheet6", ok: "BitBtn5", sizeList: "ComboBox6_1", length: "Edit6_3", fields: ["Edit1_1", "Edit1_12", "Edit1_13", "Edit6_4", "Edit6_8", "Edit6_5", "Edit6_6", "Edit6_7"] },
-  upvc: { tab: "TabSheet7", ok: "BitBtn6", sizeList: "ComboBox8_1", length: "Edit8_1", fields: ["Edit1_1", "Edit1_12", "Edit1_13", "Edit8_2", "Edit8_6", "Edit8_3", "Edit8_4", "Edit8_5"] },
-};
+// A page as the catalogue describes it: the controls that it writes, by column, the flow
+// panel's for the pages that use it.
+function controlsOf(catalogue: Catalogue, name: string): PageControls {
+  const page = catalogue.pages.find((p) => p.name === name);
+  if (!page) throw new Error(`no page ${name}`);
+  const control = (key: string) => page.fields.find((f) => f.key === key)?.control ?? "";
+  const fields = columns.map((key) => {
+    const written = page.fields.find((f) => f.key === key && f.use !== "read");
+    const unit = page.usesFlowPanel ? catalogue.flowPanel.units.find((u) => u.key === key) : undefined;
+    return unit?.control ?? written?.control ?? null;
+  });
+  return { tab: page.tab, ok: page.okButton, sizeList: control("size"), length: control("length"), fields };
+}
+
+function catalogueOf(page: Page): Promise<Catalogue> {
+  return page.evaluate(() => (window as unknown as { varnholt: { app: { catalogue: Catalogue } } }).varnholt.app.catalogue);
+}
 
 interface CliRun {
   status: number;
@@ -146,6 +155,36 @@ afterAll(async () => {
   await browser?.close();
 });
 
+// Every control that the catalogue names is an element of the page of its kind, on its tab,
+// and every caption is the text of its label.
+test("the catalogue names the page's controls and captions", async () => {
+  const page = await openPage(browser);
+  try {
+    const wrong = await page.evaluate(() => {
+      const { catalogue } = (window as unknown as { varnholt: { app: { catalogue: Catalogue } } }).varnholt.app;
+      const errors: string[] = [];
+      const strip = (t: string) => t.trim().replace(/[：:]+$/, "").trim();
+      for (const p of catalogue.pages) {
+        const sheet = document.getElementById(p.tab);
+        if (!sheet?.querySelector(`#${p.okButton}`)) errors.push(`${p.name}: no OK button ${p.okButton}`);
+        if (document.getElementById(`${p.tab}-tab`)?.textContent !== p.caption) errors.push(`${p.name}: tab caption`);
+        for (const f of p.fields) {
+          const c = document.getElementById(f.control);
+          if (!c || !sheet?.contains(c)) errors.push(`${p.name}: no ${f.control} on ${p.tab}`);
+          else if (f.options.length ? c.querySelectorAll("input[type=radio]").length !== f.options.length : !/^(INPUT|SELECT)$/.test(c.tagName))
+            errors.push(`${p.name}: ${f.control} is a ${c.tagName}`);
+          if (f.captionControl && strip(document.getElementById(f.captionControl)?.textContent ?? "") !== f.caption)
+            errors.push(`${p.name}: caption of ${f.control}`);
+        }
+      }
+      return errors;
+    });
+    expect(wrong).toEqual([]);
+  } finally {
+    await page.context().close();
+  }
+});
+
 describe("every size of the flow-panel pages", () => {
   const cases: { name: string; material: string; option: string; value: string; unit: string; settings: string[] }[] = [];
   for (const m of ["steel", "cast-iron", "asbestos-cement", "plastic", "upvc"]) {
@@ -165,10 +204,10 @@ describe("every size of the flow-panel pages", () => {
   );
 
   test.each(cases)("$name", async ({ material, option, value, unit, settings }) => {
-    const controls = pages[material];
     const cli = runCli(["table", material, option, value, "--unit", unit, "--length", "250", ...settings]);
     const page = await openPage(browser);
     try {
+      const controls = controlsOf(await catalogueOf(page), material);
       const sizes = await listEntries(page, controls.sizeList);
       expect(cli.rows.map((r) => r.size)).toEqual(sizes);
       await applySettings(page, settings);
@@ -179,7 +218,8 @@ describe("every size of the flow-panel pages", () => {
       const clicks: Click[] = sizes.map((size) => {
         const set: [string, string][] = [];
         if (fromFlow) set.push([flowField, value]);
-        if (material === "concrete-full") set.push(["Edit4_3", fromFlow ? "" : value]);
+        // The full-flow page reads its gradient field when no flow is given.
+        if (material === "concrete-full") set.push([controls.fields[columns.indexOf("gradient")]!, fromFlow ? "" : value]);
         set.push([controls.sizeList, size]);
         return { clear: ["Edit1_1", "Edit1_12", "Edit1_13"], set, ok: controls.ok, read: controls.fields };
       });
@@ -209,15 +249,19 @@ describe("every size of the partly-full page", () => {
   // Mode 1 through the table command (every size at three fill ratios), modes 2 and 3 through
   // the pipe command, size by size.
   test.each(cases)("$name", async ({ mode, value, settings }) => {
-    const controls = pages["concrete-partial"];
     const page = await openPage(browser);
     try {
+      const catalogue = await catalogueOf(page);
+      const controls = controlsOf(catalogue, "concrete-partial");
+      const partial = catalogue.pages.find((p) => p.name === "concrete-partial")!;
+      const field = (key: string) => partial.fields.find((f) => f.key === key)!;
       const sizes = await listEntries(page, controls.sizeList);
       await applySettings(page, settings);
       await page.click(`#${controls.tab}-tab`);
-      await page.check(`#RadioButton5_${mode}`);
-      await page.fill("#Edit5_9", "80");
-      const input = ["Edit5_1", "Edit5_5", "Edit5_4"][mode - 1];
+      await page.check(`#${field("mode").options[mode - 1]}`);
+      await page.fill(`#${controls.length}`, "80");
+      const [flow, gradient, velocity] = ["flow_m3s", "gradient", "velocity"].map((k) => field(k).control);
+      const input = [flow, gradient, velocity][mode - 1];
       const option = ["--flow", "--slope", "--velocity"][mode - 1];
       let rows: Record<string, string>[] = [];
       if (mode === 1) {
@@ -236,8 +280,8 @@ describe("every size of the partly-full page", () => {
       }
       const clicks: Click[] = sizes.flatMap((size) =>
         fills.map((fill) => ({
-          clear: ["Edit5_1", "Edit5_4", "Edit5_5"],
-          set: [[input, value], ["ComboBox5_2", size], ["ComboBox5_3", fill]] as [string, string][],
+          clear: [flow, velocity, gradient],
+          set: [[input, value], [controls.sizeList, size], [field("fill").control, fill]] as [string, string][],
           ok: controls.ok,
           read: controls.fields,
         })),

@@ -84,6 +84,8 @@ const context = await browser.newContext();
 const tab = await context.newPage();
 await tab.goto(pathToFileURL(join(dir, "varnholt.html")).href);
 await tab.waitForSelector("html[data-ready]");
+// The user's first click comes after the page has started and settled.
+await tab.waitForTimeout(1000);
 const calc = await tab.evaluate(() => {
   const set = (id, v) => (document.getElementById(id).value = v);
   set("Edit1_13", "10");
@@ -101,8 +103,21 @@ const calc = await tab.evaluate(() => {
   const times = [];
   for (let k = 0; k < 2000; ++k) times.push(once());
   times.sort((a, b) => a - b);
-  return { first, median: times[times.length >> 1], p95: times[Math.floor(times.length * 0.95)], check: document.getElementById("Edit1_7").value };
+  // The core alone: the procedure without the page's reading and writing, in batches (the
+  // browser's clock ticks in tenths of a millisecond).
+  const { core, app } = window.varnholt;
+  const settings = app.settings();
+  const texts = { flow_ls: "10", size: "100", length: "1000" };
+  const batches = [];
+  for (let b = 0; b < 20; ++b) {
+    const t0 = performance.now();
+    for (let k = 0; k < 200; ++k) core.calculate("steel", texts, settings);
+    batches.push((performance.now() - t0) / 200);
+  }
+  batches.sort((a, b) => a - b);
+  return { first, median: times[times.length >> 1], p95: times[Math.floor(times.length * 0.95)], core: batches[10], check: document.getElementById("Edit1_7").value };
 });
 console.log("one calculation (steel worked example, OK click to the fields written; 2000 clicks)");
 console.log(`  first ${calc.first.toFixed(3)} ms, median ${calc.median.toFixed(4)} ms, 95th percentile ${calc.p95.toFixed(4)} ms (target 1 ms; total loss ${calc.check})`);
+console.log(`  the core's procedure alone: ${(calc.core * 1000).toFixed(1)} us (median of 20 batches of 200)`);
 await browser.close();

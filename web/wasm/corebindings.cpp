@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The page procedures for the browser: a page's texts in, its outcome out (the writes and
-// notices in the order they happen, and how it ended), as the command line's adapter and the
-// window get them. No rule is computed here; this file only moves texts across.
+// The core for the browser: the page catalogue as data, and a page's texts in, its outcome
+// out (the writes and notices in the order they happen, and how it ended), as the command
+// line's adapter and the window get them. No rule is computed here; this file only moves
+// texts and the catalogue's entries across.
+#include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/gravity/concretesizes.h"
-#include "hydraulics/pages/concretepages.h"
 #include "hydraulics/pages/flowconversion.h"
-#include "hydraulics/pages/pressurepage.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,34 +22,154 @@ using namespace varnholt;
 // The member `name` of a JS object as a text; an absent member is an empty field.
 std::string text(const val &object, const char *name)
 {
+    if (object.isUndefined() || object.isNull())
+        return {};
     const val member = object[name];
     return member.isString() ? member.as<std::string>() : std::string();
 }
 
-int whole(const val &object, const char *name, int fallback)
+val optional(const char *text)
 {
-    const val member = object[name];
-    return member.isNumber() ? member.as<int>() : fallback;
+    return text ? val(std::string(text)) : val::null();
 }
 
-std::optional<PressureMaterial> pressureMaterial(const std::string &page)
+template <class List> val textList(const List &entries)
 {
-    if (page == "steel")
-        return PressureMaterial::Steel;
-    if (page == "cast-iron")
-        return PressureMaterial::CastIron;
-    if (page == "asbestos-cement")
-        return PressureMaterial::AsbestosCement;
-    if (page == "plastic")
-        return PressureMaterial::Plastic;
-    if (page == "upvc")
-        return PressureMaterial::Upvc;
-    return std::nullopt;
+    val list = val::array();
+    for (const auto &entry : entries)
+        list.call<void>("push", std::string(entry));
+    return list;
 }
 
-// The settings page: {localLossRatio, wallThickness, formula: "shevelev" | "hazen-williams",
-// rating: "0.63" | "1.00", pattern, decimalSeparator, thousandSeparator}; absent members keep
-// the window's defaults.
+const char *useName(FieldUse use)
+{
+    switch (use) {
+    case FieldUse::Write:
+        return "write";
+    case FieldUse::ReadWrite:
+        return "readwrite";
+    case FieldUse::ByMode:
+        return "bymode";
+    case FieldUse::Read:
+        break;
+    }
+    return "read";
+}
+
+// The settings by the names the page uses for them.
+const char *settingName(SettingId id)
+{
+    switch (id) {
+    case SettingId::Formula:
+        return "formula";
+    case SettingId::WallThickness:
+        return "wallThickness";
+    case SettingId::Precision:
+        return "precision";
+    case SettingId::UpvcRating:
+        return "upvcRating";
+    case SettingId::LocalLossRatio:
+        break;
+    }
+    return "localLossRatio";
+}
+
+val pageValue(const PageEntry &page)
+{
+    val fields = val::array();
+    for (const PageFieldEntry &f : page.fields) {
+        val field = val::object();
+        field.set("key", std::string(fieldKey(f.role)));
+        field.set("control", std::string(f.control));
+        field.set("captionControl", optional(f.captionControl));
+        field.set("caption", std::string(f.caption));
+        field.set("use", std::string(useName(f.use)));
+        field.set("options", textList(f.options));
+        fields.call<void>("push", field);
+    }
+    val settings = val::array();
+    for (const SettingId id : page.settings)
+        settings.call<void>("push", std::string(settingName(id)));
+    val entry = val::object();
+    entry.set("name", std::string(page.name));
+    entry.set("caption", std::string(page.caption));
+    entry.set("tab", std::string(page.tab));
+    entry.set("okButton", std::string(page.okButton));
+    entry.set("usesFlowPanel", page.usesFlowPanel);
+    entry.set("sizes", textList(sizeTexts(page.id)));
+    entry.set("fields", fields);
+    entry.set("okTabPlace", static_cast<int>(page.okTabPlace));
+    entry.set("settings", settings);
+    return entry;
+}
+
+// Every page with its fields, the flow panel, the settings page and its options.
+val catalogue()
+{
+    val pages = val::array();
+    for (const PageEntry &page : pageCatalogue())
+        pages.call<void>("push", pageValue(page));
+
+    val units = val::array();
+    for (const FlowUnitEntry &u : flowUnits()) {
+        val unit = val::object();
+        unit.set("name", std::string(u.name));
+        unit.set("key", std::string(fieldKey(roleOf(u.field))));
+        unit.set("control", std::string(u.control));
+        unit.set("unitControl", std::string(u.unitControl));
+        unit.set("caption", std::string(u.caption));
+        units.call<void>("push", unit);
+    }
+    const FlowPanelControls &panel = flowPanelControls();
+    val flowPanel = val::object();
+    flowPanel.set("caption", std::string(panel.caption));
+    flowPanel.set("clearButton", std::string(panel.clearButton));
+    flowPanel.set("convertButton", std::string(panel.convertButton));
+    flowPanel.set("units", units);
+
+    val settings = val::array();
+    for (const SettingEntry &s : settingEntries()) {
+        val setting = val::object();
+        setting.set("id", std::string(settingName(s.id)));
+        setting.set("captionControl", std::string(s.captionControl));
+        setting.set("control", std::string(s.control));
+        setting.set("options", textList(settingOptions(s.id)));
+        settings.call<void>("push", setting);
+    }
+    val formulaList = val::array();
+    for (const FormulaEntry &f : formulas()) {
+        val formula = val::object();
+        formula.set("name", std::string(f.name));
+        formula.set("control", std::string(f.control));
+        formulaList.call<void>("push", formula);
+    }
+    val ratingList = val::array();
+    for (const RatingEntry &r : upvcRatings()) {
+        val rating = val::object();
+        rating.set("name", std::string(r.name));
+        rating.set("control", std::string(r.control));
+        ratingList.call<void>("push", rating);
+    }
+    const SettingsPageControls &page = settingsPageControls();
+    val settingsPage = val::object();
+    settingsPage.set("tab", std::string(page.tab));
+    settingsPage.set("defaultButton", std::string(page.defaultButton));
+    settingsPage.set("notices", textList(page.notices));
+    settingsPage.set("settings", settings);
+    settingsPage.set("formulas", formulaList);
+    settingsPage.set("ratings", ratingList);
+
+    val result = val::object();
+    result.set("pages", pages);
+    result.set("flowPanel", flowPanel);
+    result.set("settingsPage", settingsPage);
+    result.set("fillRatios", textList(fillRatios()));
+    return result;
+}
+
+// The settings page: {localLossRatio, wallThickness, formula, rating (the command line's
+// names), pattern, decimalSeparator, thousandSeparator}; absent members keep the window's
+// defaults.
 PageSettings settingsOf(const val &s)
 {
     PageSettings settings;
@@ -60,10 +179,10 @@ PageSettings settingsOf(const val &s)
         settings.localLossRatio = text(s, "localLossRatio");
     if (s["wallThickness"].isString())
         settings.wallThickness = text(s, "wallThickness");
-    if (text(s, "formula") == "hazen-williams")
-        settings.formula = FrictionFormula::HazenWilliams;
-    if (text(s, "rating") == "1.00")
-        settings.upvcRating = UpvcRating::Mpa100;
+    if (const FormulaEntry *formula = findFormula(text(s, "formula")))
+        settings.formula = formula->id;
+    if (const RatingEntry *rating = findRating(text(s, "rating")))
+        settings.upvcRating = rating->id;
     if (s["pattern"].isString())
         settings.displayPattern = text(s, "pattern");
     if (s["decimalSeparator"].isString())
@@ -73,9 +192,13 @@ PageSettings settingsOf(const val &s)
     return settings;
 }
 
-FlowTexts flowTextsOf(const val &t)
+// The flow panel's texts, by the field keys of its units.
+FlowTexts flowTextsOf(const val &texts)
 {
-    return { text(t, "flowM3h"), text(t, "flowM3s"), text(t, "flowLs") };
+    FlowTexts flow;
+    for (const FlowUnitEntry &unit : flowUnits())
+        flowText(flow, unit.id) = text(texts, fieldKey(roleOf(unit.field)));
+    return flow;
 }
 
 const char *endName(PageEnd end)
@@ -91,18 +214,19 @@ const char *endName(PageEnd end)
     return "done";
 }
 
+// The outcome with each write named by its field's key.
 val outcomeValue(PageOutcome outcome)
 {
     val events = val::array();
-    for (const PageEvent &event : outcome.events) {
+    for (PageEvent &event : outcome.events) {
         val e = val::object();
         if (event.kind == PageEvent::Kind::Notice) {
             e.set("kind", "notice");
         } else {
             e.set("kind", "write");
-            e.set("field", pageFieldName(event.field));
+            e.set("key", std::string(fieldKey(roleOf(event.field))));
         }
-        e.set("text", event.text);
+        e.set("text", std::move(event.text));
         events.call<void>("push", e);
     }
     val result = val::object();
@@ -114,90 +238,59 @@ val outcomeValue(PageOutcome outcome)
     return result;
 }
 
-// Runs the procedure of `page` ("steel", ..., "concrete-full", "concrete-partial", or "flow"
-// for the flow panel's convert button) on the texts of its fields:
-// {flowM3h, flowM3s, flowLs, size, length, gradient, velocity, fillRatio, mode}.
-val calculate(const std::string &page, const val &texts, const val &settingsTexts)
+val failure(const std::string &message)
 {
-    PageSettings settings = settingsOf(settingsTexts);
-    if (const auto material = pressureMaterial(page))
-        return outcomeValue(calculatePressurePipe(*material,
-                                                  { flowTextsOf(texts), text(texts, "size"),
-                                                    text(texts, "length"), std::move(settings) }));
-    if (page == "concrete-full")
-        return outcomeValue(calculateFullFlowConcrete(
-            { flowTextsOf(texts), text(texts, "size"), text(texts, "length"),
-              text(texts, "gradient"), std::move(settings) }));
-    if (page == "concrete-partial") {
-        PartialFlowConcreteInput input;
-        input.mode = static_cast<PartialFlowMode>(whole(texts, "mode", 0));
-        input.flow = text(texts, "flowM3s");
-        input.size = text(texts, "size");
-        input.fillRatio = text(texts, "fillRatio");
-        input.velocity = text(texts, "velocity");
-        input.gradient = text(texts, "gradient");
-        input.length = text(texts, "length");
-        input.settings = std::move(settings);
-        return outcomeValue(calculatePartialFlowConcrete(input));
-    }
-    if (page == "flow")
-        return outcomeValue(convertFlow(flowTextsOf(texts), settings));
     val failed = val::object();
     failed.set("events", val::array());
     failed.set("end", "error");
-    failed.set("message", "no page " + page);
+    failed.set("message", message);
     return failed;
 }
 
-val texts(const std::vector<std::string> &entries)
+// Runs the procedure of the page named `name` (the command line's name) on the texts of its
+// fields and of the flow panel, keyed as the catalogue keys them ("flow_m3h", "size", ...),
+// and `mode`, the number of the checked mode option.
+val calculate(const std::string &name, const val &texts, const val &settings)
 {
-    val list = val::array();
-    for (const std::string &entry : entries)
-        list.call<void>("push", entry);
-    return list;
+    const PageEntry *page = findPage(name);
+    if (!page)
+        return failure("no page " + name);
+    PageTexts in;
+    if (page->usesFlowPanel)
+        in.flow = flowTextsOf(texts);
+    for (const PageFieldEntry &field : page->fields)
+        if (field.role != FieldRole::Mode)
+            in[field.role] = text(texts, fieldKey(field.role));
+    const val mode = texts["mode"];
+    if (mode.isNumber())
+        in.mode = static_cast<PartialFlowMode>(mode.as<int>());
+    in.settings = settingsOf(settings);
+    return outcomeValue(runPage(*page, std::move(in)));
 }
 
-val numbers(const std::vector<int> &entries)
+// The flow panel's convert button.
+val convert(const val &texts, const val &settings)
 {
-    val list = val::array();
-    for (const int entry : entries)
-        list.call<void>("push", std::to_string(entry));
-    return list;
+    return outcomeValue(convertFlow(flowTextsOf(texts), settingsOf(settings)));
 }
 
-// The entries of a page's size list, as the window writes them; the fill ratios of the
-// partly-full page under "fill-ratio".
-val listEntries(const std::string &page)
+// Whether a mode of the partial-flow page reads the field of `key` (the window enables it).
+bool modeReadsField(int mode, const std::string &key)
 {
-    if (const auto material = pressureMaterial(page))
-        return numbers(pressureSizes(*material));
-    if (page == "concrete-full")
-        return numbers(fullFlowConcreteSizes());
-    if (page == "concrete-partial")
-        return numbers(partialFlowConcreteSizes());
-    if (page == "fill-ratio")
-        return texts(fillRatios());
-    return val::array();
-}
-
-// Which fields a partly-full mode takes as inputs (the window enables them).
-val partialModeInputs(int mode)
-{
-    const PartialFlowInputs in = partialFlowInputs(static_cast<PartialFlowMode>(mode));
-    val result = val::object();
-    result.set("flow", in.flow);
-    result.set("size", in.size);
-    result.set("fillRatio", in.fillRatio);
-    result.set("velocity", in.velocity);
-    result.set("gradient", in.gradient);
-    return result;
+    for (std::size_t k = 0; k < kFieldRoleCount; ++k) {
+        const auto role = static_cast<FieldRole>(k);
+        if (key == fieldKey(role))
+            return modeReads(static_cast<PartialFlowMode>(mode), role);
+    }
+    return false;
 }
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(varnholt_core)
 {
+    emscripten::function("catalogue", &catalogue);
     emscripten::function("calculate", &calculate);
-    emscripten::function("listEntries", &listEntries);
-    emscripten::function("partialModeInputs", &partialModeInputs);
+    emscripten::function("convert", &convert);
+    emscripten::function("modeReads", &modeReadsField);
 }
