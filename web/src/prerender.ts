@@ -29,7 +29,7 @@ export function prerender(form: Form, core: Core, pictures: Record<string, strin
   for (const s of catalogue.settingsPage.settings) if (!s.options.length) labelledBy[s.control] = [caption(s.captionControl)];
 
   // The notice texts are named by their pages' captions, the wall's arrows by what they do.
-  const names: Record<string, string> = { "UpDown1-up": "壁厚加一", "UpDown1-down": "壁厚减一" };
+  const names: Record<string, string> = { "UpDown1-up": "增加1", "UpDown1-down": "减少1" };
   const walk = (w: Widget) => {
     for (const c of w.children ?? []) {
       if (c.title) for (const m of c.children ?? []) if (m.class === "QPlainTextEdit") names[m.name] = c.title;
