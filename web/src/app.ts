@@ -353,11 +353,16 @@ export class App {
       e.preventDefault();
       this.el<HTMLButtonElement>(page.okButton).click();
     });
-    // C alone on the tab control, a button or an option closes, as Alt+C does anywhere.
+    // Alt+C anywhere, or C alone on a control that takes no typed characters (the tabs, a
+    // button, an option), presses Close.
     form.addEventListener("keydown", (e) => {
+      if (e.code !== "KeyC" || e.ctrlKey || e.metaKey || e.shiftKey) return;
       const t = e.target as HTMLElement;
-      if ((e.key === "c" || e.key === "C") && !e.ctrlKey && !e.altKey && !e.metaKey)
-        if (t instanceof HTMLButtonElement || (t instanceof HTMLInputElement && t.type === "radio")) this.el("BitBtn0").click();
+      const typesNothing = t instanceof HTMLButtonElement || (t instanceof HTMLInputElement && t.type === "radio");
+      if (e.altKey || typesNothing) {
+        e.preventDefault();
+        this.el("BitBtn0").click();
+      }
     });
   }
 

@@ -163,7 +163,8 @@ class Renderer {
       case "QPushButton": {
         const m = mnemonic(w.text ?? "");
         const kind = w.text === "OK" ? " ok" : w.text?.startsWith("&") ? " close" : "";
-        return `<button type="button" class="button${kind}" id="${w.name}"${attr("accesskey", m.key)}${disabled}${g}>${m.html}</button>`;
+        const shortcut = m.key ? `Alt+${m.key.toUpperCase()}` : undefined;
+        return `<button type="button" class="button${kind}" id="${w.name}"${attr("aria-keyshortcuts", shortcut)}${disabled}${g}>${m.html}</button>`;
       }
       case "QTabWidget":
         return this.tabWidget(w);

@@ -298,6 +298,51 @@ describe("flow panel and pages", () => {
     }));
 });
 
+describe("the notice texts and Close", () => {
+  // Every 100 ms each text moves up a pixel; past -450 it starts again at 140. Memo1 starts
+  // at 120, Memo2 at 102.
+  test("the notice texts scroll up a pixel a tick and start again at 140 past -450", async () => {
+    const page = await openPage(browser, {}, (context) => context.clock.install());
+    try {
+      await page.clock.pauseAt(Date.now() + 1000);
+      const tops = async () =>
+        (await page.evaluate(() => ["Memo1", "Memo2"].map((id) => document.getElementById(id)!.style.getPropertyValue("--y")))).map(
+          (t) => Number.parseInt(t, 10),
+        );
+      const [one, two] = await tops();
+      expect(one - two).toBe(120 - 102);
+      // Memo2 reaches -450, then starts again at 140 on the next tick.
+      await page.clock.runFor((two + 450) * 100);
+      expect(await tops()).toEqual([one - (two + 450), -450]);
+      await page.clock.runFor(100);
+      expect(await tops()).toEqual([one - (two + 451), 140]);
+      await page.clock.runFor(18 * 100);
+      expect(await tops()).toEqual([140, 122]);
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  test("C on the tab control or a button closes, as Alt+C does; in a field C is a letter", () =>
+    withPage(async (page) => {
+      await page.evaluate(() => {
+        (window as unknown as { closes: number }).closes = 0;
+        window.close = () => void ++(window as unknown as { closes: number }).closes;
+      });
+      const closes = () => page.evaluate(() => (window as unknown as { closes: number }).closes);
+      await page.focus("#Edit1_1");
+      await page.keyboard.type("c");
+      expect(await closes()).toBe(0);
+      expect((await values(page, ["Edit1_1"])).Edit1_1).toBe("c");
+      await page.focus("#TabSheet1-tab");
+      await page.keyboard.press("c");
+      expect(await closes()).toBe(1);
+      await page.focus("#Edit1_3");
+      await page.keyboard.press("Alt+c");
+      expect(await closes()).toBe(2);
+    }));
+});
+
 describe("a comma-decimal language", () => {
   const german = { locale: "de-DE" };
 
