@@ -15,7 +15,7 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-FONT = ROOT / "src" / "app" / "resources" / "fonts" / "VarnholtUiSans-Regular.otf"
+FONT = ROOT / "src" / "app" / "resources" / "fonts" / "VarnholtUiSans-Regular.ttf"
 # Where the page's texts come from besides the form: the messages of the core, the page's
 # script; their comments are in English, so every other character is shown somewhere.
 TEXT_SOURCES = [ROOT / "src" / "common", ROOT / "src" / "hydraulics", ROOT / "web" / "src"]
