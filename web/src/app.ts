@@ -90,14 +90,18 @@ export class App {
     root.dataset.ready = "true";
   }
 
-  // Runs every page's procedure once on its first size, its results discarded: the first run
-  // of the core's code pays for its compilation, which is better spent while the user reads
-  // the page than on the first OK.
+  // Runs every page's procedure on its smallest and largest size, in each computing mode, the
+  // results discarded: the first run of the core's code pays for its compilation, which is
+  // better spent while the user reads the page than on the first OK.
   warmUp(): void {
-    for (const page of this.catalogue.pages) {
-      const texts: PageTexts = { flow_m3h: "1", flow_m3s: "0.001", size: page.sizes[0] ?? "", length: "1", fill: this.catalogue.fillRatios[0] ?? "", mode: 1 };
-      this.core.calculate(page.name, texts, { ...this.settings(), decimalSeparator: ".", thousandSeparator: "," });
-    }
+    const settings = { ...this.settings(), decimalSeparator: ".", thousandSeparator: "," };
+    for (const page of this.catalogue.pages)
+      for (const size of [page.sizes[0], page.sizes[page.sizes.length - 1]])
+        for (const mode of [1, 2, 3]) {
+          const texts: PageTexts = { flow_m3h: "1", flow_m3s: "0.001", gradient: "0.001", velocity: "1", size, length: "1", mode };
+          texts.fill = this.catalogue.fillRatios[mode * 5] ?? "";
+          this.core.calculate(page.name, texts, settings);
+        }
   }
 
   // --- the settings page -------------------------------------------------------------------
