@@ -425,6 +425,32 @@ private:
     std::ofstream m_stream;
 };
 
+// "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
+// the nearest option of the command given (or of the program); empty when none is near.
+std::string nearestOption(const CLI::App &app, const std::string &message)
+{
+    // The arguments listed after the colon, in any order: the first that is an option.
+    std::istringstream listed(message.substr(std::min(message.find(": "), message.size())));
+    std::string word;
+    while (listed >> word && word.rfind("--", 0) != 0) { }
+    if (word.rfind("--", 0) != 0)
+        return {};
+    word = word.substr(0, word.find('='));
+    std::vector<const CLI::App *> scopes{ &app };
+    for (const CLI::App *command : app.get_subcommands())
+        scopes.push_back(command);
+    std::string nearest;
+    std::size_t best = 3; // more edits than this are no slip of the finger
+    for (const CLI::App *scope : scopes)
+        for (const CLI::Option *option : scope->get_options())
+            for (const std::string &name : option->get_lnames())
+                if (const std::size_t d = editDistance(word, "--" + name); d < best) {
+                    best = d;
+                    nearest = "--" + name;
+                }
+    return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+}
+
 int usageError(std::ostream &err, const std::string &message)
 {
     err << "varnholt-calc: " << message
@@ -519,6 +545,8 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     } catch (const CLI::CallForVersion &) {
         out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
+    } catch (const CLI::ExtrasError &error) {
+        return usageError(err, error.what() + nearestOption(app, error.what()));
     } catch (const CLI::ParseError &error) {
         return usageError(err, error.what());
     } catch (const UsageError &error) {

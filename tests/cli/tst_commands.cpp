@@ -225,6 +225,16 @@ void TestCommands::conventions_data()
                                         << "";
     QTest::addRow("-V") << A{ "-V" } << 0 << ""
                         << "varnholt-calc ";
+    QTest::addRow("mistyped option") << A{ "pipe", "steel", "--size", "100", "--flwo", "1" } << 2
+                                     << "--flwo; did you mean '--flow'?"
+                                     << "";
+    QTest::addRow("mistyped option with a value")
+        << A{ "batch", "-", "--encodng=gbk" } << 2 << "did you mean '--encoding'?"
+        << "";
+    QTest::addRow("unknown option, nothing near")
+        << A{ "pipe", "steel", "--size", "100", "--colour", "red" } << 2
+        << "not expected: red --colour\n"
+        << "";
     // Values and ranges.
     QTest::addRow("--vmin none") << A{ "size", "steel",  "--flow", "10",     "--unit",
                                        "l/s",  "--vmin", "none",   "--vmax", "1.2" }
