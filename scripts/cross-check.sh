@@ -90,13 +90,14 @@ done
 
 libcsv=""
 if [[ -n ${debarch:-} ]]; then
-  libcsv="$sysroot/usr/lib/$triplet/libcsv.a"
-  if [[ ! -f $libcsv ]]; then
+  libcsv=$(find "$sysroot" -name libcsv.a 2>/dev/null | head -1)
+  if [[ -z $libcsv ]]; then
     write_sources
     apt_private -o APT::Architectures::="$debarch" update >/dev/null
     (cd "$work" && apt_private -o APT::Architectures::="$debarch" download "libcsv-dev:$debarch" >/dev/null)
     mkdir -p "$sysroot"
     dpkg-deb -x "$work"/libcsv-dev_*_"$debarch".deb "$sysroot"
+    libcsv=$(find "$sysroot" -name libcsv.a | head -1) # in the multiarch folder (i386-linux-gnu)
   fi
 elif [[ $arch == wasm || $arch == mingw ]]; then
   libcsv="$work/libcsv/libcsv.a"
@@ -167,6 +168,10 @@ case "$arch" in
   mingw)
     export WINEDEBUG=-all WINEPREFIX="$work/wine"
     runner=("$(command -v wine64 || echo /usr/lib/wine/wine64)")
+    # One wine server for the whole run: one per command line may go away under the next.
+    wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+    "$wineserver" -p
+    trap '"$wineserver" -k || true' EXIT
     calc="$build/varnholt-calc.exe"
     check="$build/varnholt-numbercheck.exe" ;;
   x86_64-ld64)

@@ -99,6 +99,9 @@ public:
     }
     static constexpr int bitLength(std::uint64_t v)
     {
+#if defined(__GNUC__)
+        return v == 0 ? 0 : 64 - __builtin_clzll(v);
+#else
         int n = 0;
         for (int step = 32; step > 0; step /= 2)
             if (v >> step != 0) {
@@ -106,6 +109,7 @@ public:
                 n += step;
             }
         return v == 0 ? n : n + 1;
+#endif
     }
 
     // a / b and a % b for b != 0, by shifting and subtracting.
