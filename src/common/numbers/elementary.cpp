@@ -183,17 +183,17 @@ Twin taylor(Twin y, int first, int step, bool alternating)
 
 constexpr int kLogFirst = 90; // 128 sqrt(1/2) = 90.5
 constexpr int kLogLast = 182; // 128 sqrt(2) = 181.02
-constexpr int kExpSteps = 256;
+constexpr int kExpSteps = 1024;
 constexpr int kAtanSteps = 64;
 constexpr int kTrigSteps = 52; // 64 pi/4 = 50.3
 
 struct Tables {
     Twin ln2;
     Twin log[kLogLast - kLogFirst + 1]; // ln(k / 128)
-    Twin exp2[kExpSteps]; // 2^(j / 256)
-    Twin expStep; // ln 2 / 256
-    Extended expStep1, expStep2, expStep3; // ln 2 / 256 in three parts, the first two of 40 bits
-    Extended expInverseStep; // 256 / ln 2, rounded
+    Twin exp2[kExpSteps]; // 2^(j / 1024)
+    Twin expStep; // ln 2 / 1024
+    Extended expStep1, expStep2, expStep3; // ln 2 / 1024 in three parts, the first two of 40 bits
+    Extended expInverseStep; // 1024 / ln 2, rounded
     Twin ln2Parts; // ln 2 as a 40-bit hi and the rest
     Twin atan[kAtanSteps + 1]; // arctan(j / 64)
     Twin halfPi;
@@ -354,25 +354,24 @@ Extended exp(Extended x)
         return Extended::infinity();
     if (x < Extended(-11357))
         return 0;
-    // x = n ln2/256 + r, |r| <= ln2/512 (a little more where x * 256/ln2 was rounded).
+    // x = n ln2/1024 + r, |r| <= ln2/2048 (a little more where x * 1024/ln2 was rounded).
     const long long n = nearest(x * tb.expInverseStep);
-    // n times the two 40-bit parts is exact (|n| < 2^23); the first difference is exact too.
+    // n times the two 40-bit parts is exact (|n| < 2^24); the first difference is exact too.
     const Extended nx = Extended(n);
     const Twin reduced = twoSum(x - nx * tb.expStep1, -(nx * tb.expStep2));
     const Twin r = fastTwoSum(reduced.hi, reduced.lo - nx * tb.expStep3);
     const Extended h = r.hi;
     const Extended *f = tb.factorial;
-    const Extended tail = h * h
-        * (f[2] + h * (f[3] + h * (f[4] + h * (f[5] + h * (f[6] + h * (f[7] + h * f[8]))))));
-    const Twin s = fastTwoSum(r.hi, r.lo + tail); // e^r - 1
+    const Extended tail = h * h * (f[2] + h * (f[3] + h * (f[4] + h * (f[5] + h * f[6]))));
+    const Twin s = fastTwoSum(r.hi, r.lo + tail); // e^r - 1, |s| < 2^-11
     const long long j = ((n % kExpSteps) + kExpSteps) % kExpSteps;
     const long long k = (n - j) / kExpSteps;
-    // 2^(j/256) (1 + s)
+    // 2^(j/1024) (1 + s): the product's rounding error, below 2^-75 of the result, is left out.
     const Twin point = tb.exp2[j];
-    const Twin product = twoProduct(point.hi, s.hi);
-    const Extended small = product.lo + point.hi * s.lo + point.lo * s.hi + point.lo;
-    const Twin sum = fastTwoSum(point.hi, product.hi);
-    const Extended rounded = fastTwoSum(sum.hi, sum.lo + small).hi;
+    const Extended product = point.hi * s.hi;
+    const Extended small = point.hi * s.lo + point.lo * s.hi + point.lo;
+    const Twin sum = fastTwoSum(point.hi, product);
+    const Extended rounded = sum.hi + (sum.lo + small);
     const ExtendedParts parts = rounded.parts();
     const long long leading = parts.exponent + 63 + k;
     if (leading > 16383)
