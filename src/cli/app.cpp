@@ -10,7 +10,11 @@
 #include <CLI/CLI.hpp>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h> // close
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -375,6 +379,7 @@ public:
         if (fd < 0)
             throw UsageError("--output", path + ": " + std::strerror(errno));
         m_temp = pattern;
+#ifndef _WIN32
         // The permissions of a new file (or of the file replaced), not mkstemp's 0600.
         struct stat existing { };
         mode_t mode = 0;
@@ -386,6 +391,7 @@ public:
             mode = 0666 & ~mask;
         }
         ::fchmod(fd, mode);
+#endif
         ::close(fd);
         m_stream.open(m_temp, std::ios::binary | std::ios::trunc);
         if (!m_stream)
@@ -399,7 +405,10 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    std::ostream &stream() { return m_stream; }
+    std::ostream &stream()
+    {
+        return m_stream;
+    }
 
     // Closes the file and puts it in place; throws UsageError when it could not be written.
     void commit()
@@ -409,6 +418,9 @@ public:
         m_stream.close();
         if (!written || m_stream.fail())
             fail();
+#ifdef _WIN32
+        std::remove(m_path.c_str()); // rename does not replace a file there
+#endif
         if (std::rename(m_temp.c_str(), m_path.c_str()) != 0)
             throw UsageError("--output", m_path + ": " + std::strerror(errno));
         m_temp.clear();

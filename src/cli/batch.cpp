@@ -6,18 +6,32 @@
 #include "cli/pagerows.h"
 #include "common/numbers/formatter.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
+
+// Worker threads wherever the standard library has them: not with MinGW's win32 thread
+// model, nor in WebAssembly built without threads. Without them the batch runs on one.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define VARNHOLT_BATCH_THREADS 0
+#elif defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
+#define VARNHOLT_BATCH_THREADS 0
+#else
+#define VARNHOLT_BATCH_THREADS 1
+#endif
+
+#if VARNHOLT_BATCH_THREADS
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 namespace varnholt::cli {
 
@@ -598,7 +612,7 @@ bool fillBlock(CsvRowReader &reader, CsvRow &row, Block &block)
 void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
                std::vector<Block> &ring, BlockEmitter &emitter)
 {
-    if (jobs <= 1) {
+    if (jobs <= 1 || !VARNHOLT_BATCH_THREADS) {
         CsvRow row;
         RowComputer computer(context);
         Block &block = ring.front();
@@ -608,6 +622,7 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
         }
         return;
     }
+#if VARNHOLT_BATCH_THREADS
     enum class Slot : unsigned char { Free, Taken, Done };
     std::vector<Slot> slots(ring.size(), Slot::Free);
     std::vector<std::size_t> sequence(ring.size(), 0); // the block that each slot holds
@@ -704,6 +719,7 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
         t.join();
     if (fault)
         std::rethrow_exception(fault);
+#endif
 }
 
 } // namespace
@@ -743,6 +759,10 @@ const std::vector<std::vector<std::string>> &batchColumnCaptions()
 
 unsigned usableCores()
 {
+#if !VARNHOLT_BATCH_THREADS
+    return 1;
+#else
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -750,8 +770,10 @@ unsigned usableCores()
         if (count > 0)
             return static_cast<unsigned>(count);
     }
+#endif
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? cores : 1;
+#endif
 }
 
 char delimiterNamed(const std::string &name)

@@ -3,7 +3,12 @@
 
 #include "cli/usage.h"
 
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#define VARNHOLT_HAS_ICONV 1
+#else
+#define VARNHOLT_HAS_ICONV 0 // MinGW: GB18030 files are refused
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -78,16 +83,23 @@ CellDecoder::CellDecoder(Encoding encoding) : m_encoding(encoding)
 {
     if (encoding == Encoding::Utf8)
         return;
+#if VARNHOLT_HAS_ICONV
     iconv_t cd = iconv_open("UTF-8", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error(std::string("GB18030 conversion: ") + std::strerror(errno));
+        throw UsageError("--encoding",
+                         std::string("GB18030 cannot be converted: ") + std::strerror(errno));
     m_iconv = cd;
+#else
+    throw UsageError("--encoding", "GB18030 cannot be converted in this build (no iconv)");
+#endif
 }
 
 CellDecoder::~CellDecoder()
 {
+#if VARNHOLT_HAS_ICONV
     if (m_iconv)
         iconv_close(static_cast<iconv_t>(m_iconv));
+#endif
 }
 
 const char *CellDecoder::name() const
@@ -111,6 +123,7 @@ bool CellDecoder::decode(std::string_view cell, std::string &out, std::size_t &b
         out.append(cell);
         return true;
     }
+#if VARNHOLT_HAS_ICONV
     auto cd = static_cast<iconv_t>(m_iconv);
     iconv(cd, nullptr, nullptr, nullptr, nullptr); // a fresh shift state for every cell
     out.append(cell.substr(0, ascii));
@@ -129,6 +142,10 @@ bool CellDecoder::decode(std::string_view cell, std::string &out, std::size_t &b
         return false;
     }
     return true;
+#else
+    badByte = ascii;
+    return false;
+#endif
 }
 
 } // namespace varnholt::cli
