@@ -22,6 +22,14 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
 )
 
+# Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the
+# accessibility bus and its Python bindings, Orca, speech-dispatcher with espeak-ng, and xdotool
+# to type.
+orca_packages=(
+  xvfb at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+  espeak-ng xdotool dbus
+)
+
 # install_missing_packages PACKAGE...: installs those not yet installed (as root), or prints
 # the apt-get line to run and stops.
 install_missing_packages() {

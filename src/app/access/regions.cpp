@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace varnholt::access {
@@ -81,6 +83,39 @@ public:
     }
 };
 
+// While a screen reader listens, a text field handles its focus (selecting its text, placing
+// its caret) once Qt has told the reader of the focus, not before. Qt tells the caret first;
+// Orca then follows the caret to the field silently and, when the focus event comes, finds
+// the field focused already and says nothing: an empty field was never announced.
+class FocusFirst : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn || m_replaying || !QAccessible::isActive())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QPointer<QWidget> field = static_cast<QWidget *>(watched);
+        QMetaObject::invokeMethod(
+            this,
+            [this, field, reason] {
+                if (!field || !field->hasFocus())
+                    return;
+                m_replaying = true;
+                QFocusEvent focusIn(QEvent::FocusIn, reason);
+                QCoreApplication::sendEvent(field, &focusIn);
+                m_replaying = false;
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    bool m_replaying = false;
+};
+
 } // namespace
 
 QString resultSentence(const QWidget *form, const QWidget *page)
@@ -100,6 +135,10 @@ void installRegions(QWidget *form)
     groupPages(form);
     if (auto *flowPanel = form->findChild<QFrame *>(QStringLiteral("Panel1")))
         giveRole(flowPanel, QAccessible::Grouping, QStringLiteral("流量"));
+
+    auto *focusFirst = new FocusFirst(form);
+    for (auto *field : form->findChildren<QLineEdit *>())
+        field->installEventFilter(focusFirst);
 
     auto *announcer = new ResultNotice(form);
     for (const pages::CalculatorPage &table : pages::calculatorPages()) {
