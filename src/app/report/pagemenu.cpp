@@ -5,11 +5,13 @@
 #include "app/report/pagereport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -56,8 +58,46 @@ PageMenu *PageMenu::install(QWidget *form)
         page->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(page, &QWidget::customContextMenuRequested, menu,
                 [menu, page](const QPoint &position) { menu->showFor(page, position); });
+        menu->m_pages << page;
     }
+    // The keys reach the focused control first.
+    qApp->installEventFilter(menu);
     return menu;
+}
+
+QWidget *PageMenu::calculatorPageOf(const QWidget *control) const
+{
+    for (QWidget *page : m_pages)
+        if (page && page->isVisible() && page->isAncestorOf(control))
+            return page;
+    return nullptr;
+}
+
+// The Menu key and Shift+F10 on a control of a calculator page, or the keyboard's context
+// menu request that the platform makes of them, open the page's menu below the control.
+bool PageMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    bool fromKeyboard = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        fromKeyboard = (key->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    } else if (event->type() == QEvent::ContextMenu) {
+        fromKeyboard
+            = static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    }
+    if (!fromKeyboard || QApplication::activePopupWidget())
+        return false;
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (!control || control != QApplication::focusWidget() || control->window() != m_form)
+        return false;
+    QWidget *page = calculatorPageOf(control);
+    if (!page)
+        return false;
+    showFor(page, control->mapTo(page, QPoint(0, control->height())));
+    event->accept();
+    return true;
 }
 
 void PageMenu::showFor(QWidget *page, const QPoint &position)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The right-click menu of a calculator page's background (the fields keep their own menu):
 // "复制计算结果" puts the page's calculation on the clipboard as tab-separated text, and
-// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses.
+// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses. From
+// the keyboard, the Menu key and Shift+F10 open it on any control of the page.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -31,9 +33,13 @@ public:
     // By default a file dialog asks.
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit PageMenu(QWidget *form);
 
+    QWidget *calculatorPageOf(const QWidget *control) const;
     void showFor(QWidget *page, const QPoint &position);
     void copyResults();
     void exportReport();
@@ -41,6 +47,7 @@ private:
     QWidget *m_form;
     QMenu *m_menu;
     QPointer<QWidget> m_page;
+    QList<QPointer<QWidget>> m_pages; // the calculator pages
     PathChooser m_choosePath;
 };
 

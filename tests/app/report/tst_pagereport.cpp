@@ -104,6 +104,8 @@ private slots:
     void menuOpensOnThePageBackground_data();
     void menuOpensOnThePageBackground();
     void fieldsKeepTheirOwnMenu();
+    void keysOpenTheMenuOnThePagesControls_data();
+    void keysOpenTheMenuOnThePagesControls();
     void copiesTheSteelExample();
     void copiesWhatTheModeMakesInputs();
     void exportsAPdfSheet();
@@ -168,6 +170,48 @@ void PageReportTest::fieldsKeepTheirOwnMenu()
     QVERIFY(opened != pageMenu(window)->menu());
     QVERIFY(!pageMenu(window)->menu()->isVisible());
     opened->close();
+}
+
+void PageReportTest::keysOpenTheMenuOnThePagesControls_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("shiftF10"); // Shift+F10, else the Menu key
+    QTest::addColumn<bool>("opens");
+
+    QTest::addRow("steel size list, Menu") << "TabSheet1" << "ComboBox1_1" << false << true;
+    QTest::addRow("steel length, Shift+F10") << "TabSheet1" << "Edit1_3" << true << true;
+    QTest::addRow("steel result, Menu") << "TabSheet1" << "Edit1_7" << false << true;
+    QTest::addRow("steel OK, Shift+F10") << "TabSheet1" << "BitBtn1" << true << true;
+    QTest::addRow("partial-flow mode, Menu") << "TabSheet5" << "RadioButton5_1" << false << true;
+    QTest::addRow("UPVC size list, Shift+F10") << "TabSheet7" << "ComboBox8_1" << true << true;
+    QTest::addRow("tools page, Menu") << "TabSheet8" << "Edit7_1" << false << false;
+    QTest::addRow("flow panel, Shift+F10") << "TabSheet1" << "Edit1_1" << true << false;
+}
+
+void PageReportTest::keysOpenTheMenuOnThePagesControls()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(bool, shiftF10);
+    QFETCH(bool, opens);
+
+    WindowFixture window;
+    window.showPage(qPrintable(page));
+    if (shiftF10)
+        window.key(qPrintable(control), Qt::Key_F10, Qt::ShiftModifier);
+    else
+        window.key(qPrintable(control), Qt::Key_Menu);
+    QMenu *menu = pageMenu(window)->menu();
+    QCOMPARE(menu->isVisible(), opens);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (!opens)
+        return;
+    QCOMPARE(pageMenu(window)->page()->objectName(), page);
+    // Below the control it was opened on.
+    QWidget *at = window.w(qPrintable(control));
+    QCOMPARE(menu->pos(), at->mapToGlobal(QPoint(0, at->height())));
 }
 
 void PageReportTest::copiesTheSteelExample()
