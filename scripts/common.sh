@@ -19,7 +19,7 @@ test_packages=(
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   poppler-utils
-  dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
+  dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
 )
 
 # Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the
