@@ -15,7 +15,7 @@ struct SteelRow {
     double inner;
 };
 
-// DN and calculation inner diameter, in mm, in the order of the steel size list.
+// DN and calculation inner diameter, in mm; the DNs in this order are the steel size list.
 constexpr SteelRow kSteel[] = {
     { 8, 8 },       { 10, 11.5 },   { 15, 14.75 },  { 20, 20.25 },  { 25, 26 },     { 32, 34.75 },
     { 40, 40 },     { 50, 52 },     { 70, 67 },     { 80, 79.5 },   { 100, 105 },   { 125, 125 },
@@ -30,6 +30,7 @@ struct PlasticRow {
     int inner;
 };
 
+// DN and inner diameter, in mm; the DNs in this order are the plastic size list.
 constexpr PlasticRow kPlastic[] = {
     { 8, 9 },     { 10, 12 },   { 15, 16 },   { 20, 22 },   { 25, 29 },   { 32, 36 },
     { 40, 46 },   { 50, 58 },   { 70, 70 },   { 80, 84 },   { 100, 103 }, { 110, 117 },
@@ -45,18 +46,20 @@ struct UpvcRow {
     Extended deduction;
 };
 
-constexpr UpvcRow kUpvc063[] = {
-    { 20, 50, 3.2L },    { 63, 63, 4.0L },    { 75, 75, 4.6L },    { 90, 90, 5.6L },
-    { 110, 110, 6.8L },  { 125, 125, 7.8L },  { 140, 140, 8.6L },  { 160, 160, 9.8L },
-    { 180, 180, 11.0L }, { 200, 200, 12.4L }, { 225, 225, 13.8L }, { 250, 250, 15.4L },
-    { 280, 280, 17.2L }, { 315, 315, 19.4L },
+const UpvcRow kUpvc063[] = {
+    { 20, 50, EXT(3.2) },    { 63, 63, EXT(4.0) },    { 75, 75, EXT(4.6) },
+    { 90, 90, EXT(5.6) },    { 110, 110, EXT(6.8) },  { 125, 125, EXT(7.8) },
+    { 140, 140, EXT(8.6) },  { 160, 160, EXT(9.8) },  { 180, 180, EXT(11.0) },
+    { 200, 200, EXT(12.4) }, { 225, 225, EXT(13.8) }, { 250, 250, EXT(15.4) },
+    { 280, 280, EXT(17.2) }, { 315, 315, EXT(19.4) },
 };
 
-constexpr UpvcRow kUpvc100[] = {
-    { 20, 40, 3.8L },    { 50, 50, 4.8L },    { 63, 63, 6.0L },    { 75, 75, 7.2L },
-    { 90, 90, 8.6L },    { 110, 110, 10.6L }, { 125, 125, 12.0L }, { 140, 140, 13.4L },
-    { 160, 160, 15.4L }, { 180, 180, 17.2L }, { 200, 200, 19.2L }, { 225, 225, 21.6L },
-    { 250, 250, 23.8L }, { 280, 280, 26.8L }, { 315, 315, 30.0L },
+const UpvcRow kUpvc100[] = {
+    { 20, 40, EXT(3.8) },    { 50, 50, EXT(4.8) },    { 63, 63, EXT(6.0) },
+    { 75, 75, EXT(7.2) },    { 90, 90, EXT(8.6) },    { 110, 110, EXT(10.6) },
+    { 125, 125, EXT(12.0) }, { 140, 140, EXT(13.4) }, { 160, 160, EXT(15.4) },
+    { 180, 180, EXT(17.2) }, { 200, 200, EXT(19.2) }, { 225, 225, EXT(21.6) },
+    { 250, 250, EXT(23.8) }, { 280, 280, EXT(26.8) }, { 315, 315, EXT(30.0) },
 };
 
 template <class Row, std::size_t N> const Row *findKey(const Row (&table)[N], int key)
@@ -72,6 +75,16 @@ template <std::size_t N> const UpvcRow *findRange(const UpvcRow (&table)[N], int
         return r.from <= outside && outside <= r.to;
     });
     return row == std::end(table) ? nullptr : row;
+}
+
+// The list of a table whose keys are the sizes the page offers, in the table's order.
+template <class Row, std::size_t N> std::vector<int> keysOf(const Row (&table)[N])
+{
+    std::vector<int> keys;
+    keys.reserve(N);
+    for (const Row &row : table)
+        keys.push_back(row.nominal);
+    return keys;
 }
 
 } // namespace
@@ -109,11 +122,7 @@ DiameterLookup upvcInnerDiameter(int outsideMm, UpvcRating rating)
 
 const std::vector<int> &steelSizes()
 {
-    static const std::vector<int> sizes{
-        8,   10,  15,  20,  25,   32,   40,   50,   70,   80,   100,  125,
-        150, 175, 200, 225, 250,  275,  300,  325,  350,  400,  450,  500,
-        600, 700, 800, 900, 1000, 1200, 1300, 1400, 1500, 1600, 1800, 2000,
-    };
+    static const std::vector<int> sizes = keysOf(kSteel);
     return sizes;
 }
 
@@ -137,10 +146,7 @@ const std::vector<int> &asbestosCementSizes()
 
 const std::vector<int> &plasticSizes()
 {
-    static const std::vector<int> sizes{
-        8,   10,  15,  20,  25,  32,  40,  50,  70,  80,  100,
-        110, 125, 150, 175, 200, 225, 250, 275, 300, 350, 400,
-    };
+    static const std::vector<int> sizes = keysOf(kPlastic);
     return sizes;
 }
 
