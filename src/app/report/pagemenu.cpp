@@ -3,6 +3,7 @@
 
 #include "app/pages/pagetable.h"
 #include "app/report/pagereport.h"
+#include "app/report/sheetdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,7 @@ QString suggestedPath(const QWidget *page)
 } // namespace
 
 PageMenu::PageMenu(QWidget *form)
-    : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(askForPdf)
+    : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(askForPdf), m_askHeading(askSheetHeading)
 {
     m_menu->setObjectName(QStringLiteral("PageMenu"));
     QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果"));
@@ -117,12 +118,16 @@ void PageMenu::exportReport()
     if (!m_page)
         return;
     const QPointer<QWidget> page = m_page;
+    SheetHeading heading = m_heading;
+    if (!m_askHeading(m_form, heading) || !page)
+        return;
+    m_heading = heading;
     QString path = m_choosePath(m_form, suggestedPath(page));
     if (path.isEmpty() || !page)
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    writeReportPdf(m_form, page, path);
+    writeReportPdf(m_form, page, path, m_heading);
 }
 
 } // namespace varnholt::report

@@ -5,6 +5,8 @@
 // the keyboard, the Menu key and Shift+F10 open it on any control of the page.
 #pragma once
 
+#include "app/report/sheetfacts.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +34,11 @@ public:
     QWidget *page() const { return m_page; }
     // By default a file dialog asks.
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+    // Asks for the sheet's heading before the file; false cancels. By default a dialog asks.
+    using HeadingAsker = std::function<bool(QWidget *parent, SheetHeading &heading)>;
+    void setHeadingAsker(HeadingAsker asker) { m_askHeading = std::move(asker); }
+    // The heading of the last sheet, kept while the program runs.
+    const SheetHeading &heading() const { return m_heading; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +56,8 @@ private:
     QPointer<QWidget> m_page;
     QList<QPointer<QWidget>> m_pages; // the calculator pages
     PathChooser m_choosePath;
+    HeadingAsker m_askHeading;
+    SheetHeading m_heading;
 };
 
 } // namespace varnholt::report
