@@ -44,11 +44,9 @@ const QString kTableStart = QStringLiteral(
 
 QString row(const QString &caption, const QString &value, const QString &unit)
 {
-    // The cells' lines meet at the bottom: a value in the Latin font at the top of its cell
-    // stood higher than its caption in the taller CJK font.
-    return QStringLiteral("<tr><td width=\"50%\" valign=\"bottom\">%1</td>"
-                          "<td width=\"35%\" valign=\"bottom\" style=\"white-space:pre\">%2</td>"
-                          "<td width=\"15%\" valign=\"bottom\">%3</td></tr>")
+    return QStringLiteral("<tr><td width=\"50%\">%1</td>"
+                          "<td width=\"35%\" style=\"white-space:pre\">%2</td>"
+                          "<td width=\"15%\">%3</td></tr>")
         .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit.toHtmlEscaped());
 }
 
@@ -154,11 +152,10 @@ bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &pat
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
     QTextDocument sheet;
-    // Latin letters and digits from a Latin font: Qt's PDF text map loses the digits that the
-    // CJK font shapes with glyphs of their own, and a reader could not copy them. The CJK
-    // text falls back to the window's family.
+    // The whole sheet in the window's embedded font, which holds its Latin letters and digits
+    // too: Qt embeds that TrueType font with a text map of every glyph, so a reader copies
+    // the digits and units as they are, and the sheet needs no font of the machine.
     QFont font = form->font();
-    font.setFamilies(QStringList{ QStringLiteral("DejaVu Sans") } + form->font().families());
     font.setPointSize(kSheetPointSize);
     sheet.setDefaultFont(font);
     sheet.setHtml(sheetHtml(form, page, heading));

@@ -341,6 +341,25 @@ void PageReportTest::exportsAPdfSheet()
         const qsizetype at = flat.indexOf(QString::fromUtf8(line.caption), line.from);
         QVERIFY2(at > line.from && at < line.to, line.caption);
     }
+
+    // Every font of the sheet is the window's own, embedded: no font of the machine is needed
+    // to show it or to copy its text.
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    QVERIFY2(!pdffonts.isEmpty(), "pdffonts (poppler-utils) is needed to list the sheet's fonts");
+    QProcess fonts;
+    fonts.start(pdffonts, { folder.filePath(QStringLiteral("sheet.pdf")) });
+    QVERIFY(fonts.waitForFinished(30000));
+    QCOMPARE(fonts.exitCode(), 0);
+    // A header line, a rule, then "name type encoding emb sub uni object ID" per font.
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QVERIFY(!rows.isEmpty());
+    for (const QString &row : rows) {
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.value(0).contains(QLatin1String("VarnholtUISans")), qPrintable(row));
+        QVERIFY2(fields.contains(QLatin1String("yes")), qPrintable(row)); // embedded
+    }
 }
 
 void PageReportTest::exportWritesNothingElse_data()
@@ -572,8 +591,8 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
                                 .arg(column)));
     }
     // A value on its caption's line: the Latin word that ends a caption and the value beside
-    // it, in the same font, have boxes whose bottoms lie within half a point (the fonts'
-    // descents differ by less; a value at the top of its cell stood 2.6 points higher).
+    // it have boxes whose bottoms lie within half a point (a value in a Latin font of its own
+    // stood 2.6 points above its caption in the taller CJK font).
     const struct {
         const char *captionWord;
         int occurrence; // of the caption word in the sheet
