@@ -24,7 +24,7 @@ const QString kWindowName = QStringLiteral("Varnholt");
 // widget's accessible name.
 class RoleAccessible : public QAccessibleWidget {
 public:
-    RoleAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    RoleAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) { }
 };
 
 // The interface is registered before any screen reader asks for one, so the cache hands it

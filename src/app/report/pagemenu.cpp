@@ -7,12 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -36,7 +36,8 @@ QString suggestedPath(const QWidget *page)
 } // namespace
 
 PageMenu::PageMenu(QWidget *form)
-    : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(askForPdf), m_askHeading(askSheetHeading)
+    : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(askForPdf),
+      m_askHeading(askSheetHeading)
 {
     m_menu->setObjectName(QStringLiteral("PageMenu"));
     QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果"));

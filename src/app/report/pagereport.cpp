@@ -39,8 +39,8 @@ namespace {
 
 // Every table of every sheet has the same columns, so that they line up page after page:
 // caption, value, unit.
-const QString kTableStart = QStringLiteral(
-    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
+const QString kTableStart
+    = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
 
 QString row(const QString &caption, const QString &value, const QString &unit)
 {

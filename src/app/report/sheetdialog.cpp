@@ -25,8 +25,8 @@ bool askSheetHeading(QWidget *parent, SheetHeading &heading)
     QLineEdit *project = field("SheetProject", QStringLiteral("项目名称："), heading.project);
     QLineEdit *designer = field("SheetDesigner", QStringLiteral("设计："), heading.designer);
     QLineEdit *checker = field("SheetChecker", QStringLiteral("校核："), heading.checker);
-    auto *date = new QDateEdit(heading.date.isValid() ? heading.date : QDate::currentDate(),
-                               &dialog);
+    auto *date
+        = new QDateEdit(heading.date.isValid() ? heading.date : QDate::currentDate(), &dialog);
     date->setObjectName(QStringLiteral("SheetDate"));
     date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date->setCalendarPopup(true);

@@ -71,14 +71,16 @@ Formula formulaFor(const QWidget *form, const PageEntry &entry)
     if (entry.procedure == ProcedureKind::FullFlowConcrete)
         return { "曼宁公式（n = 0.013）", "v = R^(2/3)·i^(1/2) / n，R = d/4" };
     if (entry.procedure == ProcedureKind::PartialFlowConcrete)
-        return { "曼宁公式（n = 0.014）", "v = R^(2/3)·i^(1/2) / n，Q = A·v，A、R 由充满度 h/D 定" };
+        return { "曼宁公式（n = 0.014）",
+                 "v = R^(2/3)·i^(1/2) / n，Q = A·v，A、R 由充满度 h/D 定" };
     switch (entry.material) {
     case PressureMaterial::Steel:
     case PressureMaterial::CastIron:
         switch (formulaOf(form)) {
         case FrictionFormula::Shevelev:
-            return { "舍维列夫公式", "v < 1.2 m/s：i = 0.000912·v²·(1 + 0.867/v)^0.3 / d^1.3；"
-                                     "v ≥ 1.2 m/s：i = 0.00107·v² / d^1.3" };
+            return { "舍维列夫公式",
+                     "v < 1.2 m/s：i = 0.000912·v²·(1 + 0.867/v)^0.3 / d^1.3；"
+                     "v ≥ 1.2 m/s：i = 0.00107·v² / d^1.3" };
         case FrictionFormula::HazenWilliams:
             return { "海曾-威廉公式", "i = 10.67·q^1.852 / (C^1.852·d^4.87)，C = 100" };
         case FrictionFormula::None:

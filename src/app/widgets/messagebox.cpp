@@ -45,8 +45,8 @@ int widestUnbrokenRun(const QString &text, const QFontMetrics &metrics)
     // A box breaks a line at blanks and where the line-breaking rules allow (between CJK
     // characters, after a hyphen); the finder alone keeps digits and the blanks between them
     // together.
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                          Qt::SkipEmptyParts)) {
+    for (const QString &word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, word);
         qsizetype start = 0;
         while (start < word.size()) {

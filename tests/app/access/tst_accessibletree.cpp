@@ -102,9 +102,10 @@ void AccessibleTreeTest::everyControlIsReachableInANamedGrouping()
     // The page itself is a grouping named by its tab.
     QAccessibleInterface *sheet = accessible(window.w(qPrintable(page)));
     QCOMPARE(sheet->role(), QAccessible::Grouping);
-    QCOMPARE(sheet->text(QAccessible::Name), window.form().findChild<QTabWidget *>(
-                                                     QStringLiteral("PageControl1"))
-                                                     ->tabText(page.mid(8).toInt() - 1));
+    QCOMPARE(sheet->text(QAccessible::Name),
+             window.form()
+                 .findChild<QTabWidget *>(QStringLiteral("PageControl1"))
+                 ->tabText(page.mid(8).toInt() - 1));
 }
 
 void AccessibleTreeTest::picturesAreNamedByTheirPage()
@@ -140,8 +141,10 @@ void AccessibleTreeTest::resultsAreToldAfterOk()
     const struct {
         const char *caption;
         const char *field;
-    } results[] = { { "水力坡降(i)", "Edit1_4" },   { "平均流速(m/s)", "Edit1_8" },
-                    { "沿程损失(m)", "Edit1_5" },   { "局部阻力损失(m)", "Edit1_6" },
+    } results[] = { { "水力坡降(i)", "Edit1_4" },
+                    { "平均流速(m/s)", "Edit1_8" },
+                    { "沿程损失(m)", "Edit1_5" },
+                    { "局部阻力损失(m)", "Edit1_6" },
                     { "水力损失(m)", "Edit1_7" } };
     QVERIFY2(told.startsWith(QStringLiteral("结果：")), qPrintable(told));
     for (const auto &r : results) {
@@ -150,7 +153,6 @@ void AccessibleTreeTest::resultsAreToldAfterOk()
         QVERIFY2(told.contains(QString::fromUtf8(r.caption) + QLatin1Char(' ') + value),
                  qPrintable(told));
     }
-
 }
 
 QTEST_MAIN(AccessibleTreeTest)

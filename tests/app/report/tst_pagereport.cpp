@@ -12,9 +12,8 @@
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDialog>
-#include <QLineEdit>
-#include <QRegularExpression>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -214,14 +213,22 @@ void PageReportTest::keysOpenTheMenuOnThePagesControls_data()
     QTest::addColumn<bool>("shiftF10"); // Shift+F10, else the Menu key
     QTest::addColumn<bool>("opens");
 
-    QTest::addRow("steel size list, Menu") << "TabSheet1" << "ComboBox1_1" << false << true;
-    QTest::addRow("steel length, Shift+F10") << "TabSheet1" << "Edit1_3" << true << true;
-    QTest::addRow("steel result, Menu") << "TabSheet1" << "Edit1_7" << false << true;
-    QTest::addRow("steel OK, Shift+F10") << "TabSheet1" << "BitBtn1" << true << true;
-    QTest::addRow("partial-flow mode, Menu") << "TabSheet5" << "RadioButton5_1" << false << true;
-    QTest::addRow("UPVC size list, Shift+F10") << "TabSheet7" << "ComboBox8_1" << true << true;
-    QTest::addRow("tools page, Menu") << "TabSheet8" << "Edit7_1" << false << false;
-    QTest::addRow("flow panel, Shift+F10") << "TabSheet1" << "Edit1_1" << true << false;
+    QTest::addRow("steel size list, Menu") << "TabSheet1"
+                                           << "ComboBox1_1" << false << true;
+    QTest::addRow("steel length, Shift+F10") << "TabSheet1"
+                                             << "Edit1_3" << true << true;
+    QTest::addRow("steel result, Menu") << "TabSheet1"
+                                        << "Edit1_7" << false << true;
+    QTest::addRow("steel OK, Shift+F10") << "TabSheet1"
+                                         << "BitBtn1" << true << true;
+    QTest::addRow("partial-flow mode, Menu") << "TabSheet5"
+                                             << "RadioButton5_1" << false << true;
+    QTest::addRow("UPVC size list, Shift+F10") << "TabSheet7"
+                                               << "ComboBox8_1" << true << true;
+    QTest::addRow("tools page, Menu") << "TabSheet8"
+                                      << "Edit7_1" << false << false;
+    QTest::addRow("flow panel, Shift+F10") << "TabSheet1"
+                                           << "Edit1_1" << true << false;
 }
 
 void PageReportTest::keysOpenTheMenuOnThePagesControls()
@@ -432,9 +439,8 @@ void PageReportTest::cancelledHeadingWritesNothing()
 {
     WindowFixture window;
     runSteelExample(window);
-    pageMenu(window)->setHeadingAsker([](QWidget *, varnholt::report::SheetHeading &) {
-        return false;
-    });
+    pageMenu(window)->setHeadingAsker(
+        [](QWidget *, varnholt::report::SheetHeading &) { return false; });
     bool askedForFile = false;
     pageMenu(window)->setPathChooser([&](QWidget *, const QString &) {
         askedForFile = true;
@@ -477,8 +483,9 @@ QList<Word> pdfWords(const QString &pdf)
     const QString xml = QString::fromUtf8(reader.readAllStandardOutput());
     for (auto m = word.globalMatch(xml); m.hasNext();) {
         const QRegularExpressionMatch w = m.next();
-        words << Word{ w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())) };
+        words << Word{ w.captured(5),
+                       QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())) };
     }
     return words;
 }
@@ -492,9 +499,8 @@ QRectF boxOf(const QList<Word> &words, const QString &text, int n = 0)
     return {};
 }
 
-const varnholt::report::SheetHeading kHeading{ QStringLiteral("Riverside"),
-                                               QStringLiteral("Zhang"), QStringLiteral("Li"),
-                                               QDate(2026, 12, 1) };
+const varnholt::report::SheetHeading kHeading{ QStringLiteral("Riverside"), QStringLiteral("Zhang"),
+                                               QStringLiteral("Li"), QDate(2026, 12, 1) };
 
 } // namespace
 
@@ -538,10 +544,10 @@ void PageReportTest::sheetTellsHowItWasCalculated()
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ") + "\n" + text));
     // The display precision among the settings, not the results.
-    const qsizetype settings = text.indexOf(QRegularExpression("^ *设置 *$",
-                                                               QRegularExpression::MultilineOption));
-    const qsizetype results = text.indexOf(QRegularExpression("^ *结果 *$",
-                                                              QRegularExpression::MultilineOption));
+    const qsizetype settings
+        = text.indexOf(QRegularExpression("^ *设置 *$", QRegularExpression::MultilineOption));
+    const qsizetype results
+        = text.indexOf(QRegularExpression("^ *结果 *$", QRegularExpression::MultilineOption));
     const qsizetype precision = text.indexOf(QStringLiteral("显示精度"));
     QVERIFY2(settings >= 0 && settings < precision && precision < results, qPrintable(text));
     QVERIFY(!text.contains(QRegularExpression("^ *精度", QRegularExpression::MultilineOption)));

@@ -139,8 +139,9 @@ void MessageBoxTest::boxShowsItsTitle()
     QVERIFY2(width >= varnholt::minimumBoxWidth(title, QFontMetrics(font)),
              qPrintable(QString::number(width)));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(width <= std::max(screen.width() / 2, varnholt::minimumBoxWidth(title, QFontMetrics(font))),
-             qPrintable(QString::number(width)));
+    QVERIFY2(
+        width <= std::max(screen.width() / 2, varnholt::minimumBoxWidth(title, QFontMetrics(font))),
+        qPrintable(QString::number(width)));
 }
 
 QTEST_MAIN(MessageBoxTest)
