@@ -42,7 +42,7 @@ def key(*names):
 
 
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "12", text], check=True)
     time.sleep(0.6)
 
 
