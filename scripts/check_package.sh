@@ -51,7 +51,9 @@ for file in scalable/apps/$icon.svg 16x16/apps/$icon.png 48x48/apps/$icon.png \
   256x256/apps/$icon.png; do
   [ -f "$share/icons/hicolor/$file" ] || fail "icon $file is not installed"
 done
-strings -e l "$stage/usr/bin/varnholt" | grep -qx "$id" ||
+# (grep reads the whole list: a grep -q that stops at the match ends strings with SIGPIPE,
+# which pipefail takes for a failure.)
+strings -e l "$stage/usr/bin/varnholt" | grep -x "$id" >/dev/null ||
   fail "the window does not name its desktop entry $id"
 for program in "${programs[@]}"; do
   [ -x "$stage/usr/bin/$program" ] || fail "$program is not installed"
@@ -67,7 +69,8 @@ if [[ " ${programs[*]} " == *" varnholt-calc "* ]]; then
     while IFS= read -r example; do
       grep -qxF "$example" <<<"$page" || fail "the manual page runs the example on: $example"
     done
-  grep -q "Menu key" < <(MANWIDTH=200 man -l "$share/man/man1/varnholt.1.gz" 2>/dev/null) ||
+  window_page=$(MANWIDTH=200 man -l "$share/man/man1/varnholt.1.gz" 2>/dev/null)
+  grep -q "Menu key" <<<"$window_page" ||
     fail "the window's manual page does not describe the page menu"
 fi
 
