@@ -3,7 +3,8 @@
 # features on: the fortified C library functions (optimised builds only, where they work), the
 # stack protector and the format checks when compiling; read-only relocations and immediate
 # binding when linking. The build type keeps its own optimisation and debug flags. Flags the
-# compiler or linker does not take (another target) are left out.
+# compiler or linker does not take (another target) are left out, and so is the fortifying
+# in builds for the sanitizers and the fuzzer, whose checks it would bypass.
 option(VARNHOLT_HARDENING "Build with the distribution's hardening flags (dpkg-buildflags)" ON)
 find_program(DPKG_BUILDFLAGS_EXECUTABLE dpkg-buildflags)
 if(VARNHOLT_HARDENING AND DPKG_BUILDFLAGS_EXECUTABLE AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -31,9 +32,11 @@ if(VARNHOLT_HARDENING AND DPKG_BUILDFLAGS_EXECUTABLE AND CMAKE_SYSTEM_NAME STREQ
       string(APPEND taken " ${flag}")
     endif()
   endforeach()
-  foreach(flag IN LISTS hardening_CPPFLAGS)
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:${flag}>)
-  endforeach()
+  if(NOT VARNHOLT_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    foreach(flag IN LISTS hardening_CPPFLAGS)
+      add_compile_options($<$<NOT:$<CONFIG:Debug>>:${flag}>)
+    endforeach()
+  endif()
   foreach(flag IN LISTS hardening_LDFLAGS)
     string(MAKE_C_IDENTIFIER "VARNHOLT_HARDENING_LD${flag}" known)
     check_linker_flag(CXX ${flag} ${known})
