@@ -11,9 +11,9 @@ run_packages=(
 )
 
 # Testing adds: Google Benchmark, Boost (the Lambert W function of a friction test), the
-# fuzzing and format toolchain, a display for the window tests, the PDF tools, and the Debian package tools (building it, its shared-library
-# dependencies, checking the desktop entry, the metainfo and the package, the manual page from
-# --help, the icons from their drawing).
+# fuzzing and format toolchain, a display for the window tests, the PDF tools, and the Debian
+# package tools (building it, its shared-library dependencies, checking the desktop entry,
+# the metainfo and the package, the manual page from --help, the icons from their drawing).
 test_packages=(
   libbenchmark-dev libboost-dev
   clang clang-format libclang-rt-14-dev llvm-14
