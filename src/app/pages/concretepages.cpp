@@ -2,6 +2,8 @@
 // The two reinforced-concrete gravity-pipe pages: flowing full and flowing partly full.
 #include "app/window/tform1.h"
 
+#include "app/access/designmarks.h"
+#include "hydraulics/design/designchecks.h"
 #include "hydraulics/gravity/concretesizes.h"
 #include "hydraulics/pages/concretepages.h"
 #include "ui_tform1.h"
@@ -48,7 +50,17 @@ void TForm1::calculateFullConcretePipe()
     fields[at(PageField::LocalLoss)] = ui->Edit4_6;
     fields[at(PageField::TotalLoss)] = ui->Edit4_7;
     fields[at(PageField::Velocity)] = ui->Edit4_4;
-    apply(varnholt::calculateFullFlowConcrete(input), fields);
+    const varnholt::PageOutcome outcome = varnholt::calculateFullFlowConcrete(input);
+    apply(outcome, fields);
+    // Storm or combined sewers flowing full, the page's service.
+    std::vector<varnholt::DesignCheck> checks;
+    if (outcome.end == varnholt::PageEnd::Done)
+        checks
+            = varnholt::pageChecks(varnholt::DesignPage::FullFlowConcrete, {},
+                                   varnholt::subjectOf(outcome, input.size, {}, textOf(ui->Edit4_4),
+                                                       textOf(ui->Edit4_3), input.settings.locale));
+    access::showChecks(ui->TabSheet4, checks,
+                       { ui->Edit4_4, ui->Edit4_3, nullptr, ui->ComboBox4_1 });
 }
 
 void TForm1::calculatePartialConcretePipe()
@@ -84,7 +96,17 @@ void TForm1::calculatePartialConcretePipe()
     fields[at(PageField::FrictionLoss)] = ui->Edit5_6;
     fields[at(PageField::LocalLoss)] = ui->Edit5_7;
     fields[at(PageField::TotalLoss)] = ui->Edit5_8;
-    apply(varnholt::calculatePartialFlowConcrete(input), fields);
+    const varnholt::PageOutcome outcome = varnholt::calculatePartialFlowConcrete(input);
+    apply(outcome, fields);
+    // Sewage at the picked fill ratio, the page's service.
+    std::vector<varnholt::DesignCheck> checks;
+    if (outcome.end == varnholt::PageEnd::Done)
+        checks = varnholt::pageChecks(varnholt::DesignPage::PartialFlowConcrete, {},
+                                      varnholt::subjectOf(outcome, input.size, input.fillRatio,
+                                                          input.velocity, input.gradient,
+                                                          input.settings.locale));
+    access::showChecks(ui->TabSheet5, checks,
+                       { ui->Edit5_4, ui->Edit5_5, ui->ComboBox5_3, ui->ComboBox5_2 });
 }
 
 void TForm1::choosePartialFlowMode(int mode)

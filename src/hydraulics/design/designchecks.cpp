@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "hydraulics/design/designchecks.h"
 
+#include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
+#include "common/numbers/reader.h"
 
 namespace varnholt {
 
@@ -124,6 +126,37 @@ Service serviceOf(DesignPage page, const DesignOptions &options)
     if (options.service)
         return *options.service;
     return page == DesignPage::PartialFlowConcrete ? Service::Sewage : Service::StormOrCombined;
+}
+
+DesignSubject subjectOf(const PageOutcome &outcome, const std::string &sizeText,
+                        const std::string &fillText, const std::string &velocityText,
+                        const std::string &gradientText, const NumberLocale &locale)
+{
+    auto typed = [&](const std::string &text) -> std::optional<double> {
+        if (text.empty())
+            return std::nullopt;
+        try {
+            return readFloat(text, locale);
+        } catch (const CalcError &) {
+            return std::nullopt;
+        }
+    };
+    DesignSubject subject;
+    subject.diameterMm = static_cast<int>(typed(sizeText).value_or(0.0));
+    subject.fillRatio = typed(fillText);
+    std::optional<double> velocity;
+    std::optional<double> gradient;
+    for (const PageEvent &event : outcome.events) {
+        if (event.kind != PageEvent::Kind::Write)
+            continue;
+        if (event.field == PageField::Velocity)
+            velocity = static_cast<double>(event.value);
+        else if (event.field == PageField::Gradient)
+            gradient = static_cast<double>(event.value);
+    }
+    subject.velocity = velocity ? velocity : typed(velocityText);
+    subject.gradient = gradient ? gradient : typed(gradientText);
+    return subject;
 }
 
 std::vector<DesignCheck> pageChecks(DesignPage page, const DesignOptions &options,

@@ -7,7 +7,9 @@
 //         if (!c.passed) puts(checkText(c).c_str()); // "GB 50014-2021 5.2.4: h/D 0.8355 > 0.55"
 #pragma once
 
+#include "common/numbers/numberlocale.h"
 #include "hydraulics/design/designlimits.h"
+#include "hydraulics/pages/pageoutcome.h"
 
 #include <optional>
 #include <string>
@@ -95,6 +97,14 @@ struct DesignSubject {
     std::optional<double> velocity;
     std::optional<double> gradient;
 };
+
+// The subject of a page's finished calculation: the numbers that the procedure wrote, and
+// for the fields it did not write, the typed texts (read with `locale`; an empty or unreadable
+// text leaves the value unset). `sizeText` is the picked size, `fillText` the picked fill
+// ratio (partly-full page only; empty elsewhere).
+DesignSubject subjectOf(const PageOutcome &outcome, const std::string &sizeText,
+                        const std::string &fillText, const std::string &velocityText,
+                        const std::string &gradientText, const NumberLocale &locale);
 
 // The checks of a page's result; nothing when the checks are off or a value they need is
 // missing.

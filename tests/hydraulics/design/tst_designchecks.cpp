@@ -4,6 +4,7 @@
 // and the override, and the user's velocity range of pressure pipes.
 #include "hydraulics/design/designchecks.h"
 #include "hydraulics/design/designlimits.h"
+#include "hydraulics/pages/concretepages.h"
 
 #include <QtTest>
 
@@ -52,6 +53,7 @@ private slots:
     void checksPerService();
     void pageDefaultsAndOverride();
     void pressureRange();
+    void subjectOfAPageOutcome();
 };
 
 void TestDesignChecks::everyLimitCitesItsSource()
@@ -286,6 +288,36 @@ void TestDesignChecks::pressureRange()
     subject.velocity = 0.59;
     checks = pageChecks(DesignPage::Pressure, options, subject);
     QCOMPARE(failedChecksText(checks), std::string("velocity range: v 0.59 < 0.6"));
+}
+
+// The written numbers, unrounded, and the typed inputs the procedure did not write.
+void TestDesignChecks::subjectOfAPageOutcome()
+{
+    PartialFlowConcreteInput input;
+    input.mode = PartialFlowMode::FromGradient;
+    input.size = "300";
+    input.fillRatio = "0.85";
+    input.gradient = "0.003";
+    input.length = "1";
+    input.settings.displayPattern = "0.0"; // the written texts are rounded, the values not
+    const PageOutcome outcome = calculatePartialFlowConcrete(input);
+    QCOMPARE(outcome.end, PageEnd::Done);
+    const DesignSubject subject
+        = subjectOf(outcome, input.size, input.fillRatio, "0.8", "0.003", NumberLocale{});
+    QCOMPARE(subject.diameterMm, 300);
+    QCOMPARE(*subject.fillRatio, 0.85);
+    QCOMPARE(*subject.gradient, 0.003);
+    QVERIFY(*subject.velocity > 0.79 && *subject.velocity < 0.8); // not the text "0.8"
+    const auto checks = pageChecks(DesignPage::PartialFlowConcrete, DesignOptions{}, subject);
+    QCOMPARE(failedChecksText(checks),
+             std::string("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)"));
+    // A comma locale reads the typed texts with its separator; an unreadable one is unset.
+    NumberLocale comma;
+    comma.decimalSeparator = ",";
+    const DesignSubject typed = subjectOf(PageOutcome{}, "300", "0,85", "0,7", "x", comma);
+    QCOMPARE(*typed.fillRatio, 0.85);
+    QCOMPARE(*typed.velocity, 0.7);
+    QVERIFY(!typed.gradient);
 }
 
 QTEST_APPLESS_MAIN(TestDesignChecks)
