@@ -3,7 +3,10 @@
 // example (10 l/s, DN 100, 1000 m) and the settings page. Usage:
 //   QT_QPA_PLATFORM=offscreen varnholt_screenshot [output folder, default docs] [options]
 // Options: --suffix S (appended to the file names, "@2x" for a run under QT_SCALE_FACTOR=2),
-// --dark (under a dark palette, as dark-steel.png and dark.png for the settings page).
+// --dark (under a dark palette, as dark-steel.png and dark.png for the settings page),
+// --design (the partly-full page with a fill ratio over its design limit, as design.png, and
+// its calculation sheet as design-sheet.pdf).
+#include "app/report/pagereport.h"
 #include "app/window/tform1.h"
 #include "app/window/windowfont.h"
 
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +74,7 @@ struct Options {
     QDir out;
     QString suffix;
     bool dark = false;
+    bool design = false;
 
     QString name(const QString &light, const QString &darkName) const
     {
@@ -86,6 +91,7 @@ Options readOptions(const QStringList &args)
     const qsizetype suffixAt = args.indexOf(QStringLiteral("--suffix"));
     options.suffix = suffixAt >= 0 ? args.value(suffixAt + 1) : QString();
     options.dark = args.contains(QStringLiteral("--dark"));
+    options.design = args.contains(QStringLiteral("--design"));
     return options;
 }
 
@@ -119,6 +125,25 @@ int main(int argc, char *argv[])
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
+
+    if (options.design) {
+        // A DN 300 sewer at h/D 0.85 and i 0.003: the fill list is marked (GB 50014-2021 5.2.4).
+        auto *pages = control<QTabWidget>(form, "PageControl1");
+        QWidget *page = control<QWidget>(form, "TabSheet5");
+        pages->setCurrentWidget(page);
+        control<QRadioButton>(form, "RadioButton5_2")->click();
+        auto *size = control<QComboBox>(form, "ComboBox5_2");
+        size->setCurrentIndex(size->findText(QStringLiteral("300")));
+        auto *fill = control<QComboBox>(form, "ComboBox5_3");
+        fill->setCurrentIndex(fill->findText(QStringLiteral("0.85")));
+        control<QLineEdit>(form, "Edit5_5")->setText(QStringLiteral("0.003"));
+        control<QLineEdit>(form, "Edit5_9")->setText(QStringLiteral("100"));
+        control<QAbstractButton>(form, "BitBtn5_2")->click();
+        const QString sheet = out.filePath(QStringLiteral("design-sheet.pdf"));
+        const bool written = varnholt::report::writeReportPdf(&form, page, sheet);
+        std::fprintf(stderr, "%s %s\n", written ? "wrote" : "could not write", qPrintable(sheet));
+        return save(form, out.filePath(QStringLiteral("design.png"))) && written ? 0 : 1;
+    }
 
     control<QLineEdit>(form, "Edit1_13")->setText(QStringLiteral("10"));
     auto *sizes = control<QComboBox>(form, "ComboBox1_1");
