@@ -82,13 +82,15 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
                     { "upper_fill", "上部充满度" } });
     writer->row({ *size, o.slope, o.flow, text(ratio), text(pipe.velocity), text(peak.flow),
                   text(peak.ratio), depths.upper ? text(*depths.upper) : "" });
-    writer->end({});
+    // Between the full-pipe flow and the peak two depths carry the flow; the lower one, where
+    // the depth rises with the flow, is the one a design takes.
+    Summary summary;
     if (depths.upper)
-        io.err << "varnholt-calc: " << o.flow << " m3/s lies between the full-pipe flow "
-               << text(depths.fullFlow) << " m3/s and the peak: it is carried at h/D "
-               << text(ratio)
-               << " (the design depth, where the depth rises with the flow) and at h/D "
-               << text(*depths.upper) << " near the crown\n";
+        summary.push_back({ "design_depth",
+                            "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
+                                + " also carries the flow, above the full-pipe flow "
+                                + text(depths.fullFlow) + " m3/s)" });
+    writer->end(summary);
     return kExitOk;
 }
 

@@ -225,10 +225,14 @@ void TestDesign::bothDepthsOfFill()
     const auto rows = csvRows(two);
     QCOMPARE(rows[0].value("fill"), QStringLiteral("0.8355"));
     QCOMPARE(rows[0].value("upper_fill"), QStringLiteral("0.9985"));
-    QVERIFY(QString::fromStdString(two.err).contains("h/D 0.8355 (the design depth"));
+    QVERIFY(two.err.empty());
+    // The trailer says which depth a design takes.
+    QCOMPARE(csvLines(two.out).last(),
+             QStringLiteral("design_depth,fill 0.8355 (upper_fill 0.9985 also carries the flow, "
+                            "above the full-pipe flow 0.0492 m3/s)"));
     const CliOutcome one = csv({ "fill", "--size", "300", "--slope", "0.003", "--flow", "0.04" });
     QCOMPARE(csvRows(one)[0].value("upper_fill"), QString());
-    QVERIFY(one.err.empty());
+    QCOMPARE(csvLines(one.out).size(), 2);
 }
 
 // Hazen-Williams with C = 100 is the handbook's Hazen-Williams of steel; Chezy with n 0.013
