@@ -88,7 +88,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     if (depths.upper)
         summary.push_back({ "design_depth",
                             "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
-                                + " also carries the flow, above the full-pipe flow "
+                                + " also carries the flow: above the full-pipe flow "
                                 + text(depths.fullFlow) + " m3/s)" });
     writer->end(summary);
     return kExitOk;

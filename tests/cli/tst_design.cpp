@@ -228,7 +228,7 @@ void TestDesign::bothDepthsOfFill()
     QVERIFY(two.err.empty());
     // The trailer says which depth a design takes.
     QCOMPARE(csvLines(two.out).last(),
-             QStringLiteral("design_depth,fill 0.8355 (upper_fill 0.9985 also carries the flow, "
+             QStringLiteral("design_depth,fill 0.8355 (upper_fill 0.9985 also carries the flow: "
                             "above the full-pipe flow 0.0492 m3/s)"));
     const CliOutcome one = csv({ "fill", "--size", "300", "--slope", "0.003", "--flow", "0.04" });
     QCOMPARE(csvRows(one)[0].value("upper_fill"), QString());
