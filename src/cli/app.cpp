@@ -46,8 +46,9 @@ Output:
   batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls, gradient,
   gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range, error, checks;
   batch adds row and material; fill prints size, gradient, flow_m3s, fill, velocity,
-  peak_flow_m3s, peak_fill, upper_fill; size --slope prints size, fill, flow_m3s,
-  velocity, gradient, peak_flow_m3s, selected, error, checks.
+  peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe flow, with a
+  trailer design_depth naming the lower one as the design's); size --slope prints size,
+  fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
 
 Design checks:
   pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
