@@ -5,6 +5,7 @@
 // Hazen-Williams, Chezy and the local loss against worked cases and the handbook's own
 // formulas.
 #include "hydraulics/design/frictionmethods.h"
+#include "hydraulics/design/methodgradient.h"
 #include "hydraulics/gravity/gravitypipe.h"
 #include "hydraulics/pressure/frictiongradient.h"
 
@@ -62,6 +63,9 @@ private slots:
     void pavlovsky_data();
     void pavlovsky();
     void localLoss();
+    void methodRefusals_data();
+    void methodRefusals();
+    void methodsComposeTheFormulas();
 };
 
 // Smooth to rough, transitional to fully turbulent, where the Lambert W argument stays
@@ -213,6 +217,78 @@ void TestFrictionMethods::localLoss()
     QCOMPARE(localHeadLoss(0.0, 3.0), 0.0);
     const double lambda = 0.02;
     QVERIFY(relativeError(darcyGradient(lambda, 2.0, 0.5), 0.02 * 4 / (2 * 9.81 * 0.5)) < 1e-15);
+}
+
+// What each method needs, and where it stops: a flow, its parameters, the turbulent range of
+// Colebrook-White, the range of the Pavlovsky exponent.
+void TestFrictionMethods::methodRefusals_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("flow");
+    QTest::addColumn<double>("velocity");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("refusal"); // a part of it; empty: a gradient
+
+    const int cw = static_cast<int>(FrictionMethod::ColebrookWhite);
+    const int hw = static_cast<int>(FrictionMethod::HazenWilliams);
+    const int cm = static_cast<int>(FrictionMethod::ChezyManning);
+    QTest::newRow("no flow") << hw << 0.0 << 0.0 << 0.3 << "a flow above 0";
+    QTest::newRow("negative flow") << cw << -0.01 << -0.1 << 0.3 << "a flow above 0";
+    QTest::newRow("Re 3830: laminar to transitional") << cw << 1e-5 << 0.01 << 0.5 << "below 4000";
+    QTest::newRow("Re 4600: turbulent") << cw << 2e-5 << 0.012 << 0.5 << "";
+    QTest::newRow("Pavlovsky at R 0.075") << cm << 0.1 << 1.4147 << 0.3 << "Pavlovsky";
+    QTest::newRow("Pavlovsky at R 0.1") << cm << 0.1 << 0.7958 << 0.4 << "";
+}
+
+void TestFrictionMethods::methodRefusals()
+{
+    QFETCH(int, method);
+    QFETCH(double, flow);
+    QFETCH(double, velocity);
+    QFETCH(double, diameter);
+    QFETCH(QString, refusal);
+    MethodParameters p;
+    p.roughnessMm = 0.01;
+    p.hazenWilliamsC = 130;
+    p.pavlovsky = true;
+    const MethodResult result
+        = methodGradient(static_cast<FrictionMethod>(method), p, flow, velocity, diameter);
+    if (refusal.isEmpty()) {
+        QVERIFY2(result.refusal.empty(), result.refusal.c_str());
+        QVERIFY(result.gradient > 0);
+    } else {
+        QVERIFY2(QString::fromStdString(result.refusal).contains(refusal), result.refusal.c_str());
+    }
+    // Missing parameters are refused, not guessed.
+    MethodParameters none;
+    QVERIFY(!methodGradient(FrictionMethod::ColebrookWhite, none, 0.1, 1.0, 0.3).refusal.empty());
+    QVERIFY(!methodGradient(FrictionMethod::HazenWilliams, none, 0.1, 1.0, 0.3).refusal.empty());
+    none.roughnessMm = 0.01;
+    none.celsius = 101;
+    QVERIFY(!methodGradient(FrictionMethod::ColebrookWhite, none, 0.1, 1.0, 0.3).refusal.empty());
+}
+
+// Each method is its formulas put together: the viscosity at the temperature, Re, lambda and
+// Darcy-Weisbach; Hazen-Williams; Chezy at R = d/4.
+void TestFrictionMethods::methodsComposeTheFormulas()
+{
+    MethodParameters p;
+    p.roughnessMm = 0.25;
+    p.celsius = 20;
+    p.hazenWilliamsC = 110;
+    p.manningN = 0.014;
+    const double q = 0.2, v = 1.1, d = 0.48;
+    const double re = reynoldsNumber(v, d, waterKinematicViscosity(20));
+    const double lambda = colebrookLambda(re, 0.25 / 1000 / d).lambda;
+    QCOMPARE(methodGradient(FrictionMethod::ColebrookWhite, p, q, v, d).gradient,
+             darcyGradient(lambda, v, d));
+    QCOMPARE(methodGradient(FrictionMethod::HazenWilliams, p, q, v, d).gradient,
+             hazenWilliamsGradient(q, d, 110));
+    QCOMPARE(methodGradient(FrictionMethod::ChezyManning, p, q, v, d).gradient,
+             chezyGradient(v, d / 4, 0.014, 1.0 / 6.0));
+    p.pavlovsky = true;
+    QCOMPARE(methodGradient(FrictionMethod::ChezyManning, p, q, v, d).gradient,
+             chezyGradient(v, d / 4, 0.014, *pavlovskyExponent(0.014, d / 4)));
 }
 
 QTEST_APPLESS_MAIN(TestFrictionMethods)
