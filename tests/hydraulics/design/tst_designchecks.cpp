@@ -320,5 +320,5 @@ void TestDesignChecks::subjectOfAPageOutcome()
     QVERIFY(!typed.gradient);
 }
 
-QTEST_APPLESS_MAIN(TestDesignChecks)
+QTEST_GUILESS_MAIN(TestDesignChecks)
 #include "tst_designchecks.moc"

@@ -291,5 +291,5 @@ void TestFrictionMethods::methodsComposeTheFormulas()
              chezyGradient(v, d / 4, 0.014, *pavlovskyExponent(0.014, d / 4)));
 }
 
-QTEST_APPLESS_MAIN(TestFrictionMethods)
+QTEST_GUILESS_MAIN(TestFrictionMethods)
 #include "tst_frictionmethods.moc"

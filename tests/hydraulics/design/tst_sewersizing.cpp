@@ -126,5 +126,5 @@ void TestSewerSizing::bothDepths()
     QVERIFY(std::fabs(carried - flow) <= 1e-9 * flow);
 }
 
-QTEST_APPLESS_MAIN(TestSewerSizing)
+QTEST_GUILESS_MAIN(TestSewerSizing)
 #include "tst_sewersizing.moc"
