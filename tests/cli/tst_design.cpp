@@ -17,6 +17,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+const QString kFillCheckText = QStringLiteral("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)");
+
 // The CSV output as rows of cells by column key (the cells hold no commas in these cases,
 // except where a test splits a cell itself).
 QList<QHash<QString, QString>> csvRows(const CliOutcome &outcome)
@@ -56,6 +58,7 @@ private slots:
     void checksColumnAndStatus_data();
     void checksColumnAndStatus();
     void jsonGivesEveryCheck();
+    void textShowsTheFailedChecksLast();
     void sewerSizing();
     void bothDepthsOfFill();
     void methodsAgainstTheHandbook();
@@ -174,6 +177,17 @@ void TestDesign::jsonGivesEveryCheck()
                                 .toObject();
     QVERIFY(row.value("checks").isArray());
     QVERIFY(row.value("checks").toArray().isEmpty());
+}
+
+void TestDesign::textShowsTheFailedChecksLast()
+{
+    const CliOutcome outcome = runCalc({ "pipe", "concrete-partial", "--size", "300", "--fill",
+                                         "0.85", "--mode", "2", "--slope", "0.003" });
+    QCOMPARE(outcome.status, 3);
+    const QStringList lines = QString::fromStdString(outcome.out).split(QLatin1Char('\n'));
+    QVERIFY(lines[0].endsWith(QStringLiteral("设计检查")));
+    QVERIFY(lines[1].endsWith(QStringLiteral("  ") + kFillCheckText));
+    QVERIFY(outcome.err.empty());
 }
 
 // Q 0.03 m3/s at i 0.003: DN 350 is the smallest size that passes (h/D 0.4425, 0.7302 m/s);
