@@ -28,34 +28,6 @@ std::optional<double> optionalNumber(const std::string &option, const std::strin
     return numberOf(option, text);
 }
 
-PressureMaterial pressureMaterialOf(Material m)
-{
-    switch (m) {
-    case Material::CastIron:
-        return PressureMaterial::CastIron;
-    case Material::AsbestosCement:
-        return PressureMaterial::AsbestosCement;
-    case Material::Plastic:
-        return PressureMaterial::Plastic;
-    case Material::Upvc:
-        return PressureMaterial::Upvc;
-    default:
-        return PressureMaterial::Steel;
-    }
-}
-
-DesignPage designPageOf(Material m)
-{
-    switch (m) {
-    case Material::ConcretePartial:
-        return DesignPage::PartialFlowConcrete;
-    case Material::ConcreteFull:
-        return DesignPage::FullFlowConcrete;
-    default:
-        return DesignPage::Pressure;
-    }
-}
-
 // A field's number: the one the calculation wrote, or the typed text of an input field.
 std::optional<double> fieldNumber(const PageResult &result, PageField field)
 {
@@ -83,7 +55,7 @@ double innerDiameter(const PageInput &in)
 {
     if (in.material == Material::ConcreteFull)
         return store(Extended(readInteger(in.size)) / 1000);
-    const double mm = pressureInnerDiameterMm(pressureMaterialOf(in.material), readInteger(in.size),
+    const double mm = pressureInnerDiameterMm(pageEntry(in.material).material, readInteger(in.size),
                                               in.settings.upvcRating);
     return store(Extended(mm) / 1000);
 }
@@ -201,7 +173,7 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
         subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
     subject.velocity = fieldNumber(result, PageField::Velocity);
     subject.gradient = fieldNumber(result, PageField::Gradient);
-    return pageChecks(designPageOf(in.material), s.options, subject);
+    return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
 }
 
 Column checksColumn()

@@ -48,7 +48,10 @@ void mark(QWidget *field, const QString &text)
 {
     if (!field)
         return;
-    if (!field->property(kOwnTipProperty).isValid()) {
+    const bool everMarked = field->property(kOwnTipProperty).isValid();
+    if (!everMarked && text.isEmpty())
+        return; // nothing to clear
+    if (!everMarked) {
         field->setProperty(kOwnTipProperty, field->toolTip());
         field->setProperty(kOwnDescriptionProperty, field->accessibleDescription());
         new MarkPainter(field);

@@ -178,4 +178,31 @@ std::vector<DesignCheck> pageChecks(DesignPage page, const DesignOptions &option
     return gravityChecks(serviceOf(page, options), pipe);
 }
 
+DesignPage designPageOf(const PageEntry &page)
+{
+    switch (page.procedure) {
+    case ProcedureKind::PartialFlowConcrete:
+        return DesignPage::PartialFlowConcrete;
+    case ProcedureKind::FullFlowConcrete:
+        return DesignPage::FullFlowConcrete;
+    case ProcedureKind::PressurePipe:
+        break;
+    }
+    return DesignPage::Pressure;
+}
+
+std::vector<DesignCheck> catalogueChecks(const PageEntry &page, const DesignOptions &options,
+                                         const PageTexts &texts, const PageOutcome &outcome)
+{
+    if (outcome.end != PageEnd::Done)
+        return {};
+    const DesignPage design = designPageOf(page);
+    const std::string &fill
+        = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FillRatio] : std::string();
+    const DesignSubject subject
+        = subjectOf(outcome, texts[FieldRole::Size], fill, texts[FieldRole::Velocity],
+                    texts[FieldRole::Gradient], texts.settings.locale);
+    return pageChecks(design, options, subject);
+}
+
 } // namespace varnholt

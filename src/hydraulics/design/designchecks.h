@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/numbers/numberlocale.h"
+#include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/design/designlimits.h"
 #include "hydraulics/pages/pageoutcome.h"
 
@@ -110,5 +111,14 @@ DesignSubject subjectOf(const PageOutcome &outcome, const std::string &sizeText,
 // missing.
 std::vector<DesignCheck> pageChecks(DesignPage page, const DesignOptions &options,
                                     const DesignSubject &subject);
+
+// The design page of a catalogue page, by the procedure it runs.
+DesignPage designPageOf(const PageEntry &page);
+
+// The checks of a catalogue page's finished calculation: the subject from its outcome and
+// the texts it read (size, fill ratio, velocity, gradient; numbers with the settings'
+// separators). None when the calculation did not finish.
+std::vector<DesignCheck> catalogueChecks(const PageEntry &page, const DesignOptions &options,
+                                         const PageTexts &texts, const PageOutcome &outcome);
 
 } // namespace varnholt

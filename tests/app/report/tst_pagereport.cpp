@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,8 +244,24 @@ void PageReportTest::exportsAPdfSheet()
             if (!containsText(text, part))
                 missing << part;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | ")) + "\n" + text));
-    for (const char *section : { "输入", "设置", "结果" })
-        QVERIFY(containsText(text, QString::fromUtf8(section)));
+    // The sections in the order inputs, settings, results, each holding its own lines: a
+    // line of each stands between its heading and the next one.
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    const qsizetype inputs = flat.indexOf(QStringLiteral("输入"));
+    const qsizetype settings = flat.indexOf(QStringLiteral("设置"));
+    const qsizetype results = flat.indexOf(QStringLiteral("结果"));
+    QVERIFY2(inputs >= 0 && inputs < settings && settings < results, qPrintable(text));
+    const struct {
+        const char *caption;
+        qsizetype from;
+        qsizetype to;
+    } lines[] = { { "管道长度(m)", inputs, settings },
+                  { "精度", settings, results },
+                  { "水力损失(m)", results, flat.size() } };
+    for (const auto &line : lines) {
+        const qsizetype at = flat.indexOf(QString::fromUtf8(line.caption), line.from);
+        QVERIFY2(at > line.from && at < line.to, line.caption);
+    }
 }
 
 void PageReportTest::exportWritesNothingElse_data()
