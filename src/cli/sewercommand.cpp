@@ -2,6 +2,8 @@
 // size concrete-partial --slope: the sewer sizing of the design checks.
 #include "cli/commands.h"
 
+#include "cli/pagerows.h"
+
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 #include "hydraulics/design/sewersizing.h"
@@ -57,7 +59,7 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
                     { "gradient", "水力坡降 (i)" },
                     { "peak_flow_m3s", "最大流量(m3/s)" },
                     { "selected", "选用" },
-                    { "error", "错误" },
+                    errorColumn(),
                     checksColumn() });
     for (std::size_t k = 0; k < sizing.rows.size(); ++k) {
         const SewerSizeRow &row = sizing.rows[k];

@@ -54,6 +54,7 @@ private slots:
     void pageDefaultsAndOverride();
     void pressureRange();
     void subjectOfAPageOutcome();
+    void checksOfCataloguePages();
 };
 
 void TestDesignChecks::everyLimitCitesItsSource()
@@ -318,6 +319,49 @@ void TestDesignChecks::subjectOfAPageOutcome()
     QCOMPARE(*typed.fillRatio, 0.85);
     QCOMPARE(*typed.velocity, 0.7);
     QVERIFY(!typed.gradient);
+}
+
+// Each catalogue page is checked as its procedure's page: the partly-full page as sewage,
+// the full-flow page as storm, the pressure pages against the range alone; a refused
+// calculation has no checks.
+void TestDesignChecks::checksOfCataloguePages()
+{
+    PageTexts partial;
+    partial.mode = PartialFlowMode::FromGradient;
+    partial[FieldRole::Size] = "300";
+    partial[FieldRole::FillRatio] = "0.85";
+    partial[FieldRole::Gradient] = "0.003";
+    partial[FieldRole::Length] = "1";
+    const PageEntry &partialPage = pageEntry(PageId::ConcretePartial);
+    const PageOutcome done = runPage(partialPage, partial);
+    QCOMPARE(failedChecksText(catalogueChecks(partialPage, {}, partial, done)),
+             std::string("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)"));
+    PageTexts noGradient = partial;
+    noGradient[FieldRole::Gradient].clear();
+    const PageOutcome refused = runPage(partialPage, noGradient);
+    QCOMPARE(refused.end, PageEnd::Notice);
+    QVERIFY(catalogueChecks(partialPage, {}, noGradient, refused).empty());
+
+    PageTexts full;
+    full.flow.cubicMetresPerSecond = "0.43";
+    full[FieldRole::Size] = "200";
+    full[FieldRole::Length] = "1";
+    const PageEntry &fullPage = pageEntry(PageId::ConcreteFull);
+    QCOMPARE(designPageOf(fullPage), DesignPage::FullFlowConcrete);
+    QCOMPARE(failedChecksText(catalogueChecks(fullPage, {}, full, runPage(fullPage, full))),
+             std::string("GB 50014-2021 5.2.5: v 13.6873 > 5; GB 50014-2021 5.2.10: DN 200 < 300"));
+
+    PageTexts steel;
+    steel.flow.litresPerSecond = "10";
+    steel[FieldRole::Size] = "100";
+    steel[FieldRole::Length] = "1";
+    const PageEntry &steelPage = pageEntry(PageId::Steel);
+    const PageOutcome steelDone = runPage(steelPage, steel);
+    QVERIFY(catalogueChecks(steelPage, {}, steel, steelDone).empty());
+    DesignOptions range;
+    range.highestVelocity = 1.0;
+    QCOMPARE(failedChecksText(catalogueChecks(steelPage, range, steel, steelDone)),
+             std::string("velocity range: v 1.1549 > 1"));
 }
 
 QTEST_GUILESS_MAIN(TestDesignChecks)
