@@ -262,6 +262,25 @@ void PageReportTest::exportsAPdfSheet()
         const qsizetype at = flat.indexOf(QString::fromUtf8(line.caption), line.from);
         QVERIFY2(at > line.from && at < line.to, line.caption);
     }
+
+    // Every font of the sheet is the window's own, embedded: no font of the machine is needed
+    // to show it or to copy its text.
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    QVERIFY2(!pdffonts.isEmpty(), "pdffonts (poppler-utils) is needed to list the sheet's fonts");
+    QProcess fonts;
+    fonts.start(pdffonts, { folder.filePath(QStringLiteral("sheet.pdf")) });
+    QVERIFY(fonts.waitForFinished(30000));
+    QCOMPARE(fonts.exitCode(), 0);
+    // A header line, a rule, then "name type encoding emb sub uni object ID" per font.
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QVERIFY(!rows.isEmpty());
+    for (const QString &row : rows) {
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.value(0).contains(QLatin1String("VarnholtUISans")), qPrintable(row));
+        QVERIFY2(fields.contains(QLatin1String("yes")), qPrintable(row)); // embedded
+    }
 }
 
 void PageReportTest::exportWritesNothingElse_data()
