@@ -51,7 +51,9 @@ for file in scalable/apps/$icon.svg 16x16/apps/$icon.png 48x48/apps/$icon.png \
   256x256/apps/$icon.png; do
   [ -f "$share/icons/hicolor/$file" ] || fail "icon $file is not installed"
 done
-strings -e l "$stage/usr/bin/varnholt" | grep -qx "$id" ||
+# grep reads to the end (no -q): under pipefail an early exit would make strings die of
+# SIGPIPE and fail the check although the name is there.
+strings -e l "$stage/usr/bin/varnholt" | grep -x "$id" >/dev/null ||
   fail "the window does not name its desktop entry $id"
 for program in "${programs[@]}"; do
   [ -x "$stage/usr/bin/$program" ] || fail "$program is not installed"
