@@ -62,6 +62,18 @@ for program in "${programs[@]}"; do
     fail "the metainfo does not name $program"
 done
 
+# Each example of the command line's --help stands on a line of its own in its manual page.
+if [[ " ${programs[*]} " == *" varnholt-calc "* ]]; then
+  page=$(MANWIDTH=200 man -l "$share/man/man1/varnholt-calc.1.gz" 2>/dev/null | sed 's/^ *//')
+  "$stage/usr/bin/varnholt-calc" --help | sed -n '/^Examples:/,$p' | sed -n 's/^  *//p' |
+    while IFS= read -r example; do
+      grep -qxF "$example" <<<"$page" || fail "the manual page runs the example on: $example"
+    done
+  window_page=$(MANWIDTH=200 man -l "$share/man/man1/varnholt.1.gz" 2>/dev/null)
+  grep -q "Menu key" <<<"$window_page" ||
+    fail "the window's manual page does not describe the page menu"
+fi
+
 # shows_window PROGRAM: starts the window offscreen; the start-up hook ends it once its first
 # window is on screen and painted, and reports that.
 cmake --build "$build" --target startup_hook >/dev/null

@@ -21,7 +21,15 @@ test_packages=(
   xvfb xauth
   adwaita-qt6 qt6ct
   poppler-utils
-  dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
+  dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
+)
+
+# Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the
+# accessibility bus and its Python bindings, Orca, speech-dispatcher with espeak-ng, and xdotool
+# to type.
+orca_packages=(
+  xvfb at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+  espeak-ng xdotool dbus
 )
 
 # The cross-checks of the command line (scripts/cross-check.sh): Debian's cross compilers, the

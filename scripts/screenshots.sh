@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Regenerates the README's pictures of the window, rendered offscreen from the built
-# program's window library: docs/steel.png and docs/settings.png, the steel page again on a
+# program's window library: docs/steel.png and docs/settings.png, the first page of the steel
+# page's calculation sheet (docs/sheet.png, through pdftoppm), the steel page again on a
 # screen scaled by 2 (docs/steel@2x.png), and both pages under two dark desktop themes as a
 # user sets them: the qt6ct platform theme with its "darker" colour scheme (the configuration
 # of the theme test, tests/app/themes/qt6ct) as docs/qt6ct-dark-steel.png and
@@ -17,7 +18,11 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 cmake --build "$build_dir" --target varnholt_screenshot >/dev/null
 tool=$(find "$build_dir" -name varnholt_screenshot -type f -perm -u+x -print -quit)
-QT_QPA_PLATFORM=offscreen "$tool" docs
+sheet=$(mktemp --suffix=.pdf)
+trap 'rm -f "$sheet"' EXIT
+QT_QPA_PLATFORM=offscreen "$tool" docs --sheet "$sheet"
+# The first page of the steel page's calculation sheet, at 60 dots per inch.
+pdftoppm -png -r 60 -singlefile "$sheet" docs/sheet
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$tool" docs --suffix @2x
 rm -f docs/settings@2x.png # the README shows the steel page at both scales
 QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME=$PWD/tests/app/themes \
@@ -28,6 +33,6 @@ QT_QPA_PLATFORM=offscreen "$tool" "$sheet" --design
 mv "$sheet/design.png" docs/design.png
 pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$sheet/design-sheet.pdf" docs/design-sheet
 rm -rf "$sheet"
-echo "wrote docs/steel.png, docs/settings.png, docs/steel@2x.png," \
+echo "wrote docs/steel.png, docs/settings.png, docs/sheet.png, docs/steel@2x.png," \
   "docs/qt6ct-dark-steel.png, docs/qt6ct-dark.png, docs/adwaita-dark-steel.png, docs/adwaita-dark.png," \
   "docs/design.png, docs/design-sheet.png"

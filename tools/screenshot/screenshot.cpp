@@ -6,6 +6,7 @@
 // --prefix P (the pictures of a run under a theme, as P-steel.png and P.png for the settings
 // page). The theme is the desktop's, as a user sets it: a platform theme
 // (QT_QPA_PLATFORMTHEME=qt6ct with its configuration) or a style (-style Adwaita-Dark).
+// --sheet FILE.pdf also writes the steel page's calculation sheet, with a sample heading.
 // --design (the partly-full page with a fill ratio over its design limit, as design.png, and
 // its calculation sheet as design-sheet.pdf).
 #include "app/report/pagereport.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -49,6 +51,7 @@ struct Options {
     QDir out;
     QString suffix;
     QString prefix;
+    QString sheet; // the steel page's calculation sheet as a PDF, when given
     bool design = false;
 
     QString steel() const { return name(QStringLiteral("-steel"), QStringLiteral("steel")); }
@@ -72,6 +75,8 @@ Options readOptions(const QStringList &args)
     options.suffix = suffixAt >= 0 ? args.value(suffixAt + 1) : QString();
     const qsizetype prefixAt = args.indexOf(QStringLiteral("--prefix"));
     options.prefix = prefixAt >= 0 ? args.value(prefixAt + 1) : QString();
+    const qsizetype sheetAt = args.indexOf(QStringLiteral("--sheet"));
+    options.sheet = sheetAt >= 0 ? args.value(sheetAt + 1) : QString();
     options.design = args.contains(QStringLiteral("--design"));
     return options;
 }
@@ -130,6 +135,16 @@ int main(int argc, char *argv[])
     control<QLineEdit>(form, "Edit1_3")->setText(QStringLiteral("1000"));
     control<QAbstractButton>(form, "BitBtn1")->click();
     bool ok = save(form, out.filePath(steelName));
+    if (!options.sheet.isEmpty()) {
+        const varnholt::report::SheetHeading heading{ QStringLiteral("Riverside pumping main"),
+                                                      QStringLiteral("Zhang"), QStringLiteral("Li"),
+                                                      QDate(2026, 12, 22) };
+        const bool written = varnholt::report::writeReportPdf(
+            &form, control<QWidget>(form, "TabSheet1"), options.sheet, heading);
+        std::fprintf(stderr, "%s %s\n", written ? "wrote" : "could not write",
+                     qPrintable(options.sheet));
+        ok = written && ok;
+    }
 
     auto *pages = control<QTabWidget>(form, "PageControl1");
     pages->setCurrentWidget(control<QWidget>(form, "TabSheet8"));

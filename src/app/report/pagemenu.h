@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The right-click menu of a calculator page's background (the fields keep their own menu):
 // "复制计算结果" puts the page's calculation on the clipboard as tab-separated text, and
-// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses.
+// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses. From
+// the keyboard, the Menu key and Shift+F10 open it on any control of the page.
 #pragma once
 
+#include "app/report/sheetfacts.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -30,10 +34,19 @@ public:
     QWidget *page() const { return m_page; }
     // By default a file dialog asks.
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+    // Asks for the sheet's heading before the file; false cancels. By default a dialog asks.
+    using HeadingAsker = std::function<bool(QWidget *parent, SheetHeading &heading)>;
+    void setHeadingAsker(HeadingAsker asker) { m_askHeading = std::move(asker); }
+    // The heading of the last sheet, kept while the program runs.
+    const SheetHeading &heading() const { return m_heading; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit PageMenu(QWidget *form);
 
+    QWidget *calculatorPageOf(const QWidget *control) const;
     void showFor(QWidget *page, const QPoint &position);
     void copyResults();
     void exportReport();
@@ -41,7 +54,10 @@ private:
     QWidget *m_form;
     QMenu *m_menu;
     QPointer<QWidget> m_page;
+    QList<QPointer<QWidget>> m_pages; // the calculator pages
     PathChooser m_choosePath;
+    HeadingAsker m_askHeading;
+    SheetHeading m_heading;
 };
 
 } // namespace varnholt::report

@@ -34,30 +34,70 @@ Section sectionOf(const QWidget *form, const Row &row)
     return field && field->isEnabled() ? Section::Inputs : Section::Results;
 }
 
-QString sheetHtml(const QWidget *form, const QWidget *page)
+} // namespace
+
+namespace {
+
+// Every table of every sheet has the same columns, so that they line up page after page:
+// caption, value, unit.
+const QString kTableStart
+    = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
+
+QString row(const QString &caption, const QString &value, const QString &unit)
+{
+    return QStringLiteral("<tr><td width=\"50%\">%1</td>"
+                          "<td width=\"35%\" style=\"white-space:pre\">%2</td>"
+                          "<td width=\"15%\">%3</td></tr>")
+        .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit.toHtmlEscaped());
+}
+
+// The display pattern is no design setting: the sheet names it for what it is.
+QString sheetCaption(const ReportLine &line)
+{
+    return line.caption == QStringLiteral("精度") ? QStringLiteral("显示精度") : line.caption;
+}
+
+} // namespace
+
+QString sheetHtml(const QWidget *form, const QWidget *page, const SheetHeading &heading)
 {
     const QList<ReportLine> lines = reportLines(form, page);
+    const SheetFacts facts = sheetFacts(form, page);
     QString html
         = QStringLiteral("<h2>计算书：%1</h2>").arg(pages::pageCaption(page).toHtmlEscaped());
+    html += kTableStart;
+    const QString date = heading.date.isValid() ? heading.date.toString(Qt::ISODate) : QString();
+    html += row(QStringLiteral("项目名称"), heading.project, QString());
+    html += row(QStringLiteral("设计"), heading.designer, QString());
+    html += row(QStringLiteral("校核"), heading.checker, QString());
+    html += row(QStringLiteral("日期"), date, QString());
+    html += QStringLiteral("</table>");
+
+    html += QStringLiteral("<h3>计算方法</h3>") + kTableStart;
+    if (!facts.mode.isEmpty())
+        html += row(QStringLiteral("计算类型"), facts.mode, QString());
+    if (!facts.innerDiameterMm.isEmpty())
+        html += row(QStringLiteral("计算内径 d"), facts.innerDiameterMm, QStringLiteral("mm"));
+    if (!facts.formulaName.isEmpty()) {
+        html += row(QStringLiteral("公式"), facts.formulaName, QString());
+        html += QStringLiteral("<tr><td colspan=\"3\">%1</td></tr>")
+                    .arg(facts.equation.toHtmlEscaped());
+    }
+    html += QStringLiteral("</table>");
+
     const bool checked = !access::pageCheckLines(page).isEmpty();
     for (Section section :
          { Section::Inputs, Section::Settings, Section::Results, Section::Checks }) {
         if (section == Section::Checks && !checked)
             continue;
-        html += QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" "
-                               "cellpadding=\"4\" width=\"100%\">")
-                    .arg(sectionTitle(section));
+        html += QStringLiteral("<h3>%1</h3>").arg(sectionTitle(section)) + kTableStart;
         for (const ReportLine &line : lines)
             if (line.section == section)
-                html += QStringLiteral("<tr><td width=\"60%\">%1</td>"
-                                       "<td style=\"white-space:pre\">%2</td></tr>")
-                            .arg(line.caption.toHtmlEscaped(), line.value.toHtmlEscaped());
+                html += row(sheetCaption(line), line.value, unitOf(line.caption));
         html += QStringLiteral("</table>");
     }
     return html;
 }
-
-} // namespace
 
 QString sectionTitle(Section section)
 {
@@ -108,7 +148,8 @@ QString reportText(const QWidget *form, const QWidget *page)
     return text;
 }
 
-bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path)
+bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path,
+                    const SheetHeading &heading)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -126,7 +167,7 @@ bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &pat
     QFont font = form->font();
     font.setPointSize(kSheetPointSize);
     sheet.setDefaultFont(font);
-    sheet.setHtml(sheetHtml(form, page));
+    sheet.setHtml(sheetHtml(form, page, heading));
     QPainter painter;
     if (!painter.begin(&writer)) {
         file.remove();

@@ -5,6 +5,8 @@
 // calculation sheet.
 #pragma once
 
+#include "app/report/sheetfacts.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,6 +34,11 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
 QString reportText(const QWidget *form, const QWidget *page);
 
 // Writes the calculation sheet of the page as a PDF file; false if it cannot be written.
-bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path);
+// The heading lines (project, calculated by, checked by, date) stand above the calculation.
+bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path,
+                    const SheetHeading &heading = {});
+
+// The sheet as the HTML that the PDF is laid out from.
+QString sheetHtml(const QWidget *form, const QWidget *page, const SheetHeading &heading);
 
 } // namespace varnholt::report

@@ -383,6 +383,9 @@ void TForm1::firstShow()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    // The tabs start with the focus, and show its mark as after a Tab: styles draw it only
+    // once the keyboard has moved the focus in the window.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     ui->PageControl1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -162,6 +162,8 @@ void DesignMarksTest::copyAndSheetListEveryCheck()
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed to read the sheet");
     QTemporaryDir folder;
+    pageMenu(window)->setHeadingAsker(
+        [](QWidget *, varnholt::report::SheetHeading &) { return true; });
     pageMenu(window)->setPathChooser(
         [&](QWidget *, const QString &) { return folder.filePath(QStringLiteral("sheet.pdf")); });
     rightClick(window.w("Label5_10"));
