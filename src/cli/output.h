@@ -19,6 +19,7 @@ enum class Format { Text, Csv, Json };
 struct Column {
     std::string key; // the CSV header and the JSON key
     std::string caption; // the header of the text format: the window's caption
+    bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
 };
 
 // Facts about the whole output, written after the rows: the JSON object's extra members, a
