@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the CSV row reader and the batch command over it. The input is a CSV file. The
 // reader must keep its limits and number its rows one by one; the batch command must end
-// with status 0, 1 or 2 and, unless it refused the input, write UTF-8 CSV with one row per
+// with status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row per
 // input row, the header and the total, every row as wide as the header.
 #include "cli/app.h"
 #include "cli/batch.h"
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     const int status = varnholt::cli::run(5, argv, in, out, err);
-    if (status < 0 || status > 2)
+    if (status < 0 || status > 3)
         fail("exit status", static_cast<std::size_t>(status));
     if (status == 2)
         return 0;

@@ -90,7 +90,7 @@ done
 
 libcsv=""
 if [[ -n ${debarch:-} ]]; then
-  libcsv=$(find "$sysroot" -name libcsv.a 2>/dev/null | head -1)
+  libcsv=$(find "$sysroot" -name libcsv.a 2>/dev/null | head -1 || true) # no sysroot yet: empty
   if [[ -z $libcsv ]]; then
     write_sources
     apt_private -o APT::Architectures::="$debarch" update >/dev/null
@@ -167,6 +167,7 @@ case "$arch" in
     check="$build/varnholt-numbercheck.js" ;;
   mingw)
     export WINEDEBUG=-all WINEPREFIX="$work/wine"
+    mkdir -p "$WINEPREFIX"
     runner=("$(command -v wine64 || echo /usr/lib/wine/wine64)")
     # One wine server for the whole run: one per command line may go away under the next.
     wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)

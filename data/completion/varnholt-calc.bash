@@ -10,6 +10,7 @@ _varnholt_calc()
     local materials="steel cast-iron asbestos-cement concrete-full concrete-partial plastic upvc"
     local global="--format -o --output -h --help -V --version"
     local settings="--formula --wall --local-ratio --rating --pattern"
+    local design="--standard --service --method --roughness --temperature --c --n --exponent --zeta"
     local command="" k
     for ((k = 1; k < COMP_CWORD; k++)); do
         case ${COMP_WORDS[k]} in
@@ -53,6 +54,25 @@ _varnholt_calc()
         COMPREPLY=($(compgen -W "utf-8 gb18030 gbk" -- "$cur"))
         return
         ;;
+    --standard)
+        COMPREPLY=($(compgen -W "gb none" -- "$cur"))
+        return
+        ;;
+    --service)
+        COMPREPLY=($(compgen -W "sewage storm combined" -- "$cur"))
+        return
+        ;;
+    --method)
+        COMPREPLY=($(compgen -W "handbook colebrook hazen-williams chezy-manning" -- "$cur"))
+        return
+        ;;
+    --exponent)
+        COMPREPLY=($(compgen -W "1/6 pavlovsky" -- "$cur"))
+        return
+        ;;
+    --roughness | --temperature | --c | --n | --zeta)
+        return
+        ;;
     --vmin | --vmax)
         COMPREPLY=($(compgen -W "none" -- "$cur"))
         return
@@ -65,11 +85,11 @@ _varnholt_calc()
 
     local options
     case $command in
-    pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings" ;;
-    table) options="--flows --slopes --unit --sizes --fills --length $settings" ;;
-    size) options="--flow --unit --vmin --vmax --fill --length $settings" ;;
+    pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings $design" ;;
+    table) options="--flows --slopes --unit --sizes --fills --length $settings $design" ;;
+    size) options="--flow --unit --vmin --vmax --fill --slope --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
-    batch) options="--delimiter --encoding --jobs $settings" ;;
+    batch) options="--delimiter --encoding --jobs $settings $design" ;;
     help)
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return

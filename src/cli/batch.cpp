@@ -178,6 +178,7 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
     for (const ResultColumn &r : resultColumns())
         outputKeys.push_back(r.column.key);
     outputKeys.push_back(errorColumn().key);
+    outputKeys.push_back(checksColumn().key);
     for (std::size_t k = 0; k < layout.width; ++k) {
         const std::size_t c = inputColumnNamed(texts[k]);
         if (texts[k].empty())
@@ -234,6 +235,7 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
         layout.output.push_back(r.column);
     }
     layout.output.push_back(errorColumn());
+    layout.output.push_back(checksColumn());
     for (std::size_t k : layout.tail)
         layout.output.push_back(passedColumn(k));
     return layout;
@@ -264,6 +266,7 @@ struct Block {
     std::vector<std::optional<Extended>> totals; // per row: its total loss, when computed
     std::string errors; // the messages for standard error
     bool failed = false;
+    bool passed = true; // every design check of its rows passed (or none ran)
     std::exception_ptr fault;
 
     std::string_view field(std::size_t k) const
@@ -280,6 +283,7 @@ struct Block {
         totals.clear();
         errors.clear();
         failed = false;
+        passed = true;
         fault = nullptr;
     }
     void add(const CsvRow &row)
@@ -297,6 +301,7 @@ struct BatchContext {
     const Layout &layout;
     const CommonOptions &defaults;
     const PageSettings &checkedDefaults;
+    const DesignSettings &design;
     const std::string &source;
     Encoding encoding;
     bool decimalComma;
@@ -455,6 +460,7 @@ private:
             m_scratch += "column " + m_column + ": ";
         m_scratch += m_detail;
         out.cell(m_scratch);
+        out.cell({}); // no checks of a row not computed
         passThrough(out, layout.tail);
         out.endRow();
         block.totals.emplace_back();
@@ -495,10 +501,12 @@ private:
             const MaterialInfo &m = materialNamed(m_pipe.material);
             settings = &rowSettings();
             fillPipeInput(m_pipe, m, *settings, m_input);
+            checkDesignApplies(m_context.design, m_input);
             m_fill = m_input.fillRatio;
-            result.emplace(calculatePage(std::move(m_input)));
+            result.emplace(calculatePage(m_input));
             if (result->end == PageEnd::Error)
                 checkPipeNumbers(m_pipe); // a cell that is no number is named by its column
+            applyDesign(m_context.design, m_input, *result);
         } catch (const UsageError &error) {
             m_column = columnOf(error.option());
             m_detail = error.detail();
@@ -518,6 +526,9 @@ private:
         for (const ResultColumn &r : resultColumns())
             out.cell(r.cell(context, m_scratch));
         out.cell(result->message);
+        const std::vector<DesignCheck> checks = resultChecks(m_context.design, m_input, *result);
+        block.passed = block.passed && allPassed(checks);
+        out.cell(checksCell(checks, m_context.defaults.format));
         passThrough(out, layout.tail);
         out.endRow();
         if (result->end == PageEnd::Done) {
@@ -579,10 +590,12 @@ public:
             if (loss)
                 m_total = checked(m_total + *loss);
         m_allDone = m_allDone && !block.failed;
+        m_allPassed = m_allPassed && block.passed;
     }
 
     Extended total() const { return m_total; }
     bool allDone() const { return m_allDone; }
+    bool allPassed() const { return m_allPassed; }
 
 private:
     Format m_format;
@@ -591,6 +604,7 @@ private:
     std::size_t m_columns;
     Extended m_total = 0;
     bool m_allDone = true;
+    bool m_allPassed = true;
 };
 
 // Fills `block` with the next rows; false when the input had none left.
@@ -793,6 +807,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
              const BatchOptions &options, const Streams &io)
 {
     const PageSettings checkedDefaults = pageSettings(common);
+    const DesignSettings design = designSettings(common.design);
     const Encoding encoding = encodingNamed(options.encoding);
     const char delimiter = delimiterNamed(options.delimiter);
     // By default one worker per core, up to 64: beyond that the reader is the bottleneck.
@@ -805,7 +820,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const Layout layout = readHeader(row, source, headerDecoder);
     // A semicolon between the cells is what spreadsheets write where the comma is the
     // decimal separator: their numbers then have decimal commas.
-    const BatchContext context{ layout, common,   checkedDefaults,
+    const BatchContext context{ layout, common,   checkedDefaults,          design,
                                 source, encoding, reader.delimiter() == ';' };
 
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
@@ -827,7 +842,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
         writer->row(last);
         writer->end({});
     }
-    return emitter.allDone() ? kExitOk : kExitFailed;
+    return exitStatus(emitter.allDone(), emitter.allPassed());
 }
 
 bool isUtf8(std::string_view text)

@@ -135,6 +135,11 @@ std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSett
     return used;
 }
 
+int exitStatus(bool allDone, bool allPassed)
+{
+    return !allDone ? kExitFailed : !allPassed ? kExitChecks : kExitOk;
+}
+
 void checkPipeNumbers(const PipeOptions &o)
 {
     for (const auto &[option, text] :
@@ -279,6 +284,7 @@ std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Colu
     columns.push_back(thousandGradientColumn());
     columns.insert(columns.end(), extras.begin(), extras.end());
     columns.push_back(errorColumn());
+    columns.push_back(checksColumn());
     return columns;
 }
 
@@ -362,12 +368,18 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const MaterialInfo &m = materialNamed(o.material);
     const PageInput in = pipeInput(o, m, pageSettings(common));
     checkPipeNumbers(o);
-    const PageResult result = calculatePage(in);
+    const DesignSettings design = designSettings(common.design);
+    checkDesignApplies(design, in);
+    PageResult result = calculatePage(in);
+    applyDesign(design, in, result);
+    const std::vector<DesignCheck> checks = resultChecks(design, in, result);
     std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
+    columns.push_back(checksColumn());
     std::vector<std::string> cells{ in.size };
     appendFieldCells(m.id, result, cells);
+    cells.push_back(checksCell(checks, common.format));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(columns);
     writer->row(cells);
@@ -386,7 +398,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     }
     writer->end(summary);
     reportMessage(result, "", io);
-    return result.end == PageEnd::Done ? kExitOk : kExitFailed;
+    return exitStatus(result.end == PageEnd::Done, allPassed(checks));
 }
 
 int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
@@ -423,11 +435,13 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     first.size = sizes.front();
     first.fill = fills.front();
     (o.slopes.empty() ? first.flow : first.slope) = values[0];
-    (void)pipeInput(first, m, settings);
+    const DesignSettings design = designSettings(common.design);
+    checkDesignApplies(design, pipeInput(first, m, settings));
     checkPipeNumbers(first);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, {}));
     bool allDone = true;
+    bool anyPassed = false;
     for (const std::string &size : sizes) {
         for (const std::string &fill : fills) {
             for (std::size_t k = 0; k < values.size(); ++k) {
@@ -437,17 +451,23 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
                 row.fill = fill;
                 (o.slopes.empty() ? row.flow : row.slope) = value;
                 const PageInput in = pipeInput(row, m, settings);
-                const PageResult result = calculatePage(in);
+                PageResult result = calculatePage(in);
+                applyDesign(design, in, result);
+                const std::vector<DesignCheck> checks = resultChecks(design, in, result);
                 std::vector<std::string> cells = listingCells(in, result);
                 cells.push_back(result.message);
+                cells.push_back(checksCell(checks, common.format));
                 writer->row(cells);
                 reportMessage(result, rowName(in, value), io);
                 allDone = allDone && result.end == PageEnd::Done;
+                anyPassed = anyPassed || (result.end == PageEnd::Done && allPassed(checks));
             }
         }
     }
     writer->end({});
-    return allDone ? kExitOk : kExitFailed;
+    // A table, like a size listing, is a choice among its rows: it fails its checks only when
+    // no row passes.
+    return exitStatus(allDone, anyPassed);
 }
 
 int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io)
@@ -456,8 +476,16 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flow.empty())
         throw UsageError("--flow", "is required");
+    if (partial && !o.slope.empty())
+        return runSewerSizing(o, common, io);
+    if (!partial && !o.slope.empty())
+        throw UsageError("--slope",
+                         "applies to "
+                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
+                             + " only");
     if (partial && o.fill.empty())
-        throw UsageError("--fill", std::string("is required for ") + m.name);
+        throw UsageError(
+            "--fill", std::string("is required for ") + m.name + " (or --slope to size a sewer)");
     // A bound of "none" (or none given) leaves that side of the range open.
     auto bound = [](const char *option, const std::string &text, double open) {
         if (text.empty() || foldedName(text) == "none")
@@ -474,25 +502,35 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };
     };
+    // The velocity range is also the design check of the pressure pipes.
+    DesignTexts designTexts = common.design;
+    designTexts.vmin = foldedName(o.vmin) == "none" ? std::string() : o.vmin;
+    designTexts.vmax = foldedName(o.vmax) == "none" ? std::string() : o.vmax;
+    const DesignSettings design = designSettings(designTexts);
     // Usage errors before any output.
-    (void)pipeInput(rowOptions(m.sizes.front()), m, settings);
+    checkDesignApplies(design, pipeInput(rowOptions(m.sizes.front()), m, settings));
     checkPipeNumbers(rowOptions(m.sizes.front()));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, { { "in_range", "流速范围内" } }));
     bool allDone = true;
+    bool anyPassed = false;
     for (const std::string &size : m.sizes) {
         const PageInput in = pipeInput(rowOptions(size), m, settings);
-        const PageResult result = calculatePage(in);
+        PageResult result = calculatePage(in);
+        applyDesign(design, in, result);
+        const std::vector<DesignCheck> checks = resultChecks(design, in, result);
         std::vector<std::string> cells = listingCells(in, result);
         const auto &v = result.value(PageField::Velocity);
         cells.push_back(!v ? "" : (*v >= vmin && *v <= vmax) ? "yes" : "no");
         cells.push_back(result.message);
+        cells.push_back(checksCell(checks, common.format));
         writer->row(cells);
         reportMessage(result, rowName(in, o.flow), io);
         allDone = allDone && result.end == PageEnd::Done;
+        anyPassed = anyPassed || (result.end == PageEnd::Done && allPassed(checks));
     }
     writer->end({});
-    return allDone ? kExitOk : kExitFailed;
+    return exitStatus(allDone, anyPassed);
 }
 
 } // namespace varnholt::cli

@@ -166,6 +166,7 @@ public:
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Column &c : columns) {
             m_keys.push_back(c.key);
+            m_json.push_back(c.json);
             list.push_back({ { "key", c.key }, { "caption", c.caption } });
         }
         m_out << "{\"columns\":" << list.dump(-1, ' ', false, kReplace) << ",\n\"rows\":[";
@@ -179,7 +180,7 @@ public:
                 m_line += ',';
             appendJsonString(m_line, m_keys[k]);
             m_line += ':';
-            appendJsonString(m_line, cells[k]);
+            appendJsonCell(m_line, cells[k], m_json[k]);
         }
         m_line += '}';
         m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
@@ -212,6 +213,7 @@ public:
 private:
     std::ostream &m_out;
     std::vector<std::string> m_keys;
+    std::vector<bool> m_json;
     std::size_t m_rows = 0;
     std::string m_line;
 };
@@ -310,9 +312,20 @@ void appendJsonString(std::string &out, std::string_view text)
     out += '"';
 }
 
+void appendJsonCell(std::string &out, std::string_view text, bool json)
+{
+    if (!json)
+        appendJsonString(out, text);
+    else if (text.empty())
+        out += "[]";
+    else
+        out += nlohmann::ordered_json::parse(text).dump(-1, ' ', false, kReplace);
+}
+
 RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_format(format)
 {
     for (const Column &c : columns) {
+        m_json.push_back(c.json);
         std::string key;
         appendJsonString(key, c.key);
         key += ':';
@@ -339,7 +352,7 @@ void RowBuffer::cell(std::string_view text)
         if (m_cell)
             m_bytes += ',';
         m_bytes += m_jsonKeys[m_cell];
-        appendJsonString(m_bytes, text);
+        appendJsonCell(m_bytes, text, m_json[m_cell]);
         break;
     case Format::Text:
         m_bytes += text;

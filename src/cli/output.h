@@ -19,6 +19,7 @@ enum class Format { Text, Csv, Json };
 struct Column {
     std::string key; // the CSV header and the JSON key
     std::string caption; // the header of the text format: the window's caption
+    bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
 };
 
 // Facts about the whole output, written after the rows: the JSON object's extra members
@@ -61,6 +62,10 @@ void appendJsonString(std::string &out, std::string_view text);
 // Cells written one at a time straight into a byte buffer, as the CSV and JSON writers write
 // rows (CSV lines; JSON row objects, each after ",\n" but the first of the output after
 // "\n"), or for the text format kept as cells for a TextWriter to line up.
+// Appends a cell's value: a JSON string, or for a column of JSON cells the cell's JSON text
+// as it is written compactly (an empty cell: an empty array).
+void appendJsonCell(std::string &out, std::string_view text, bool json);
+
 class RowBuffer {
 public:
     RowBuffer(Format format, const std::vector<Column> &columns);
@@ -78,6 +83,7 @@ public:
 private:
     Format m_format;
     std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
+    std::vector<bool> m_json; // the columns whose cells are JSON texts
     std::string m_bytes;
     std::vector<std::size_t> m_cellEnds;
     std::size_t m_cell = 0; // the next cell's column in the row

@@ -16,7 +16,8 @@ fail() {
 }
 
 for command in pipe table size fill batch; do
-  for option in $("$program" help "$command" | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  # The options the command's help lists (each at the start of its line).
+  for option in $("$program" help "$command" | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
     [ "$option" = --help ] && continue
     grep -q -- "$option" "$bash_file" || fail "bash completion lacks $command $option"
     grep -q -- "'$option\[" "$zsh_file" || fail "zsh completion lacks $command $option"

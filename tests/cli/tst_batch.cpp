@@ -143,10 +143,13 @@ void TestBatch::rows()
     const QString &head = lines.first();
     QCOMPARE(head,
              QStringLiteral("row,material,size,fill,flow_m3h,flow_m3s,flow_ls,gradient,velocity,"
-                            "friction_loss,local_loss,total_loss,gradient_1000,error"));
+                            "friction_loss,local_loss,total_loss,gradient_1000,error,checks"));
     for (int k = 0; k < errors.size(); ++k) {
         QCOMPARE(cellOf(head, lines[k + 1], "row"), QString::number(firstLine + k));
-        const QString error = lines[k + 1].section(QLatin1Char(','), 13);
+        // The error cell, then the checks cell (empty: these pressure pipes have no range).
+        QString error = lines[k + 1].section(QLatin1Char(','), 13);
+        QVERIFY(error.endsWith(QLatin1Char(',')));
+        error.chop(1);
         QCOMPARE(error, errors[k]);
         if (errors[k].isEmpty())
             QCOMPARE(cellOf(head, lines[k + 1], "total_loss"), QStringLiteral("35.0285"));
@@ -248,7 +251,7 @@ void TestBatch::quotedCellsAndSettingsColumns()
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[1].startsWith("2,steel,100,,\"36,000.0\",10.0,\"10,000.0\","),
              qPrintable(lines[1]));
-    QVERIFY2(lines[2].endsWith(",参数不够流量或坡度须输入一项"), qPrintable(lines[2]));
+    QVERIFY2(lines[2].endsWith(",参数不够流量或坡度须输入一项,"), qPrintable(lines[2]));
     // The output read back as CSV: the row's own pattern and local-loss ratio 0 (the total
     // loss is the friction loss), the command line's pattern for the total.
     std::istringstream written(outcome.out);
@@ -377,8 +380,10 @@ void TestBatch::spreadsheetFiles()
         argv.push_back(a.toStdString());
     const CliOutcome got = runCalc(argv, file.toStdString());
     const CliOutcome want = runCalc({ "batch", "-" }, plain.toStdString());
-    QVERIFY2(want.status == 0, want.err.c_str());
-    QVERIFY2(got.status == 0, got.err.c_str());
+    // 0, or 3 where a computed row fails a design check: never a refused row.
+    QVERIFY2(want.status == 0 || want.status == 3, want.err.c_str());
+    QCOMPARE(got.status, want.status);
+    QCOMPARE(got.err, want.err);
     QCOMPARE(got.out, want.out);
 }
 
@@ -393,17 +398,18 @@ void TestBatch::otherColumnsPassThroughInPlace()
     QCOMPARE(outcome.status, 1);
     const QStringList lines = csvLines(outcome.out);
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[0],
-             QStringLiteral("row,id,material,size,fill,note,flow_m3h,flow_m3s,flow_ls,gradient,"
-                            "velocity,friction_loss,local_loss,total_loss,gradient_1000,error,"
-                            "备注"));
+    QCOMPARE(
+        lines[0],
+        QStringLiteral("row,id,material,size,fill,note,flow_m3h,flow_m3s,flow_ls,gradient,"
+                       "velocity,friction_loss,local_loss,total_loss,gradient_1000,error,checks,"
+                       "备注"));
     QCOMPARE(lines[1],
              QStringLiteral("2,A-1,steel,100,,\"x, y\",36,0.01,10,0.0269,1.1549,26.945,8.0835,"
-                            "35.0285,26.945,,主管"));
+                            "35.0285,26.945,,,主管"));
     QVERIFY2(lines[2].startsWith("3,A-2,steel,101,,,,,,,,,,,,\"column size:"),
              qPrintable(lines[2]));
-    QVERIFY2(lines[2].endsWith("2000\","), qPrintable(lines[2]));
-    QCOMPARE(lines[3], QStringLiteral("total,,,,,,,,,,,,,35.0285,,,"));
+    QVERIFY2(lines[2].endsWith("2000\",,"), qPrintable(lines[2]));
+    QCOMPARE(lines[3], QStringLiteral("total,,,,,,,,,,,,,35.0285,,,,"));
 
     const CliOutcome json = runCalc({ "--format", "json", "batch", "-" }, input);
     const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
@@ -411,7 +417,7 @@ void TestBatch::otherColumnsPassThroughInPlace()
     QCOMPARE(first.value("id").toString(), QStringLiteral("A-1"));
     QCOMPARE(first.value("note").toString(), QStringLiteral("x, y"));
     QCOMPARE(first.value(QStringLiteral("备注")).toString(), QStringLiteral("主管"));
-    QCOMPARE(root.value("columns").toArray().at(16).toObject().value("caption").toString(),
+    QCOMPARE(root.value("columns").toArray().at(17).toObject().value("caption").toString(),
              QStringLiteral("备注"));
 }
 

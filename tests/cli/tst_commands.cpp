@@ -396,7 +396,8 @@ void TestCommands::helpExamplesRun()
         for (const QString &w : words)
             args.push_back(w.toStdString());
         const CliOutcome outcome = runCalc(args);
-        QVERIFY2(outcome.status == 0,
+        // 3: computed, but a result fails a design check (the example file's sewer).
+        QVERIFY2(outcome.status == 0 || outcome.status == 3,
                  qPrintable(line + ": " + QString::fromStdString(outcome.err)));
         QVERIFY2(!outcome.out.empty() || line.contains(QLatin1String(" -o ")), qPrintable(line));
         ++run;
@@ -653,10 +654,12 @@ void TestCommands::textColumnsLineUpUnderWideCaptions()
         return at;
     };
     const std::vector<std::size_t> header = starts(lines[0]);
-    QCOMPARE(header.size(), std::size_t(11));
+    QCOMPARE(header.size(), std::size_t(12));
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<std::size_t> cells = starts(lines[k]);
-        cells.push_back(header.back()); // the error column is empty in every row
+        // The error and checks columns are empty in every row.
+        cells.push_back(header[header.size() - 2]);
+        cells.push_back(header.back());
         QVERIFY2(cells == header, lines[k].c_str());
     }
 }

@@ -7,6 +7,8 @@
 // page). The theme is the desktop's, as a user sets it: a platform theme
 // (QT_QPA_PLATFORMTHEME=qt6ct with its configuration) or a style (-style Adwaita-Dark).
 // --sheet FILE.pdf also writes the steel page's calculation sheet, with a sample heading.
+// --design (the partly-full page with a fill ratio over its design limit, as design.png, and
+// its calculation sheet as design-sheet.pdf).
 #include "app/report/pagereport.h"
 #include "app/window/tform1.h"
 #include "app/window/windowfont.h"
@@ -20,6 +22,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +52,7 @@ struct Options {
     QString suffix;
     QString prefix;
     QString sheet; // the steel page's calculation sheet as a PDF, when given
+    bool design = false;
 
     QString steel() const { return name(QStringLiteral("-steel"), QStringLiteral("steel")); }
     QString settings() const { return name(QString(), QStringLiteral("settings")); }
@@ -73,6 +77,7 @@ Options readOptions(const QStringList &args)
     options.prefix = prefixAt >= 0 ? args.value(prefixAt + 1) : QString();
     const qsizetype sheetAt = args.indexOf(QStringLiteral("--sheet"));
     options.sheet = sheetAt >= 0 ? args.value(sheetAt + 1) : QString();
+    options.design = args.contains(QStringLiteral("--design"));
     return options;
 }
 
@@ -104,6 +109,25 @@ int main(int argc, char *argv[])
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
+
+    if (options.design) {
+        // A DN 300 sewer at h/D 0.85 and i 0.003: the fill list is marked (GB 50014-2021 5.2.4).
+        auto *pages = control<QTabWidget>(form, "PageControl1");
+        QWidget *page = control<QWidget>(form, "TabSheet5");
+        pages->setCurrentWidget(page);
+        control<QRadioButton>(form, "RadioButton5_2")->click();
+        auto *size = control<QComboBox>(form, "ComboBox5_2");
+        size->setCurrentIndex(size->findText(QStringLiteral("300")));
+        auto *fill = control<QComboBox>(form, "ComboBox5_3");
+        fill->setCurrentIndex(fill->findText(QStringLiteral("0.85")));
+        control<QLineEdit>(form, "Edit5_5")->setText(QStringLiteral("0.003"));
+        control<QLineEdit>(form, "Edit5_9")->setText(QStringLiteral("100"));
+        control<QAbstractButton>(form, "BitBtn5_2")->click();
+        const QString sheet = out.filePath(QStringLiteral("design-sheet.pdf"));
+        const bool written = varnholt::report::writeReportPdf(&form, page, sheet);
+        std::fprintf(stderr, "%s %s\n", written ? "wrote" : "could not write", qPrintable(sheet));
+        return save(form, out.filePath(QStringLiteral("design.png"))) && written ? 0 : 1;
+    }
 
     control<QLineEdit>(form, "Edit1_13")->setText(QStringLiteral("10"));
     auto *sizes = control<QComboBox>(form, "ComboBox1_1");

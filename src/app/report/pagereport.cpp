@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagereport.h"
 
+#include "app/access/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include <QFile>
@@ -84,7 +85,11 @@ QString sheetHtml(const QWidget *form, const QWidget *page, const SheetHeading &
     }
     html += QStringLiteral("</table>");
 
-    for (Section section : { Section::Inputs, Section::Settings, Section::Results }) {
+    const bool checked = !access::pageCheckLines(page).isEmpty();
+    for (Section section :
+         { Section::Inputs, Section::Settings, Section::Results, Section::Checks }) {
+        if (section == Section::Checks && !checked)
+            continue;
         html += QStringLiteral("<h3>%1</h3>").arg(sectionTitle(section)) + kTableStart;
         for (const ReportLine &line : lines)
             if (line.section == section)
@@ -103,6 +108,8 @@ QString sectionTitle(Section section)
         return QStringLiteral("设置");
     case Section::Results:
         return QStringLiteral("结果");
+    case Section::Checks:
+        return QStringLiteral("设计检查");
     }
     return {};
 }
@@ -128,6 +135,8 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
         if (sectionOf(form, row) == Section::Results)
             lines << ReportLine{ Section::Results, pages::captionText(form, row),
                                  pages::valueText(form, row) };
+    for (const access::CheckLine &check : access::pageCheckLines(page))
+        lines << ReportLine{ Section::Checks, check.text, access::passText(check.passed) };
     return lines;
 }
 

@@ -14,7 +14,9 @@ class QWidget;
 
 namespace varnholt::report {
 
-enum class Section { Inputs, Settings, Results };
+// Checks: the design checks of the page's last calculation, each with its clause, limit and
+// whether it passed.
+enum class Section { Inputs, Settings, Results, Checks };
 
 struct ReportLine {
     Section section;
@@ -22,7 +24,7 @@ struct ReportLine {
     QString value; // exactly as displayed
 };
 
-// The heading of a section: "输入", "设置", "结果".
+// The heading of a section: "输入", "设置", "结果", "设计检查".
 QString sectionTitle(Section section);
 
 // The lines of a calculator page of the form; none for the tools page.
