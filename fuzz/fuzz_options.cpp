@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     bool batch = false;
     for (const std::string &a : args) {
+        // Hundreds of worker threads per run would only slow the fuzzer down.
+        if (a.rfind("--jobs", 0) == 0)
+            return 0;
         batch = batch || a == "batch";
         if (a.find(':') != std::string::npos) {
             try {

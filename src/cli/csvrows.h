@@ -15,6 +15,7 @@ namespace varnholt::cli {
 
 struct CsvRow {
     std::size_t record = 0; // 1 for the first row of the input (the header), and so on
+    std::size_t line = 0; // the line of the input on which the row starts, from 1
     std::vector<std::string> fields;
     // Set when the row broke a limit; the fields are then dropped.
     bool tooLong = false;
@@ -29,13 +30,18 @@ public:
     static constexpr std::size_t kChunk = 64 * 1024;
     static constexpr std::size_t kMaxSpareFields = 64;
 
-    explicit CsvRowReader(std::istream &in);
+    // `delimiter` separates the fields: ',', ';' or '\t'; 0 picks the one of these that the
+    // first line holds most often outside quotes (a comma when it holds none).
+    explicit CsvRowReader(std::istream &in, char delimiter = ',');
     ~CsvRowReader();
     CsvRowReader(const CsvRowReader &) = delete;
     CsvRowReader &operator=(const CsvRowReader &) = delete;
 
     // The next row; false at the end of the input.
     bool next(CsvRow &row);
+
+    // The delimiter in use; when it is to be picked, known once the first row was read.
+    char delimiter() const { return m_delimiter; }
 
 private:
     static void onField(void *data, std::size_t size, void *self);
@@ -44,6 +50,8 @@ private:
     void parse(const char *data, std::size_t size);
     void restartAfterLongField(const char *rest, std::size_t size);
     void finishRow();
+    void pickDelimiter(const char *data, std::size_t size);
+    void countLineBreaks(const char *data, std::size_t size);
 
     std::istream &m_in;
     csv_parser m_parser{};
@@ -57,6 +65,12 @@ private:
     std::size_t m_rowBytes = 0;
     std::size_t m_records = 0;
     bool m_skippingLine = false; // dropping input up to the next line feed
+    char m_delimiter;
+    // Line numbers: the line at the reading position, whether the current row has begun,
+    // and whether the last line ended with a carriage return (whose line feed ends no line).
+    std::size_t m_line = 1;
+    bool m_rowBegun = false;
+    bool m_afterCarriageReturn = false;
     bool m_ended = false;
 };
 

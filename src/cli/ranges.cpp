@@ -90,13 +90,27 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 std::vector<std::string> expandRange(const std::string &option, std::string_view text)
 {
+    const RangeValues range(option, text);
+    std::vector<std::string> values;
+    values.reserve(range.size());
+    for (std::size_t k = 0; k < range.size(); ++k)
+        values.push_back(range[k]);
+    return values;
+}
+
+RangeValues::RangeValues(const std::string &option, std::string_view text)
+{
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() != 1 && parts.size() != 3)
         throw UsageError(option,
                          "'" + std::string(text) + "' is not FROM:TO:STEP or a single number");
     const Decimal from = parseDecimal(option, parts[0], text);
-    if (parts.size() == 1)
-        return { decimalText(from.digits, from.decimals) };
+    if (parts.size() == 1) {
+        m_first = from.digits;
+        m_decimals = from.decimals;
+        m_count = 1;
+        return;
+    }
     const Decimal to = parseDecimal(option, parts[1], text);
     const Decimal step = parseDecimal(option, parts[2], text);
     const int decimals = std::max({ from.decimals, to.decimals, step.decimals });
@@ -111,10 +125,15 @@ std::vector<std::string> expandRange(const std::string &option, std::string_view
         throw UsageError(option,
                          "'" + std::string(text) + "' gives more than "
                              + std::to_string(kMaxRangeValues) + " values");
-    std::vector<std::string> values;
-    for (std::int64_t v = a; v <= b; v += s)
-        values.push_back(decimalText(v, decimals));
-    return values;
+    m_first = a;
+    m_step = s;
+    m_decimals = decimals;
+    m_count = static_cast<std::size_t>((b - a) / s) + 1;
+}
+
+std::string RangeValues::operator[](std::size_t k) const
+{
+    return decimalText(m_first + static_cast<std::int64_t>(k) * m_step, m_decimals);
 }
 
 std::vector<std::string> pickEntries(const std::string &option, std::string_view text,
@@ -125,8 +144,12 @@ std::vector<std::string> pickEntries(const std::string &option, std::string_view
     std::vector<std::string> picked;
     for (std::string_view part : split(text, ',')) {
         const std::string *entry = matchEntry(entries, part);
-        if (!entry)
-            throw UsageError(option, "'" + std::string(part) + "' is not in the list");
+        if (!entry) {
+            std::string list;
+            for (const std::string &e : entries)
+                list += (list.empty() ? "" : ", ") + e;
+            throw UsageError(option, "'" + std::string(part) + "' is not in the list: " + list);
+        }
         picked.push_back(*entry);
     }
     return picked;

@@ -6,6 +6,7 @@
 #include "cli/usage.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,21 @@ inline constexpr std::size_t kMaxRangeValues = 1000000;
 // FROM, FROM + STEP, ... up to TO, each as its shortest decimal text ("0.1:0.3:0.1" gives
 // "0.1", "0.2", "0.3"). Throws UsageError naming `option`.
 std::vector<std::string> expandRange(const std::string &option, std::string_view text);
+
+// The same values one at a time, for a table that streams its rows: the range is checked
+// when constructed (throwing as expandRange does), each value written when asked for.
+class RangeValues {
+public:
+    RangeValues(const std::string &option, std::string_view text);
+    std::size_t size() const { return m_count; }
+    std::string operator[](std::size_t k) const;
+
+private:
+    std::int64_t m_first = 0;
+    std::int64_t m_step = 0;
+    int m_decimals = 0;
+    std::size_t m_count = 0;
+};
 
 // "all", or entries separated by commas that each match an entry of `entries` by value:
 // the matching entries, in the order given. Throws UsageError naming the first unknown one.
