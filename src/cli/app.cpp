@@ -2,8 +2,10 @@
 #include "cli/app.h"
 
 #include "cli/batch.h"
+#include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/materials.h"
+#include "cli/safetext.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/pages/pageoutcome.h"
 
@@ -11,11 +13,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
+
+#include <fcntl.h>
 
 #ifndef VARNHOLT_VERSION
 #define VARNHOLT_VERSION "0"
@@ -220,9 +223,11 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
         return runBatch(io.in, "standard input", p.common, io);
-    std::ifstream file(p.batchFile, std::ios::binary);
-    if (!file)
+    const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw UsageError(p.batchFile, std::strerror(errno));
+    CheckedInput buffer(fd, true);
+    std::istream file(&buffer);
     return runBatch(file, p.batchFile, p.common, io);
 }
 
@@ -269,18 +274,18 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
         out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
     } catch (const CLI::ParseError &error) {
-        err << "varnholt-calc: " << error.what()
+        err << "varnholt-calc: " << escapeControls(error.what())
             << "\nRun 'varnholt-calc --help' for the commands and options.\n";
         return kExitUsage;
     } catch (const UsageError &error) {
-        err << "varnholt-calc: " << error.what() << '\n';
+        err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;
     } catch (const CalcError &error) {
         // A fault of the arithmetic that no command expects: reported as the window would.
         err << "varnholt-calc: " << errorBoxText(error.message()) << '\n';
         return kExitFailed;
     } catch (const std::exception &error) {
-        err << "varnholt-calc: " << error.what() << '\n';
+        err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitFailed;
     }
 }

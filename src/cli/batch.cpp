@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
 
+#include "cli/checkedio.h"
 #include "cli/csvrows.h"
 #include "cli/pagerows.h"
+#include "cli/safetext.h"
 #include "common/numbers/formatter.h"
 
 #include <algorithm>
@@ -126,7 +128,9 @@ std::string columnOf(const std::string &option)
 
 std::vector<Column> outputColumns()
 {
-    std::vector<Column> columns{ { "row", "行" }, { "material", "管材" }, { "size", "管径(mm)" } };
+    std::vector<Column> columns{ { "row", "行" },
+                                 { "material", "管材", true },
+                                 { "size", "管径(mm)", true } };
     for (PageField f : pageFields(Material::Steel))
         columns.push_back(fieldColumn(Material::Steel, f));
     columns.push_back(errorColumn());
@@ -210,7 +214,16 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const PageSettings checkedDefaults = pageSettings(common);
     CsvRowReader reader(in);
     CsvRow row;
-    if (!reader.next(row))
+    // A failing read ends the command as an input that cannot be used, naming the reason;
+    // the rows read so far are not summed as if the input had ended there.
+    auto next = [&] {
+        try {
+            return reader.next(row);
+        } catch (const std::system_error &error) {
+            throw UsageError(source, readErrorText(error));
+        }
+    };
+    if (!next())
         throw UsageError(source, "the input is empty; a header row must name the columns");
     const ColumnMap where = readHeader(row, source);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
@@ -219,11 +232,14 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     Extended total = 0;
     bool allDone = true;
     RowOutcome out;
-    while (reader.next(row)) {
+    while (next()) {
+        if (io.out.bad())
+            break; // the output failed: the caller reports it, and no more rows are wanted
         computeRow(row, where, common, checkedDefaults, out);
         writer->row(out.cells);
         if (!out.error.empty()) {
-            io.err << "varnholt-calc: " << source << ": " << out.error << '\n';
+            io.err << "varnholt-calc: " << escapeControls(source) << ": "
+                   << escapeControls(out.error) << '\n';
             allDone = false;
         } else if (out.totalLoss) {
             total = checked(total + *out.totalLoss);

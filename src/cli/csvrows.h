@@ -34,7 +34,8 @@ public:
     CsvRowReader(const CsvRowReader &) = delete;
     CsvRowReader &operator=(const CsvRowReader &) = delete;
 
-    // The next row; false at the end of the input.
+    // The next row; false at the end of the input. A failing read throws what the stream
+    // buffer threw (std::ios_base::failure, or a std::system_error naming the reason).
     bool next(CsvRow &row);
 
 private:
@@ -42,7 +43,7 @@ private:
     static void onRowEnd(int terminator, void *self);
     void feedChunk();
     void parse(const char *data, std::size_t size);
-    void restartAfterLongField(const char *rest, std::size_t size);
+    void dropLongField();
     void finishRow();
 
     std::istream &m_in;
@@ -56,7 +57,6 @@ private:
     std::vector<std::vector<std::string>> m_spares;
     std::size_t m_rowBytes = 0;
     std::size_t m_records = 0;
-    bool m_skippingLine = false; // dropping input up to the next line feed
     bool m_ended = false;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/output.h"
 
+#include "cli/safetext.h"
+
 #include <csv.h>
 #include <nlohmann/json.hpp>
 
@@ -60,12 +62,19 @@ public:
     }
     void row(const std::vector<std::string> &cells) override
     {
+        const bool controls = std::any_of(cells.begin(), cells.end(),
+                                          [](const std::string &c) { return hasControls(c); });
+        std::vector<std::string> escaped;
+        if (controls)
+            for (const std::string &c : cells)
+                escaped.push_back(escapeControls(c));
+        const std::vector<std::string> &shown = controls ? escaped : cells;
         if (m_widths.empty()) {
-            m_kept.push_back(cells);
+            m_kept.push_back(shown);
             if (m_kept.size() > kMeasuredRows)
                 flush();
         } else {
-            line(cells);
+            line(shown);
         }
     }
     void end(const Summary &summary) override
@@ -73,7 +82,7 @@ public:
         if (m_widths.empty())
             flush();
         for (const auto &[key, value] : summary)
-            m_out << key << ": " << value << '\n';
+            m_out << key << ": " << escapeControls(value) << '\n';
         m_out.flush();
     }
 
@@ -122,33 +131,41 @@ public:
     void begin(const std::vector<Column> &columns) override
     {
         std::vector<std::string> keys;
-        for (const Column &c : columns)
+        for (const Column &c : columns) {
             keys.push_back(c.key);
-        row(keys);
+            m_copied.push_back(c.copied);
+        }
+        write(keys, false);
     }
-    void row(const std::vector<std::string> &cells) override
+    void row(const std::vector<std::string> &cells) override { write(cells, true); }
+    void end(const Summary &summary) override
+    {
+        for (const auto &[key, value] : summary)
+            write({ key, value }, false);
+        m_out.flush();
+    }
+
+private:
+    void write(const std::vector<std::string> &cells, bool guard)
     {
         m_line.clear();
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (k)
                 m_line += ',';
-            if (needsQuotes(cells[k]))
-                m_line += csvField(cells[k]);
+            const bool copied = guard && k < m_copied.size() && m_copied[k];
+            const std::string guarded = copied ? guardFormula(cells[k]) : std::string();
+            const std::string &cell = copied ? guarded : cells[k];
+            if (needsQuotes(cell))
+                m_line += csvField(cell);
             else
-                m_line += cells[k];
+                m_line += cell;
         }
         m_line += "\r\n";
         m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
     }
-    void end(const Summary &summary) override
-    {
-        for (const auto &[key, value] : summary)
-            row({ key, value });
-        m_out.flush();
-    }
 
-private:
     std::ostream &m_out;
+    std::vector<bool> m_copied;
     std::string m_line; // kept between rows, so a row allocates nothing
 };
 

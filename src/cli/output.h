@@ -19,6 +19,9 @@ enum class Format { Text, Csv, Json };
 struct Column {
     std::string key; // the CSV header and the JSON key
     std::string caption; // the header of the text format: the window's caption
+    // Cells copied from the input file, not computed: CSV output guards them against being
+    // taken for formulas (guardFormula).
+    bool copied = false;
 };
 
 // Facts about the whole output, written after the rows: the JSON object's extra members, a
@@ -34,6 +37,8 @@ public:
     virtual void end(const Summary &summary) = 0;
 };
 
+// The text format writes every cell with its control characters escaped (escapeControls);
+// CSV writes the cells of `copied` columns through guardFormula; JSON escapes them itself.
 std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out);
 
 // The width of a UTF-8 text in terminal columns: East Asian wide and full-width characters
