@@ -3,13 +3,14 @@
 
 #include "app/pages/pagetable.h"
 
-#include <QFile>
-#include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QWidget>
 
 namespace varnholt::report {
@@ -21,6 +22,7 @@ using pages::RowKind;
 
 constexpr int kSheetPointSize = 11;
 constexpr qreal kMarginMm = 20.0;
+constexpr qreal kScreenDpi = 96.0;
 
 // An input of the page, or, on the partial-flow page, a field that the mode enables.
 Section sectionOf(const QWidget *form, const Row &row)
@@ -33,23 +35,45 @@ Section sectionOf(const QWidget *form, const Row &row)
     return field && field->isEnabled() ? Section::Inputs : Section::Results;
 }
 
-QString sheetHtml(const QWidget *form, const QWidget *page)
+// Tabs and line breaks (pasted into a field) as spaces.
+QString oneLine(QString text)
 {
-    const QList<ReportLine> lines = reportLines(form, page);
-    QString html
-        = QStringLiteral("<h2>计算书：%1</h2>").arg(pages::pageCaption(page).toHtmlEscaped());
+    for (QChar &c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+QString sheetHtml(const Report &report)
+{
+    QString html = QStringLiteral("<h2>计算书：%1</h2>").arg(report.title.toHtmlEscaped());
+    if (report.stale)
+        html += QStringLiteral("<p><b>%1</b></p>").arg(staleNotice());
     for (Section section : { Section::Inputs, Section::Settings, Section::Results }) {
         html += QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" "
                                "cellpadding=\"4\" width=\"100%\">")
                     .arg(sectionTitle(section));
-        for (const ReportLine &line : lines)
+        for (const ReportLine &line : report.lines)
             if (line.section == section)
                 html += QStringLiteral("<tr><td width=\"60%\">%1</td>"
-                                       "<td style=\"white-space:pre\">%2</td></tr>")
+                                       "<td style=\"white-space:pre-wrap\">%2</td></tr>")
                             .arg(line.caption.toHtmlEscaped(), line.value.toHtmlEscaped());
         html += QStringLiteral("</table>");
     }
     return html;
+}
+
+bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &b)
+{
+    auto given = [](const QList<ReportLine> &lines) {
+        QList<ReportLine> kept;
+        for (const ReportLine &line : lines)
+            if (line.section != Section::Results)
+                kept << line;
+        return kept;
+    };
+    return given(a) == given(b);
 }
 
 } // namespace
@@ -65,6 +89,11 @@ QString sectionTitle(Section section)
         return QStringLiteral("结果");
     }
     return {};
+}
+
+QString staleNotice()
+{
+    return QStringLiteral("结果已过期，请重新计算");
 }
 
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
@@ -91,46 +120,97 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
     return lines;
 }
 
-QString reportText(const QWidget *form, const QWidget *page)
+Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLine> *recorded)
 {
-    QString text = pages::pageCaption(page) + QLatin1Char('\n');
-    for (const ReportLine &line : reportLines(form, page))
-        text += line.caption + QLatin1Char('\t') + line.value + QLatin1Char('\n');
+    Report report{ pages::pageCaption(page), reportLines(form, page), false };
+    if (recorded) {
+        report.stale = !sameInputsAndSettings(*recorded, report.lines);
+        report.lines = *recorded;
+    }
+    return report;
+}
+
+QString reportText(const Report &report)
+{
+    QString text = oneLine(report.title) + QLatin1Char('\n');
+    if (report.stale)
+        text += staleNotice() + QLatin1Char('\n');
+    for (const ReportLine &line : report.lines)
+        text += oneLine(line.caption) + QLatin1Char('\t') + oneLine(line.value) + QLatin1Char('\n');
     return text;
 }
 
-bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path)
+bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
+                    QString *reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QPdfWriter writer(&file);
-    writer.setTitle(QStringLiteral("计算书：%1").arg(pages::pageCaption(page)));
-    writer.setCreator(QStringLiteral("Varnholt"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                     QPageLayout::Millimeter));
-    QTextDocument sheet;
-    // Latin letters and digits from a Latin font: Qt's PDF text map loses the digits that the
-    // CJK font shapes with glyphs of their own, and a reader could not copy them. The CJK
-    // text falls back to the window's family.
-    QFont font = form->font();
-    font.setFamilies(QStringList{ QStringLiteral("DejaVu Sans") } + form->font().families());
-    font.setPointSize(kSheetPointSize);
-    sheet.setDefaultFont(font);
-    sheet.setHtml(sheetHtml(form, page));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.remove();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
         return false;
     }
-    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-    // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page.
-    const qreal scale = writer.resolution() / 96.0;
-    sheet.setPageSize(QSizeF(area.width() / scale, area.height() / scale));
-    painter.scale(scale, scale);
-    sheet.drawContents(&painter);
-    return painter.end();
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("计算书：%1").arg(report.title));
+        writer.setCreator(QStringLiteral("Varnholt"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        QTextDocument sheet;
+        // Latin letters and digits from a Latin font: Qt's PDF text map loses the digits that
+        // the CJK font shapes with glyphs of their own, and a reader could not copy them. The
+        // CJK text falls back to the window's family.
+        QFont font = windowFont;
+        font.setFamilies(QStringList{ QStringLiteral("DejaVu Sans") } + windowFont.families());
+        font.setPointSize(kSheetPointSize);
+        sheet.setDefaultFont(font);
+        // A value without blanks (a long pasted text, a pattern of many decimals) breaks
+        // anywhere rather than running off the page.
+        QTextOption option = sheet.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        sheet.setDefaultTextOption(option);
+        sheet.setHtml(sheetHtml(report));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            *reason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page;
+        // the foot of each page keeps two lines for its number.
+        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+        const qreal scale = writer.resolution() / kScreenDpi;
+        // The number's font in the sheet's 96-dpi pixels, as the document lays out its own.
+        QFont numberFont = font;
+        numberFont.setPixelSize(qRound(kSheetPointSize * kScreenDpi / 72.0));
+        const qreal footer = 2.0 * QFontMetricsF(numberFont).height();
+        const QSizeF body(area.width() / scale, area.height() / scale - footer);
+        sheet.setPageSize(body);
+        const int pages = sheet.pageCount();
+        painter.scale(scale, scale);
+        painter.setFont(numberFont);
+        for (int k = 0; k < pages; ++k) {
+            if (k > 0)
+                writer.newPage();
+            const QRectF slice(0, k * body.height(), body.width(), body.height());
+            painter.save();
+            painter.translate(0, -slice.top());
+            sheet.drawContents(&painter, slice);
+            painter.restore();
+            painter.drawText(QRectF(0, body.height(), body.width(), footer),
+                             Qt::AlignHCenter | Qt::AlignBottom,
+                             QStringLiteral("第 %1 页 共 %2 页").arg(k + 1).arg(pages));
+        }
+        if (!painter.end()) {
+            *reason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace varnholt::report
