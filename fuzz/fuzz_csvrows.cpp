@@ -137,16 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string written = out.str();
     if (!varnholt::cli::isUtf8(written))
         fail("output that is not UTF-8", written.size());
-    std::size_t outputWidest = 0;
-    const std::size_t outputRows = readAll(written, &outputWidest);
-    if (outputRows != inputRows + 1) // less the input's header, plus the output's and the total
-        fail("rows written", outputRows);
-    std::istringstream again(written);
-    CsvRowReader reader(again);
-    CsvRow header;
-    reader.next(header);
-    for (CsvRow row; reader.next(row);)
-        if (row.fields.size() != header.fields.size())
-            fail("row narrower or wider than the header", row.record);
+    // Read back without limits: an error cell quotes the input's cell and may be longer than
+    // the reader's field limit.
+    std::vector<bool> unused;
+    const std::vector<std::vector<std::string>> rows = referenceRows(written, &unused);
+    if (rows.size() != inputRows + 1) // less the input's header, plus the output's and the total
+        fail("rows written", rows.size());
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        if (rows[k].size() != rows[0].size())
+            fail("row narrower or wider than the header", k + 1);
     return 0;
 }
