@@ -2,7 +2,7 @@
 // The cost of one steel-pipe calculation on the real window: from the OK button's click to
 // the last result field written (flow read, diameter, wall factors, write-back, gradient and
 // the five results through the display pattern).
-#include "app/tform1.h"
+#include "app/window/tform1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 
 namespace {
 
-template <class T> T *control(TForm1 &form, const char *name)
+template <class T> T *control(varnholt::TForm1 &form, const char *name)
 {
     T *found = form.findChild<T *>(QLatin1String(name));
     if (!found)
@@ -23,10 +23,10 @@ template <class T> T *control(TForm1 &form, const char *name)
 }
 
 // The window, shown and activated once, with the steel page's inputs filled in.
-TForm1 &steelWindow(const char *size, const char *wall)
+varnholt::TForm1 &steelWindow(const char *size, const char *wall)
 {
-    static TForm1 *form = [] {
-        auto *f = new TForm1;
+    static varnholt::TForm1 *form = [] {
+        auto *f = new varnholt::TForm1;
         f->show();
         f->activateWindow();
         if (!QTest::qWaitForWindowExposed(f)
@@ -46,7 +46,7 @@ TForm1 &steelWindow(const char *size, const char *wall)
 
 void runClicks(benchmark::State &state, const char *size, const char *wall)
 {
-    TForm1 &form = steelWindow(size, wall);
+    varnholt::TForm1 &form = steelWindow(size, wall);
     auto *ok = control<QPushButton>(form, "BitBtn1");
     auto *gradient = control<QLineEdit>(form, "Edit1_4");
     ok->click();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/platformstrings.h"
-#include "app/tform1.h"
-#include "app/windowfont.h"
+#include "app/window/platformstrings.h"
+#include "app/window/tform1.h"
+#include "app/window/windowfont.h"
 
 #include <QApplication>
 
@@ -11,9 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
     varnholt::installPlatformStrings(&app);
-    setProgramFonts();
+    varnholt::setProgramFonts();
 
-    TForm1 form;
+    varnholt::TForm1 form;
     form.show();
     return QApplication::exec();
 }

@@ -3,8 +3,8 @@
 // order Tab visits them, each with its role, name, description and value, and the up-down
 // arrows of the settings page. Runs on any platform (offscreen, or a real X11 display):
 //   varnholt_accessnames
-#include "app/keyboard/tabchain.h"
-#include "app/tform1.h"
+#include "app/access/tabchain.h"
+#include "app/window/tform1.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    TForm1 form;
+    varnholt::TForm1 form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

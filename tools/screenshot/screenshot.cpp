@@ -4,8 +4,8 @@
 //   QT_QPA_PLATFORM=offscreen varnholt_screenshot [output folder, default docs] [options]
 // Options: --suffix S (appended to the file names, "@2x" for a run under QT_SCALE_FACTOR=2),
 // --dark (under a dark palette, as dark-steel.png and dark.png for the settings page).
-#include "app/tform1.h"
-#include "app/windowfont.h"
+#include "app/window/tform1.h"
+#include "app/window/windowfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +24,7 @@
 
 namespace {
 
-template <class T> T *control(TForm1 &form, const char *name)
+template <class T> T *control(varnholt::TForm1 &form, const char *name)
 {
     T *found = form.findChild<T *>(QLatin1String(name));
     if (!found)
@@ -32,7 +32,7 @@ template <class T> T *control(TForm1 &form, const char *name)
     return found;
 }
 
-bool save(TForm1 &form, const QString &path)
+bool save(varnholt::TForm1 &form, const QString &path)
 {
     QCoreApplication::processEvents();
     const bool saved = form.grab().save(path);
@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
-    setProgramFonts(); // as the program sets them
+    varnholt::setProgramFonts(); // as the program sets them
     QLocale::setDefault(QLocale::c());
     const Options options = readOptions(QCoreApplication::arguments().mid(1));
     if (options.dark)
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
     });
     boxes.start(10);
 
-    TForm1 form;
+    varnholt::TForm1 form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

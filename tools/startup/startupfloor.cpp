@@ -8,7 +8,7 @@
 // Floor 1, the empty window, is startupprobe.cpp. Built with FLOOR_SYSTEM_FONT, floors 2 and
 // 3 use the desktop's Noto Sans CJK SC instead (the font the window used before it carried
 // its own), the yardstick of what the embedded subset saves.
-#include "app/windowfont.h"
+#include "app/window/windowfont.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     font.setFamilies({ QStringLiteral("Noto Sans CJK SC") });
     QApplication::setFont(font);
 #else
-    setProgramFonts();
+    varnholt::setProgramFonts();
 #endif
     QWidget window;
     window.setFixedSize(kWidth, kHeight);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/updownaccessible.h"
 
-#include "app/settings/updownbutton.h"
+#include "app/widgets/updownbutton.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -109,7 +109,7 @@ QVariant UpDownAccessible::minimumStepSize() const
 
 QAccessibleInterface *UpDownAccessible::factory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("UpDownButton") && object && object->isWidgetType())
+    if (className == QLatin1String("varnholt::UpDownButton") && object && object->isWidgetType())
         return new UpDownAccessible(static_cast<UpDownButton *>(object));
     return nullptr;
 }

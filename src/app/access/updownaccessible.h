@@ -5,7 +5,9 @@
 
 #include <QAccessibleWidget>
 
+namespace varnholt {
 class UpDownButton;
+}
 
 namespace varnholt::access {
 

@@ -180,7 +180,7 @@ const QList<BadText> &badTexts()
 }
 
 // The texts of every line edit of the window, by name.
-QList<std::pair<QString, QString>> allFieldTexts(TForm1 &form)
+QList<std::pair<QString, QString>> allFieldTexts(varnholt::TForm1 &form)
 {
     QList<std::pair<QString, QString>> texts;
     const QList<QLineEdit *> edits = form.findChildren<QLineEdit *>();

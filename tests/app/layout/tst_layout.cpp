@@ -451,7 +451,7 @@ QString kindMismatch(QWidget *w, Kind kind)
         return QString();
     }
     case Kind::UpDown:
-        return w->inherits("UpDownButton") ? QString() : cls;
+        return w->inherits("varnholt::UpDownButton") ? QString() : cls;
     case Kind::StatusBar:
         return qobject_cast<QStatusBar *>(w) ? QString() : cls;
     case Kind::StatusText:
@@ -534,7 +534,7 @@ private:
     }
 
     std::unique_ptr<WindowFixture> m_window;
-    TForm1 *m_form = nullptr;
+    varnholt::TForm1 *m_form = nullptr;
 };
 
 void TestLayout::initTestCase()

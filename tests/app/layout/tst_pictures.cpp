@@ -133,7 +133,7 @@ private slots:
 private:
     void addPictureRows();
     std::unique_ptr<WindowFixture> m_window;
-    TForm1 *m_form = nullptr;
+    varnholt::TForm1 *m_form = nullptr;
 };
 
 void TestPictures::initTestCase()
@@ -285,7 +285,7 @@ void TestPictures::decodedWhenFirstShown()
 {
     QFETCH(QString, box);
     QFETCH(QString, resource);
-    TForm1 form;
+    varnholt::TForm1 form;
     auto *pages = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     auto *label = form.findChild<QLabel *>(box);
     QVERIFY(pages && label);

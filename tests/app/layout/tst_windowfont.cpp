@@ -4,9 +4,9 @@
 // now, by the rule of scripts/make_font_subset.py: printable ASCII (what users type) and
 // every character beyond ASCII in the sources (their texts; comments are in English), and
 // Qt's own Chinese texts that the window shows (resources/fonts/platformstrings.txt).
-#include "app/platformstrings.h"
-#include "app/tform1.h"
-#include "app/windowfont.h"
+#include "app/window/platformstrings.h"
+#include "app/window/tform1.h"
+#include "app/window/windowfont.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -51,7 +51,7 @@ private slots:
 
 void WindowFontTest::initTestCase()
 {
-    QVERIFY(loadWindowFont());
+    QVERIFY(varnholt::loadWindowFont());
     QVERIFY(embeddedFont().isValid());
 }
 
@@ -94,16 +94,16 @@ void WindowFontTest::holdsEveryCharacter()
 // program font is the same, so the pages are set up in one font only.
 void WindowFontTest::windowIsDrawnInIt()
 {
-    setProgramFonts();
-    TForm1 window;
-    QCOMPARE(window.font().family(), kWindowFontFamily);
-    QCOMPARE(QFontInfo(window.font()).family(), kWindowFontFamily);
+    varnholt::setProgramFonts();
+    varnholt::TForm1 window;
+    QCOMPARE(window.font().family(), varnholt::kWindowFontFamily);
+    QCOMPARE(QFontInfo(window.font()).family(), varnholt::kWindowFontFamily);
     QCOMPARE(QApplication::font().family(), window.font().family());
     QCOMPARE(QApplication::font().pointSize(), window.font().pointSize());
     const QList<QLabel *> labels = window.findChildren<QLabel *>();
     QVERIFY(!labels.isEmpty());
     for (const QLabel *label : labels)
-        QCOMPARE(QFontInfo(label->font()).family(), kWindowFontFamily);
+        QCOMPARE(QFontInfo(label->font()).family(), varnholt::kWindowFontFamily);
 }
 
 void WindowFontTest::messagesFallBackOnIt_data()
@@ -119,7 +119,7 @@ void WindowFontTest::messagesFallBackOnIt_data()
 void WindowFontTest::messagesFallBackOnIt()
 {
     QFETCH(QString, className);
-    setProgramFonts();
+    varnholt::setProgramFonts();
     const QFont font = QApplication::font(qPrintable(className));
     const QString desktop = font.families().value(0);
     QVERIFY(!desktop.isEmpty());
@@ -131,7 +131,7 @@ void WindowFontTest::messagesFallBackOnIt()
     QVERIFY(!runs.isEmpty());
     for (const QGlyphRun &run : runs) {
         const QString family = run.rawFont().familyName();
-        QVERIFY2(family.compare(kWindowFontFamily, Qt::CaseInsensitive) == 0
+        QVERIFY2(family.compare(varnholt::kWindowFontFamily, Qt::CaseInsensitive) == 0
                      || family == QFontInfo(QFont(desktop)).family(),
                  qPrintable(family));
         QVERIFY(!run.glyphIndexes().contains(0));

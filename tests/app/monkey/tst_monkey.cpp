@@ -17,7 +17,7 @@
 // A failure prints the seed and the last 50 actions; the same seed replays them.
 #include "monkeychecks.h"
 
-#include "app/tform1.h"
+#include "app/window/tform1.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -117,7 +117,7 @@ private:
     quint64 m_seed;
     qint64 m_events;
     std::mt19937_64 m_random;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<varnholt::TForm1> m_form;
     std::deque<QString> m_last;
     QString m_failure;
     qint64 m_done = 0;
@@ -197,7 +197,7 @@ int Monkey::openModals()
 void Monkey::startWindow()
 {
     const QScopedValueRollback<bool> starting(m_starting, true);
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<varnholt::TForm1>();
     m_form->show();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         fail(QStringLiteral("the window was not exposed"));

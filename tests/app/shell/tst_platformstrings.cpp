@@ -3,7 +3,7 @@
 // menus, the file dialog's buttons; the message boxes keep their "OK".
 #include "windowchecks.h"
 
-#include "app/platformstrings.h"
+#include "app/window/platformstrings.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -73,7 +73,7 @@ private slots:
 void TestWindow::startsAsAFixedCentredWindow()
 {
     WindowFixture window;
-    TForm1 &form = window.form();
+    varnholt::TForm1 &form = window.form();
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("V  a  r  n  h  o  l  t"));
     QCOMPARE(form.size(), QSize(536, 348));

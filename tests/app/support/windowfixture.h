@@ -11,7 +11,7 @@
 // program sets one).
 #pragma once
 
-#include "app/tform1.h"
+#include "app/window/tform1.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -58,7 +58,7 @@ public:
         QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { answerBoxes(); });
         m_watch.start();
 
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<varnholt::TForm1>();
         m_form->show();
         if (!QTest::qWaitForWindowExposed(m_form.get()))
             qFatal("WindowFixture: the window was not exposed");
@@ -88,7 +88,7 @@ public:
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;
 
-    TForm1 &form() { return *m_form; }
+    varnholt::TForm1 &form() { return *m_form; }
 
     template <class T = QWidget> T *w(const char *objectName)
     {
@@ -363,7 +363,7 @@ private:
     }
 
     QTimer m_watch;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<varnholt::TForm1> m_form;
     QList<CapturedBox> m_boxes;
     QList<QPointer<QMessageBox>> m_answered;
 };

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "app/window/windowaids.h"
+
+#include "app/access/accessiblenames.h"
+#include "app/access/appearance.h"
+#include "app/access/tabchain.h"
+#include "app/report/pagemenu.h"
+
+namespace varnholt {
+
+void installWindowAids(QWidget *form)
+{
+    keyboard::TabChain::install(form);
+    access::installAccessibleNames(form);
+    access::installAppearance(form);
+    report::PageMenu::install(form);
+}
+
+} // namespace varnholt
