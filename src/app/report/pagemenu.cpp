@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagemenu.h"
 
-#include "app/messages/messagebox.h"
+#include "app/widgets/messagebox.h"
 #include "app/pages/pagetable.h"
 
 #include <QAbstractButton>
