@@ -4,10 +4,10 @@
 // privileges or a special file system. It stays out of the way until VARNHOLT_FAULT is set
 // (read on every call, so a test may arm and disarm it in its own process):
 //
-//   VARNHOLT_FAULT=enospc:N   writes succeed up to N bytes in all, then fail with ENOSPC
+//   VARNHOLT_FAULT=enospc:N   writes succeed up to N bytes of each file, then fail with ENOSPC
 //   VARNHOLT_FAULT=kill:N     the write that would pass N bytes kills the process (SIGKILL)
 //                             after writing up to N
-//   VARNHOLT_FAULT=eio:N      reads return the first N bytes, then fail with EIO
+//   VARNHOLT_FAULT=eio:N      reads return the first N bytes of each file, then fail with EIO
 //   VARNHOLT_FAULT=erofs      opening for writing or creating fails with EROFS
 //
 // The fault applies to the descriptors opened while it is armed on a path that contains
@@ -58,12 +58,12 @@ Fault armed()
 
 constexpr int kMaxFd = 4096;
 std::atomic<bool> g_marked[kMaxFd];
-std::atomic<long long> g_written{ 0 };
-std::atomic<long long> g_read{ 0 };
+std::atomic<long long> g_written[kMaxFd]; // bytes of each descriptor so far
+std::atomic<long long> g_read[kMaxFd];
 
 bool targeted(int fd)
 {
-    if (fd < 0)
+    if (fd < 0 || fd >= kMaxFd)
         return false;
     if (fd < kMaxFd && g_marked[fd].load())
         return true;
@@ -102,8 +102,11 @@ bool refuseOpen(const char *path, int flags)
 
 int marked(int fd, const char *path)
 {
-    if (fd >= 0 && fd < kMaxFd)
+    if (fd >= 0 && fd < kMaxFd) {
         g_marked[fd].store(armed().kind != Kind::None && pathMatches(path));
+        g_written[fd].store(0);
+        g_read[fd].store(0);
+    }
     return fd;
 }
 
@@ -122,7 +125,7 @@ ssize_t allowedWrite(int fd, std::size_t size)
     const Fault f = armed();
     if (f.kind != Kind::NoSpace && f.kind != Kind::Kill)
         return static_cast<ssize_t>(size);
-    const long long room = f.bytes - g_written.load();
+    const long long room = f.bytes - g_written[fd].load();
     if (room >= static_cast<long long>(size))
         return static_cast<ssize_t>(size);
     if (room > 0)
@@ -195,8 +198,11 @@ int creat64(const char *path, mode_t mode)
 
 int close(int fd)
 {
-    if (fd >= 0 && fd < kMaxFd)
+    if (fd >= 0 && fd < kMaxFd) {
         g_marked[fd].store(false);
+        g_written[fd].store(0);
+        g_read[fd].store(0);
+    }
     return next<int (*)(int)>("close")(fd);
 }
 
@@ -209,7 +215,7 @@ ssize_t write(int fd, const void *data, std::size_t size)
         = next<ssize_t (*)(int, const void *, std::size_t)>("write")(fd, data,
                                                                      static_cast<std::size_t>(allowed));
     if (done > 0 && targeted(fd))
-        g_written += done;
+        g_written[fd] += done;
     return done;
 }
 
@@ -221,7 +227,7 @@ ssize_t pwrite64(int fd, const void *data, std::size_t size, off_t offset)
     const ssize_t done = next<ssize_t (*)(int, const void *, std::size_t, off_t)>("pwrite64")(
         fd, data, static_cast<std::size_t>(allowed), offset);
     if (done > 0 && targeted(fd))
-        g_written += done;
+        g_written[fd] += done;
     return done;
 }
 
@@ -241,7 +247,7 @@ ssize_t writev(int fd, const struct iovec *parts, int count)
     }
     const ssize_t done = next<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, parts, count);
     if (done > 0 && targeted(fd))
-        g_written += done;
+        g_written[fd] += done;
     return done;
 }
 
@@ -250,7 +256,7 @@ ssize_t read(int fd, void *data, std::size_t size)
     if (targeted(fd)) {
         const Fault f = armed();
         if (f.kind == Kind::ReadError) {
-            const long long left = f.bytes - g_read.load();
+            const long long left = f.bytes - g_read[fd].load();
             if (left <= 0) {
                 errno = EIO;
                 return -1;
@@ -261,7 +267,7 @@ ssize_t read(int fd, void *data, std::size_t size)
     }
     const ssize_t got = next<ssize_t (*)(int, void *, std::size_t)>("read")(fd, data, size);
     if (got > 0 && targeted(fd))
-        g_read += got;
+        g_read[fd] += got;
     return got;
 }
 
