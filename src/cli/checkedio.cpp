@@ -110,8 +110,8 @@ CheckedInput::int_type CheckedInput::underflow()
 std::string readErrorText(const std::system_error &error)
 {
     const std::error_code code = error.code();
-    const bool system = code.category() == std::generic_category()
-        || code.category() == std::system_category();
+    const bool system
+        = code.category() == std::generic_category() || code.category() == std::system_category();
     return "read error: " + (system ? std::string(std::strerror(code.value())) : code.message());
 }
 

@@ -291,14 +291,17 @@ void TestBatch::copiedCellsAreDefused()
              csv.err.c_str());
 
     const CliOutcome text = runCalc({ "--format", "text", "batch", "-" }, input);
-    QVERIFY2(text.out.find('\x1b') == std::string::npos && text.out.find('\x07') == std::string::npos,
+    QVERIFY2(text.out.find('\x1b') == std::string::npos
+                 && text.out.find('\x07') == std::string::npos,
              text.out.c_str());
     QVERIFY2(text.out.find("\\x1b]0;owned\\x07\\x1b[2J") != std::string::npos, text.out.c_str());
     QVERIFY2(text.out.find("  =HYPERLINK(\"x\")  ") != std::string::npos, text.out.c_str());
 
     const CliOutcome json = runCalc({ "--format", "json", "batch", "-" }, input);
-    const QJsonArray jsonRows
-        = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object().value("rows").toArray();
+    const QJsonArray jsonRows = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                    .object()
+                                    .value("rows")
+                                    .toArray();
     QCOMPARE(jsonRows.size(), 7);
     QCOMPARE(jsonRows.at(0).toObject().value("material").toString(),
              QStringLiteral("=HYPERLINK(\"x\")"));

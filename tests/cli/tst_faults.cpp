@@ -35,7 +35,8 @@ Outcome runScript(const QString &script, const QString &dir)
     env.insert(QStringLiteral("DIR"), dir);
     // A sanitized program accepts a library loaded before its runtime.
     env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+               env.value(QStringLiteral("ASAN_OPTIONS"))
+                   + QStringLiteral(":verify_asan_link_order=0"));
     shell.setProcessEnvironment(env);
     shell.start(QStringLiteral("bash"), { QStringLiteral("-c"), script });
     Outcome o;
@@ -85,8 +86,8 @@ void TestFaults::outputFailures_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("reason");
-    const QString pipe = QStringLiteral(
-        "\"$CALC\" pipe steel --size 100 --flow 10 --unit l/s --length 1000");
+    const QString pipe
+        = QStringLiteral("\"$CALC\" pipe steel --size 100 --flow 10 --unit l/s --length 1000");
     const QString table = QStringLiteral("\"$CALC\" table steel --flows 1:500:1 --sizes all");
     const QString batch = QStringLiteral("\"$CALC\" batch \"$DIR/segments.csv\"");
     const QString full = QStringLiteral(" > /dev/full");
@@ -95,13 +96,12 @@ void TestFaults::outputFailures_data()
     const QString badFd = QStringLiteral("Bad file descriptor");
     QTest::addRow("pipe, full disk") << pipe + full << space;
     QTest::addRow("table, full disk") << table + full << space;
-    QTest::addRow("size, full disk")
-        << "\"$CALC\" size steel --flow 10 --unit l/s" + full << space;
+    QTest::addRow("size, full disk") << "\"$CALC\" size steel --flow 10 --unit l/s" + full << space;
     QTest::addRow("fill, full disk")
         << "\"$CALC\" fill --size 800 --slope 0.002 --flow 0.4" + full << space;
     QTest::addRow("batch, full disk") << batch + full << space;
-    QTest::addRow("json, full disk") << "\"$CALC\" --format json table upvc --flows 1" + full
-                                     << space;
+    QTest::addRow("json, full disk")
+        << "\"$CALC\" --format json table upvc --flows 1" + full << space;
     QTest::addRow("help, full disk") << "\"$CALC\" --help" + full << space;
     QTest::addRow("version, full disk") << "\"$CALC\" --version" + full << space;
     QTest::addRow("usage error's help, full disk") << "\"$CALC\" pipe --help" + full << space;
@@ -131,8 +131,8 @@ void TestFaults::outputFailures()
 // the program stops computing the rest.
 void TestFaults::fullDiskKeepsWhatFits()
 {
-    const Outcome whole = runScript(QStringLiteral("\"$CALC\" batch \"$DIR/segments.csv\""),
-                                    m_dir.path());
+    const Outcome whole
+        = runScript(QStringLiteral("\"$CALC\" batch \"$DIR/segments.csv\""), m_dir.path());
     QCOMPARE(whole.status, 0);
     QVERIFY(whole.out.size() > 65536);
     const Outcome cut = runScript(
@@ -148,10 +148,10 @@ void TestFaults::fullDiskKeepsWhatFits()
 // SIGPIPE in force: the program dies of it (128 + 13), as every filter in a pipeline does.
 void TestFaults::brokenPipe()
 {
-    const Outcome o = runScript(
-        QStringLiteral("\"$CALC\" table steel --flows 1:500:1 --sizes all | head -c 10 "
-                       "> /dev/null; exit ${PIPESTATUS[0]}"),
-        m_dir.path());
+    const Outcome o
+        = runScript(QStringLiteral("\"$CALC\" table steel --flows 1:500:1 --sizes all | head -c 10 "
+                                   "> /dev/null; exit ${PIPESTATUS[0]}"),
+                    m_dir.path());
     QCOMPARE(o.status, 141);
     QVERIFY2(o.err.isEmpty(), o.err);
 }

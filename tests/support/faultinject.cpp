@@ -83,8 +83,7 @@ bool writes(int flags)
         || (flags & O_TMPFILE) == O_TMPFILE;
 }
 
-template <typename F>
-F next(const char *name)
+template <typename F> F next(const char *name)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
@@ -211,9 +210,8 @@ ssize_t write(int fd, const void *data, std::size_t size)
     const ssize_t allowed = allowedWrite(fd, size);
     if (allowed < 0)
         return -1;
-    const ssize_t done
-        = next<ssize_t (*)(int, const void *, std::size_t)>("write")(fd, data,
-                                                                     static_cast<std::size_t>(allowed));
+    const ssize_t done = next<ssize_t (*)(int, const void *, std::size_t)>("write")(
+        fd, data, static_cast<std::size_t>(allowed));
     if (done > 0 && targeted(fd))
         g_written[fd] += done;
     return done;
@@ -245,7 +243,8 @@ ssize_t writev(int fd, const struct iovec *parts, int count)
         // a short or failing write of the first part only: simple and still honest
         return count > 0 ? write(fd, parts[0].iov_base, parts[0].iov_len) : 0;
     }
-    const ssize_t done = next<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, parts, count);
+    const ssize_t done
+        = next<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, parts, count);
     if (done > 0 && targeted(fd))
         g_written[fd] += done;
     return done;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagemenu.h"
 
-#include "app/widgets/messagebox.h"
 #include "app/pages/pagetable.h"
+#include "app/widgets/messagebox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -130,9 +130,9 @@ void PageMenu::exportReport()
     }
     QString reason;
     if (!writeReportPdf(report(page), m_form->font(), path, &reason)) {
-        showMessageBox(m_form, QMessageBox::Warning, QStringLiteral("导出计算书"),
-                       QStringLiteral("无法写入计算书“%1”：\n%2")
-                           .arg(QDir::toNativeSeparators(path), reason));
+        showMessageBox(
+            m_form, QMessageBox::Warning, QStringLiteral("导出计算书"),
+            QStringLiteral("无法写入计算书“%1”：\n%2").arg(QDir::toNativeSeparators(path), reason));
         return;
     }
     confirm(QStringLiteral("已导出计算书：%1").arg(QFileInfo(path).fileName()));
@@ -145,9 +145,8 @@ void PageMenu::confirm(const QString &text)
         return;
     if (!m_restoreStatus->isActive())
         m_statusText = m_statusPanel->text();
-    m_statusPanel->setText(
-        m_statusPanel->fontMetrics().elidedText(text, Qt::ElideMiddle,
-                                                m_statusPanel->contentsRect().width() - 4));
+    m_statusPanel->setText(m_statusPanel->fontMetrics().elidedText(
+        text, Qt::ElideMiddle, m_statusPanel->contentsRect().width() - 4));
     m_restoreStatus->start();
 }
 

@@ -58,7 +58,6 @@ QString reportText(const Report &report);
 // each numbered "第 N 页 共 M 页". The file is written aside and renamed over `path` only
 // when complete, so an existing file survives any failure. On failure returns false and
 // sets `reason` to the system's reason ("No space left on device").
-bool writeReportPdf(const Report &report, const QFont &font, const QString &path,
-                    QString *reason);
+bool writeReportPdf(const Report &report, const QFont &font, const QString &path, QString *reason);
 
 } // namespace varnholt::report

@@ -57,9 +57,8 @@ inline QString messageForm(const QString &text)
         QStringLiteral("\\A'.*' is not a valid integer value\\.\\z"),
         QRegularExpression::DotMatchesEverythingOption);
     // The page menu's export: a sheet that cannot be written, a name that exists.
-    static const QRegularExpression notWritten(
-        QStringLiteral("\\A无法写入计算书“.*”：\n.+\\z"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression notWritten(QStringLiteral("\\A无法写入计算书“.*”：\n.+\\z"),
+                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression replace(QStringLiteral("\\A“.*”已存在。\n要替换它吗？\\z"),
                                             QRegularExpression::DotMatchesEverythingOption);
     if (notices.contains(text))

@@ -230,8 +230,8 @@ void Monkey::startWindow()
     // suffix, in a folder that does not exist, or nowhere (the dialog cancelled).
     if (auto *menu = m_form->findChild<varnholt::report::PageMenu *>())
         menu->setPathChooser([this](QWidget *, const QString &) {
-            static const char *const names[] = { "sheet.pdf", "sheet", "other.pdf",
-                                                 "missing/sheet.pdf", "" };
+            static const char *const names[]
+                = { "sheet.pdf", "sheet", "other.pdf", "missing/sheet.pdf", "" };
             const QString name = QLatin1String(names[below(int(std::size(names)))]);
             note(QStringLiteral("export to \"%1\"").arg(name));
             ++m_exportsAsked;
@@ -532,9 +532,9 @@ void Monkey::checkCopy()
 // left behind, and nothing but a PDF under a sheet's name.
 void Monkey::checkExports()
 {
-    const QFileInfoList files = QDir(m_exports.path())
-                                    .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                   | QDir::Hidden);
+    const QFileInfoList files
+        = QDir(m_exports.path())
+              .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &file : files) {
         if (file.fileName() != QLatin1String("sheet.pdf")
             && file.fileName() != QLatin1String("other.pdf"))

@@ -398,8 +398,8 @@ void PageReportTest::sheetFlowsOntoNumberedPages()
         joined += QString(sheet).remove(numbered);
     joined.remove(QLatin1Char('\n'));
     QVERIFY2(joined.contains(length), qPrintable(joined.left(3000)));
-    for (const char *caption : { "水力坡降(i)", "平均流速(m/s)", "沿程损失(m)",
-                                 "局部阻力损失(m)", "水力损失(m)" })
+    for (const char *caption :
+         { "水力坡降(i)", "平均流速(m/s)", "沿程损失(m)", "局部阻力损失(m)", "水力损失(m)" })
         QVERIFY2(containsText(joined, QString::fromUtf8(caption)), caption);
     for (const char *result : { "Edit1_6", "Edit1_7", "Edit1_8" }) {
         const QString value = window.w<QLineEdit>(result)->text();
@@ -439,7 +439,8 @@ void PageReportTest::reportShowsTheLastCalculation()
     window.showPage("TabSheet8");
     window.type("ComboBox7_1", QStringLiteral("0.00"));
     window.showPage("TabSheet1");
-    QVERIFY(copied(window, "Panel1_1").startsWith(QStringLiteral("钢管\n结果已过期，请重新计算\n")));
+    QVERIFY(
+        copied(window, "Panel1_1").startsWith(QStringLiteral("钢管\n结果已过期，请重新计算\n")));
 
     window.type("Edit1_3", QStringLiteral("5000"));
     window.click("BitBtn1");

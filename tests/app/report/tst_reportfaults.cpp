@@ -100,16 +100,16 @@ void ReportFaultsTest::failedWriteKeepsTheOldFile_data()
     QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<bool>("existing"); // a sheet of the same name is there before
     QTest::addColumn<QString>("reason");
-    QTest::addRow("full disk, existing sheet") << QByteArray("enospc:1000") << true
-                                               << "No space left on device";
-    QTest::addRow("full disk, new sheet") << QByteArray("enospc:1000") << false
-                                          << "No space left on device";
+    QTest::addRow("full disk, existing sheet")
+        << QByteArray("enospc:1000") << true << "No space left on device";
+    QTest::addRow("full disk, new sheet")
+        << QByteArray("enospc:1000") << false << "No space left on device";
     QTest::addRow("disk full at once, existing sheet")
         << QByteArray("enospc:0") << true << "No space left on device";
     QTest::addRow("read-only folder, existing sheet")
         << QByteArray("erofs") << true << "Read-only file system";
-    QTest::addRow("read-only folder, new sheet") << QByteArray("erofs") << false
-                                                 << "Read-only file system";
+    QTest::addRow("read-only folder, new sheet")
+        << QByteArray("erofs") << false << "Read-only file system";
 }
 
 void ReportFaultsTest::failedWriteKeepsTheOldFile()
@@ -157,7 +157,8 @@ void ReportFaultsTest::killDuringWriteKeepsTheOldFile()
     env.insert(QStringLiteral("VARNHOLT_FAULT"), QStringLiteral("kill:2000"));
     env.insert(QStringLiteral("VARNHOLT_FAULT_PATH"), folder.path());
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--export-child"), path });
+    child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--export-child"), path });
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QCOMPARE(bytesOf(path), kOldSheet);
@@ -165,7 +166,8 @@ void ReportFaultsTest::killDuringWriteKeepsTheOldFile()
     // Without the fault the same child replaces the sheet.
     env.remove(QStringLiteral("VARNHOLT_FAULT"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--export-child"), path });
+    child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--export-child"), path });
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
