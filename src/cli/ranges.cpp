@@ -66,6 +66,8 @@ Wide scaled(const Decimal &d, int decimals)
 
 std::string digitsOf(Wide value) // value >= 0
 {
+    if (value <= INT64_MAX) // nearly always: the standard conversion, without 128-bit divisions
+        return std::to_string(static_cast<std::int64_t>(value));
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
