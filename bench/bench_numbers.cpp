@@ -38,14 +38,26 @@ const std::vector<double> &values()
     return v;
 }
 
-// The same magnitudes as long doubles that are no double, like the results that a page
+// The same magnitudes as extended values that are no double, like the results that a page
 // computes in the extended type (a loss i L (1 + ratio), say).
 const std::vector<Extended> &extendedValues()
 {
     static const std::vector<Extended> v = [] {
         std::vector<Extended> out;
         for (const double x : values())
-            out.push_back(static_cast<Extended>(x) * (1.0L + std::ldexp(1.0L, -60)));
+            out.push_back(Extended(x) * (Extended(1) + ldexp(Extended(1), -60)));
+        return out;
+    }();
+    return v;
+}
+
+// The same as long doubles, for to_chars.
+const std::vector<long double> &longDoubleValues()
+{
+    static const std::vector<long double> v = [] {
+        std::vector<long double> out;
+        for (const double x : values())
+            out.push_back(static_cast<long double>(x) * (1.0L + std::ldexp(1.0L, -60)));
         return out;
     }();
     return v;
@@ -149,11 +161,11 @@ void BM_FormatFloat_4Decimals_Extended(benchmark::State &state)
 
 void BM_ToChars_Fixed4_Extended(benchmark::State &state)
 {
-    const std::vector<Extended> &input = extendedValues();
+    const std::vector<long double> &input = longDoubleValues();
     char buffer[400];
     std::size_t i = 0;
     for (auto _ : state) {
-        const Extended x = input[i++ & (kInputCount - 1)];
+        const long double x = input[i++ & (kInputCount - 1)];
         const auto result
             = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 4);
         std::string text(buffer, result.ptr);

@@ -25,7 +25,7 @@ bool reproduces(double diameter, double gradient, double ratio, double flow)
 {
     try {
         const double carried = flowAtFillRatio(diameter, ratio, gradient);
-        return std::fabs(carried - flow) <= 1e-9 * flow;
+        return abs(Extended(carried) - flow) <= EXT(1e-9) * flow;
     } catch (const CalcError &) {
         return false;
     }

@@ -1,37 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "common/numbers/checked.h"
 
+#include "common/numbers/elementary.h"
 #include "common/numbers/errors.h"
-
-#include <cmath>
 
 namespace varnholt {
 
 double store(Extended x)
 {
-    if (std::isnan(x))
+    if (isNaN(x))
         throw InvalidOperationError();
     const double d = static_cast<double>(x);
-    if (std::isinf(d))
+    if (d > 1.7976931348623157e308 || d < -1.7976931348623157e308)
         throw OverflowError();
     return d;
 }
 
 Extended checked(Extended x)
 {
-    if (std::isnan(x))
+    if (isNaN(x))
         throw InvalidOperationError();
-    if (std::isinf(x))
+    if (isInf(x))
         throw OverflowError();
     return x;
 }
 
 Extended divide(Extended a, Extended b)
 {
-    if (std::isnan(a) || std::isnan(b))
+    if (isNaN(a) || isNaN(b))
         throw InvalidOperationError();
-    if (b == 0.0L) {
-        if (a == 0.0L)
+    if (b == Extended(0)) {
+        if (a == Extended(0))
             throw InvalidOperationError();
         throw DivisionByZeroError();
     }
@@ -40,32 +39,61 @@ Extended divide(Extended a, Extended b)
 
 Extended squareRoot(Extended x)
 {
-    if (std::isnan(x) || x < 0.0L)
+    if (isNaN(x) || x < Extended(0))
         throw InvalidOperationError();
-    return std::sqrt(x);
+    return sqrt(x);
 }
 
 Extended naturalLog(Extended x)
 {
-    if (std::isnan(x) || x < 0.0L)
+    if (isNaN(x) || x < Extended(0))
         throw InvalidOperationError();
-    if (x == 0.0L)
+    if (x == Extended(0))
         throw DivisionByZeroError();
-    return checked(std::log(x));
+    if (isInf(x))
+        throw OverflowError();
+    return elementary::log(x);
 }
 
 Extended exponential(Extended x)
 {
-    if (std::isnan(x))
+    if (isNaN(x))
         throw InvalidOperationError();
-    return checked(std::exp(x));
+    if (isInf(x)) {
+        if (x < Extended(0))
+            return 0;
+        throw OverflowError();
+    }
+    return checked(elementary::exp(x));
 }
 
 Extended arcCos(Extended x)
 {
-    if (std::isnan(x) || x < -1.0L || x > 1.0L)
+    if (isNaN(x) || x < Extended(-1) || x > Extended(1))
         throw InvalidOperationError();
-    return std::acos(x);
+    return elementary::acos(x);
+}
+
+namespace {
+
+void checkAngle(Extended x)
+{
+    if (!isFinite(x) || abs(x) > Extended(1048576.0))
+        throw InvalidOperationError();
+}
+
+} // namespace
+
+Extended sine(Extended x)
+{
+    checkAngle(x);
+    return elementary::sin(x);
+}
+
+Extended cosine(Extended x)
+{
+    checkAngle(x);
+    return elementary::cos(x);
 }
 
 } // namespace varnholt

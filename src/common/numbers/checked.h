@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Extended-precision arithmetic with the faults raised as errors.
 //
-// Intermediate values are carried in long double (on x86-64 the 64-bit-significand extended
-// type); the values a calculation keeps are stored as double. C++ does not trap
+// Intermediate values are carried in the extended type (extended.h, a 64-bit significand);
+// the values a calculation keeps are stored as double. C++ does not trap
 // floating-point faults, so the operations that can fault check their operands or their
 // result and throw: an invalid operation, a division by zero and an overflow are errors,
 // while underflow, denormal operands and inexact results pass silently.
 #pragma once
 
-namespace varnholt {
+#include "common/numbers/extended.h"
 
-using Extended = long double;
+namespace varnholt {
 
 // Rounds an intermediate to the double that a calculation keeps. A NaN is an invalid
 // operation; a value beyond the range of a double is an overflow.
@@ -33,5 +33,10 @@ Extended exponential(Extended x);
 
 // Arc cosine in [0, pi]; an operand outside [-1, 1] is an invalid operation.
 Extended arcCos(Extended x);
+
+// Sine and cosine of an angle in radians; an infinite or NaN operand, or one beyond 2^20, is
+// an invalid operation.
+Extended sine(Extended x);
+Extended cosine(Extended x);
 
 } // namespace varnholt

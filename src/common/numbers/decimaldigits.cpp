@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
-// A double or a normal long double from 1E-10 to 1E38 is converted in exact 128-bit integer
+// A double or an extended number from 1E-10 to 1E38 is converted in exact 128-bit integer
 // arithmetic, in one pass: the decimal exponent is known up to one from the binary one, so
 // one scaling gives 18 or 19 digits, and a 19th digit is rounded off together with the exact
-// remainder. Other doubles go through to_chars and other long doubles through printf; all
-// three conversions round correctly (ties to even), so a value gets the same digits on
-// every path.
+// remainder. Other values go through the big-integer conversion of exactdecimal.h; both
+// round correctly (ties to even), so a value gets the same digits on every path.
 #include "common/numbers/decimaldigits.h"
 
+#include "common/numbers/exactdecimal.h"
+#include "common/numbers/uint128.h"
+
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 namespace varnholt {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using Wide = UInt128;
 
 constexpr std::uint64_t kDigitsLimit = 1000000000000000000ULL; // 10^18
 constexpr int kMaxPowerOf5 = 27; // 2^53 * 5^27 < 2^116
@@ -29,7 +29,7 @@ template <int Base, int Count> struct PowerTable {
     {
         values[0] = 1;
         for (int i = 1; i <= Count; ++i)
-            values[i] = values[i - 1] * Base;
+            values[i] = values[i - 1] * std::uint64_t(Base);
     }
 };
 
@@ -43,7 +43,7 @@ Fraction classify(Wide remainder, Wide divisor)
 {
     if (remainder == 0)
         return Fraction::Zero;
-    const Wide twice = 2 * remainder; // remainder < divisor < 2^127
+    const Wide twice = remainder << 1; // remainder < divisor < 2^127
     return twice < divisor ? Fraction::BelowHalf
         : twice == divisor ? Fraction::Half
                            : Fraction::AboveHalf;
@@ -57,11 +57,7 @@ struct Scaled {
 
 int bitLength(Wide value)
 {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0)
-        return 128 - __builtin_clzll(high);
-    const auto low = static_cast<std::uint64_t>(value);
-    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+    return value.bitLength();
 }
 
 // mantissa * 2^binaryExponent * 10^q exactly, as whole part and fraction; false when the
@@ -72,7 +68,8 @@ bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
         // x * 10^q = mantissa * 5^q * 2^(binaryExponent + q)
         if (q > kMaxPowerOf5)
             return false;
-        const Wide value = Wide(mantissa) * kPowersOf5.values[q];
+        // 5^27 < 2^63: the power is one 64-bit half.
+        const Wide value = Wide::product(mantissa, kPowersOf5.values[q].low());
         const int shift = binaryExponent + q;
         if (shift >= 0) {
             if (bitLength(value) + shift > 127)
@@ -90,8 +87,9 @@ bool scale(std::uint64_t mantissa, int binaryExponent, int q, Scaled &out)
         return false;
     const Wide value = Wide(mantissa) << binaryExponent;
     const Wide divisor = kPowersOf10.values[-q];
-    out.whole = value / divisor;
-    out.fraction = classify(value - out.whole * divisor, divisor);
+    Wide remainder;
+    Wide::divide(value, divisor, out.whole, remainder);
+    out.fraction = classify(remainder, divisor);
     return true;
 }
 
@@ -139,7 +137,7 @@ bool binaryToDecimal(std::uint64_t mantissa, int binaryExponent, int topBit, Dec
     if (!scale(mantissa, binaryExponent, kSignificantDigits - 1 - k, s))
         return false;
     // x * 10^(17 - k) < 2 * 10^18 < 2^64: the rest is done in 64 bits.
-    std::uint64_t n = static_cast<std::uint64_t>(s.whole);
+    std::uint64_t n = s.whole.low();
     if (n >= kDigitsLimit) {
         dropLastDigit(n, s.fraction);
         ++k;
@@ -173,40 +171,11 @@ bool doubleToDecimal(double x, Decimal &d)
     return binaryToDecimal(mantissa, biased - 1075, 52, d); // x = mantissa * 2^(biased - 1075)
 }
 
-// The same for a normal x86 extended number, whose 64-bit mantissa has its leading bit
-// written out; false for the others (zero, subnormal, unnormal, non-finite).
-bool extendedToDecimal(Extended x, Decimal &d)
+// The digits of any finite non-zero mantissa * 2^binaryExponent, in big integers.
+void exactToDecimal(std::uint64_t mantissa, int binaryExponent, Decimal &d)
 {
-    static_assert(LDBL_MANT_DIG == 64, "the x86 extended format");
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &x, sizeof bytes);
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, bytes, sizeof mantissa);
-    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7fff;
-    if (biased == 0 || biased == 0x7fff || (mantissa >> 63) == 0)
-        return false;
-    return binaryToDecimal(mantissa, biased - 16383 - 63, 63, d);
-}
-
-// The digits of a scientific text ("d.ddde[+-]xx"), whatever its decimal point.
-void readScientific(const char *p, const char *end, Decimal &d)
-{
-    while (p != end && *p != 'e') {
-        if (*p >= '0' && *p <= '9' && d.count < kSignificantDigits)
-            d.digits[d.count++] = *p;
-        ++p;
-    }
-    if (p != end)
-        ++p;
-    bool negativeExponent = false;
-    if (p != end && (*p == '-' || *p == '+')) {
-        negativeExponent = *p == '-';
-        ++p;
-    }
-    int exponent = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    d.exponent = negativeExponent ? -exponent : exponent;
+    d.exponent = exact::toDigits(mantissa, binaryExponent, kSignificantDigits, d.digits);
+    d.count = kSignificantDigits;
     d.dropTrailingZeros();
 }
 
@@ -261,27 +230,28 @@ Decimal toDecimal(double magnitude)
     Decimal d;
     if (magnitude == 0.0 || doubleToDecimal(magnitude, d))
         return d;
-    char text[64];
-    const char *end = std::to_chars(text, text + sizeof text, magnitude,
-                                    std::chars_format::scientific, kSignificantDigits - 1)
-                          .ptr;
-    readScientific(text, end, d);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased == 0)
+        exactToDecimal(fraction, -1074, d); // subnormal
+    else
+        exactToDecimal(fraction | (std::uint64_t(1) << 52), biased - 1075, d);
     return d;
 }
 
 Decimal toDecimal(Extended magnitude)
 {
-    if (magnitude <= static_cast<Extended>(DBL_MAX)
-        && static_cast<Extended>(static_cast<double>(magnitude)) == magnitude)
-        return toDecimal(static_cast<double>(magnitude));
+    if (magnitude <= Extended(1.7976931348623157e308)) {
+        const double nearest = static_cast<double>(magnitude);
+        if (Extended(nearest) == magnitude)
+            return toDecimal(nearest);
+    }
     Decimal d;
-    if (extendedToDecimal(magnitude, d))
-        return d;
-    char text[64];
-    // printf's decimal point depends on the C locale, so readScientific does not look for it.
-    const int written = std::snprintf(text, sizeof text, "%.17Le", magnitude);
-    readScientific(
-        text, text + (written > 0 && written < static_cast<int>(sizeof text) ? written : 0), d);
+    const ExtendedParts p = magnitude.parts();
+    if (!binaryToDecimal(p.mantissa, p.exponent, 63, d))
+        exactToDecimal(p.mantissa, p.exponent, d);
     return d;
 }
 

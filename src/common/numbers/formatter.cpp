@@ -67,9 +67,9 @@ std::string_view decimalSeparatorOf(const NumberLocale &locale)
 
 std::string nonFinite(Extended value)
 {
-    if (std::isnan(value))
+    if (isNaN(value))
         return "NAN";
-    return value < 0.0L ? "-INF" : "INF";
+    return value < Extended(0) ? "-INF" : "INF";
 }
 
 void writeExponent(char mark, char sign, int exponent, int zeros, Output &out)
@@ -194,15 +194,15 @@ std::size_t maxFormattedLength(const NumberLocale &locale)
 
 std::string formatGeneral(Extended value, const NumberLocale &locale)
 {
-    if (!std::isfinite(value))
+    if (!isFinite(value))
         return nonFinite(value);
-    Decimal d = toDecimal(std::fabs(value));
+    Decimal d = toDecimal(abs(value));
     d.roundTo(kGeneralDigits);
     if (d.count == 0)
         return "0";
 
     Output out(locale);
-    if (value < 0.0L)
+    if (value < Extended(0))
         out.put('-');
     const std::string_view separator = decimalSeparatorOf(locale);
     if (d.exponent >= kGeneralLowestPlainExponent && d.exponent < kGeneralFirstScientificExponent) {
@@ -220,10 +220,10 @@ std::string formatGeneral(Extended value, const NumberLocale &locale)
 
 std::string ParsedPattern::format(Extended value, const NumberLocale &locale) const
 {
-    if (!std::isfinite(value))
+    if (!isFinite(value))
         return nonFinite(value);
-    Decimal d = toDecimal(std::fabs(value));
-    return write(value > 0.0L ? 1 : value < 0.0L ? -1 : 0, d, value, locale);
+    Decimal d = toDecimal(abs(value));
+    return write(value > Extended(0) ? 1 : value < Extended(0) ? -1 : 0, d, value, locale);
 }
 
 std::string ParsedPattern::format(double value, const NumberLocale &locale) const
@@ -253,7 +253,7 @@ std::string ParsedPattern::write(int sign, Decimal &d, Extended value,
         // first, without a sign.
         section = &m_sections[m_sectionCount > 2 && m_sections[2].present ? 2 : 0];
         if (!section->present)
-            return formatGeneral(0.0L, locale);
+            return formatGeneral(0, locale);
         d = Decimal();
         exponent = 0;
     } else if (sign < 0 && chosen == 0 && section->hasDigitPlaces()) {

@@ -4,7 +4,6 @@
 #include "common/numbers/errors.h"
 
 #include <climits>
-#include <cmath>
 
 namespace varnholt {
 
@@ -12,7 +11,7 @@ Extended intPower(Extended base, long long exponent)
 {
     unsigned long long n = exponent < 0 ? 0ULL - static_cast<unsigned long long>(exponent)
                                         : static_cast<unsigned long long>(exponent);
-    Extended result = 1.0L;
+    Extended result = 1;
     Extended x = base;
     while (n != 0) {
         if (n & 1ULL)
@@ -22,20 +21,20 @@ Extended intPower(Extended base, long long exponent)
             x = checked(x * x);
     }
     if (exponent < 0)
-        return divide(1.0L, result);
+        return divide(1, result);
     return result;
 }
 
 Extended power(Extended base, Extended exponent)
 {
-    if (std::isnan(base) || std::isnan(exponent))
+    if (isNaN(base) || isNaN(exponent))
         throw InvalidOperationError();
-    if (exponent == 0.0L)
-        return 1.0L;
-    if (base == 0.0L && exponent > 0.0L)
-        return 0.0L;
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= static_cast<Extended>(INT_MAX))
-        return intPower(base, static_cast<long long>(exponent));
+    if (exponent == Extended(0))
+        return 1;
+    if (base == Extended(0) && exponent > Extended(0))
+        return 0;
+    if (trunc(exponent) == exponent && abs(exponent) <= Extended(INT_MAX))
+        return intPower(base, static_cast<long long>(static_cast<double>(exponent)));
     return exponential(checked(exponent * naturalLog(base)));
 }
 

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The reader checks the grammar itself. Up to 19 significant digits scaled by at most 10^27
 // are converted directly: in double arithmetic when both operands are exact doubles (one
-// correctly rounded operation), else as one product in extended arithmetic (64-bit
+// correctly rounded operation; only where double arithmetic is evaluated in double, so not
+// on the x87 with its wider registers), else as one product in extended arithmetic (64-bit
 // significand), which lies within two of its units of the exact value; its rounding to
 // double is then the correct one unless it lies that close to a midpoint between two
-// doubles, and those rare texts go the long way. The long way is
-// std::from_chars, which rounds correctly for any number of digits: the checked text is
-// rewritten into the "C" form that it takes: no blanks, no '+' sign, '.' as the decimal
-// point and an exponent that always has digits.
+// doubles, and those rare texts go the long way. The long way is the exact big-integer
+// conversion of exactdecimal.h, which rounds correctly for any number of digits.
 #include "common/numbers/reader.h"
 
 #include "common/numbers/errors.h"
+#include "common/numbers/exactdecimal.h"
+#include "common/numbers/extended.h"
 
-#include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 namespace varnholt {
 
@@ -25,9 +25,6 @@ namespace {
 
 // An exponent of this magnitude or more makes the text invalid.
 constexpr int kExponentLimit = 500;
-
-// Normalised texts up to this length are built on the stack.
-constexpr std::size_t kInlineLength = 128;
 
 bool isDigit(char c)
 {
@@ -67,19 +64,14 @@ struct NumberParts {
     std::string_view integerDigits;
     std::string_view fractionDigits;
     int exponent = 0; // |exponent| < kExponentLimit
-    // The text is already in the form from_chars takes: no '+' sign, '.' as separator,
-    // digits on both sides of it and in the exponent.
-    bool plain = false;
 };
 
 // Checks the grammar of an already trimmed text; false when it is not a number.
 bool splitNumber(std::string_view s, std::string_view separator, NumberParts &parts)
 {
     std::size_t i = 0;
-    bool plain = true;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
         parts.negative = s[i] == '-';
-        plain = parts.negative;
         ++i;
     }
     const std::size_t integerBegin = i;
@@ -95,8 +87,6 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
         const std::size_t fractionBegin = i;
         i = skipDigits(s, i);
         parts.fractionDigits = s.substr(fractionBegin, i - fractionBegin);
-        plain = plain && separator.size() == 1 && separator[0] == '.'
-            && !parts.integerDigits.empty() && !parts.fractionDigits.empty();
     }
     // A sign alone, or an exponent with nothing in front of it, is no number; a lone
     // separator is (it reads as 0).
@@ -111,7 +101,6 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
             ++i;
         }
         int magnitude = 0;
-        plain = plain && i < s.size() && isDigit(s[i]);
         while (i < s.size() && isDigit(s[i])) {
             // Saturates: any value at the limit is as invalid as a larger one.
             if (magnitude < kExponentLimit)
@@ -122,20 +111,7 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
             return false;
         parts.exponent = negativeExponent ? -magnitude : magnitude;
     }
-    parts.plain = plain;
     return i == s.size();
-}
-
-// Decimal exponent of the leading significant digit, or INT_MIN for a zero mantissa.
-int leadingExponent(const NumberParts &parts)
-{
-    std::size_t lead = parts.integerDigits.find_first_not_of('0');
-    if (lead != std::string_view::npos)
-        return static_cast<int>(parts.integerDigits.size() - lead - 1) + parts.exponent;
-    lead = parts.fractionDigits.find_first_not_of('0');
-    if (lead != std::string_view::npos)
-        return -static_cast<int>(lead) - 1 + parts.exponent;
-    return INT_MIN;
 }
 
 template <typename Float, int Count> struct PowersOfTen {
@@ -143,11 +119,11 @@ template <typename Float, int Count> struct PowersOfTen {
     Float inverses[Count + 1] = {}; // each correctly rounded
     constexpr PowersOfTen()
     {
-        values[0] = 1;
-        inverses[0] = 1;
+        values[0] = Float(1);
+        inverses[0] = Float(1);
         for (int i = 1; i <= Count; ++i) {
-            values[i] = values[i - 1] * 10;
-            inverses[i] = 1 / values[i];
+            values[i] = values[i - 1] * Float(10);
+            inverses[i] = Float(1) / values[i];
         }
     }
 };
@@ -156,13 +132,19 @@ constexpr int kExactDoublePowers = 22; // 10^22 = 5^22 * 2^22, 5^22 < 2^53
 constexpr int kExactExtendedPowers = 27; // 5^27 < 2^64
 constexpr std::uint64_t kExactDoubleMantissa = std::uint64_t(1) << 53;
 constexpr PowersOfTen<double, kExactDoublePowers> kDoublePowers;
-constexpr PowersOfTen<long double, kExactExtendedPowers> kExtendedPowers;
+const PowersOfTen<Extended, kExactExtendedPowers> kExtendedPowers;
+// Whether double arithmetic rounds each operation to double (not so on the x87, whose
+// registers would round the quotient twice).
+constexpr bool kDoubleEvaluatesInDouble = FLT_EVAL_METHOD == 0;
 
 // The value of eight checked digit characters, all at once.
 std::uint64_t eightDigits(const char *p)
 {
+    // The first digit in the lowest byte, whatever the byte order (one load where it is
+    // little-endian).
     std::uint64_t v = 0;
-    std::memcpy(&v, p, sizeof v); // little-endian: the first digit in the lowest byte
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
     v -= 0x3030303030303030ULL;
     v = v * 10 + (v >> 8); // pairs of digits in every other byte
     const std::uint64_t mask = 0x000000ff000000ffULL;
@@ -200,17 +182,17 @@ bool convertDirectly(const NumberParts &parts, double &value)
     double magnitude = 0.0;
     if (mantissa == 0) {
         magnitude = 0.0;
-    } else if (mantissa <= kExactDoubleMantissa && scale >= -kExactDoublePowers
-               && scale <= kExactDoublePowers) {
+    } else if (kDoubleEvaluatesInDouble && mantissa <= kExactDoubleMantissa
+               && scale >= -kExactDoublePowers && scale <= kExactDoublePowers) {
         const double m = static_cast<double>(mantissa);
         magnitude = scale < 0 ? m / kDoublePowers.values[-scale] : m * kDoublePowers.values[scale];
     } else if (scale >= -kExactExtendedPowers && scale <= kExactExtendedPowers) {
-        const long double m = static_cast<long double>(mantissa);
-        const long double x
+        const Extended m = Extended(mantissa);
+        const Extended x
             = m * (scale < 0 ? kExtendedPowers.inverses[-scale] : kExtendedPowers.values[scale]);
-        std::uint64_t bits = 0; // the 64-bit significand of the x86 extended format
-        std::memcpy(&bits, &x, sizeof bits);
-        const int belowDouble = static_cast<int>(bits & 0x7ff); // the 11 bits a double drops
+        // x lies in the normal range of a double: the 11 low bits of its 64-bit significand
+        // are those that the rounding to double drops.
+        const int belowDouble = static_cast<int>(x.parts().mantissa & 0x7ff);
         if (belowDouble >= 0x400 - 2 && belowDouble <= 0x400 + 2)
             return false; // near a midpoint between two doubles
         magnitude = static_cast<double>(x);
@@ -219,30 +201,6 @@ bool convertDirectly(const NumberParts &parts, double &value)
     }
     value = parts.negative ? -magnitude : magnitude;
     return true;
-}
-
-char *writeNormalised(const NumberParts &parts, char *out)
-{
-    if (parts.negative)
-        *out++ = '-';
-    if (parts.integerDigits.empty() && parts.fractionDigits.empty()) {
-        *out++ = '0';
-        return out;
-    }
-    if (parts.integerDigits.empty())
-        *out++ = '0';
-    std::memcpy(out, parts.integerDigits.data(), parts.integerDigits.size());
-    out += parts.integerDigits.size();
-    if (!parts.fractionDigits.empty()) {
-        *out++ = '.';
-        std::memcpy(out, parts.fractionDigits.data(), parts.fractionDigits.size());
-        out += parts.fractionDigits.size();
-    }
-    if (parts.exponent != 0) {
-        *out++ = 'e';
-        out = std::to_chars(out, out + 8, parts.exponent).ptr;
-    }
-    return out;
 }
 
 } // namespace
@@ -259,35 +217,24 @@ double readFloat(std::string_view text, const NumberLocale &locale)
     double value = 0.0;
     if (convertDirectly(parts, value))
         return value;
-    if (parts.plain) {
-        const char *end = trimmed.data() + trimmed.size();
-        const std::from_chars_result result = std::from_chars(trimmed.data(), end, value);
-        if (result.ec == std::errc() && result.ptr == end)
-            return value;
+    bool overflow = false;
+    double magnitude = 0.0;
+    const long scale
+        = static_cast<long>(parts.exponent) - static_cast<long>(parts.fractionDigits.size());
+    if (parts.integerDigits.empty() || parts.fractionDigits.empty()) {
+        magnitude = exact::toDouble(parts.integerDigits.empty() ? parts.fractionDigits
+                                                                : parts.integerDigits,
+                                    scale, overflow);
+    } else {
+        std::string digits;
+        digits.reserve(parts.integerDigits.size() + parts.fractionDigits.size());
+        digits.append(parts.integerDigits).append(parts.fractionDigits);
+        magnitude = exact::toDouble(digits, scale, overflow);
     }
-
-    // Sign, "0", ".", the digits and "e-499".
-    const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 3 + 5;
-    char inlineBuffer[kInlineLength];
-    std::string heapBuffer;
-    char *buffer = inlineBuffer;
-    if (length > kInlineLength) {
-        heapBuffer.resize(length);
-        buffer = heapBuffer.data();
-    }
-    const char *end = writeNormalised(parts, buffer);
-
-    const std::from_chars_result result = std::from_chars(buffer, end, value);
-    if (result.ec == std::errc() && result.ptr == end)
-        return value;
-    if (result.ec == std::errc::result_out_of_range) {
-        // from_chars reports both ends of the range; only the upper one is an error, a
-        // number too small for a double underflows to zero.
-        if (leadingExponent(parts) >= 0)
-            throw OverflowError();
-        return parts.negative ? -0.0 : 0.0;
-    }
-    throw invalidFloatText(text); // not reached for a text that passed the check
+    if (overflow)
+        throw OverflowError();
+    // A number too small for a double underflows to zero.
+    return parts.negative ? -magnitude : magnitude;
 }
 
 int readInteger(std::string_view text)

@@ -11,9 +11,9 @@ namespace varnholt {
 namespace {
 
 // 1/n for n = 0.013 and n = 0.014, written out as the design tables give them.
-constexpr Extended kFullPipeInverseRoughness = 76.92307692307692307L;
-constexpr Extended kPartialPipeInverseRoughness = 71.42857142857142857L;
-constexpr Extended kTwoThirds = 2.0L / 3.0L;
+const Extended kFullPipeInverseRoughness = EXT(76.92307692307692307);
+const Extended kPartialPipeInverseRoughness = EXT(71.42857142857142857);
+const Extended kTwoThirds = EXT(2.0) / EXT(3.0);
 // At or below this fill ratio the water surface lies at or below the centre.
 constexpr double kHalfFull = 0.5;
 
@@ -35,7 +35,7 @@ Segment segmentOf(double diameter, double ratio)
     const Extended offset = s.upper ? Extended(h) - s.r : Extended(s.r) - h;
     s.half = store(arcCos(divide(offset, s.r)));
     const Extended angle = s.half;
-    s.sc = std::sin(angle) * std::cos(angle);
+    s.sc = sine(angle) * cosine(angle);
     return s;
 }
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "hydraulics/gravity/fillratio.h"
 
+#include "common/numbers/checked.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/gravity/gravitypipe.h"
+#include "hydraulics/shared/fullpipe.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace varnholt {
 
@@ -22,26 +26,65 @@ double flowOrZero(double diameter, double ratio, double gradient)
     }
 }
 
-// Bisection of [lo, hi] with flow(lo) < target <= flow(hi), down to neighbouring doubles;
-// returns whichever end carries the flow nearer to the target.
+std::uint64_t bitsOf(double x)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double fromBits(std::uint64_t bits)
+{
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// Bisection of [lo, hi] (0 <= lo < hi) with flow(lo) < target <= flow(hi), down to
+// neighbouring doubles; returns whichever end carries the flow nearer to the target. It
+// halves the doubles between the ends, as integers: the bit patterns of non-negative doubles
+// are in the order of their values, so the loop ends after at most 64 steps whatever
+// precision the registers hold the values in.
 double bisect(double diameter, double gradient, double target, double lo, double hi)
 {
     double flowLo = lo > 0.0 ? flowOrZero(diameter, lo, gradient) : 0.0;
     double flowHi = flowOrZero(diameter, hi, gradient);
-    for (;;) {
-        const double mid = lo + (hi - lo) / 2;
-        if (mid <= lo || mid >= hi)
-            break;
-        const double flowMid = flowOrZero(diameter, mid, gradient);
+    std::uint64_t low = bitsOf(lo);
+    std::uint64_t high = bitsOf(hi);
+    while (high - low > 1) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        const double flowMid = flowOrZero(diameter, fromBits(middle), gradient);
         if (flowMid < target) {
-            lo = mid;
+            low = middle;
             flowLo = flowMid;
         } else {
-            hi = mid;
+            high = middle;
             flowHi = flowMid;
         }
     }
-    return target - flowLo < flowHi - target ? lo : hi;
+    return target - flowLo < flowHi - target ? fromBits(low) : fromBits(high);
+}
+
+// The half angle phi of the dry segment at the peak. With W = pi - phi (pi as the section
+// takes it) the wetted area is r^2 (W + sin phi cos phi) = r^2 A and the wetted perimeter
+// 2 r W, so Q grows as A^(5/3) / W^(2/3); its derivative vanishes where
+// g(phi) = 5 sin^2 phi W - A = 0, g'(phi) = 10 sin phi cos phi W - 3 sin^2 phi. Newton's
+// method from 0.5 rad, in extended arithmetic, until the step no longer counts.
+Extended peakHalfAngle()
+{
+    Extended phi = EXT(0.5);
+    for (int k = 0; k < 40; ++k) {
+        const Extended s = sine(phi);
+        const Extended c = cosine(phi);
+        const Extended w = kTablePi - phi;
+        const Extended g = Extended(5) * s * s * w - (w + s * c);
+        const Extended slope = Extended(10) * s * c * w - Extended(3) * s * s;
+        const Extended step = divide(g, slope);
+        phi = phi - step;
+        if (abs(step) <= phi * ldexp(Extended(1), -63))
+            break;
+    }
+    return phi;
 }
 
 } // namespace
@@ -51,33 +94,12 @@ double flowAtFillRatio(double diameter, double ratio, double gradient)
     return partialPipeFromGradient(diameter, ratio, gradient).flow;
 }
 
-// Golden-section search over the upper branch, where the flow has its one maximum; the
-// search stops when the bracket no longer shrinks.
+// The fill ratio of the peak does not depend on the diameter or the gradient: it is
+// (1 + cos phi) / 2 at the root phi of the derivative, computed once.
 FillPeak peakFlow(double diameter, double gradient)
 {
-    const double invPhi = (std::sqrt(5.0) - 1.0) / 2.0;
-    double lo = kHalfFull;
-    double hi = 1.0;
-    double x1 = hi - invPhi * (hi - lo);
-    double x2 = lo + invPhi * (hi - lo);
-    double f1 = flowAtFillRatio(diameter, x1, gradient);
-    double f2 = flowAtFillRatio(diameter, x2, gradient);
-    while (x1 > lo && x2 < hi && x1 < x2) {
-        if (f1 < f2) {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + invPhi * (hi - lo);
-            f2 = flowAtFillRatio(diameter, x2, gradient);
-        } else {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - invPhi * (hi - lo);
-            f1 = flowAtFillRatio(diameter, x1, gradient);
-        }
-    }
-    return f1 >= f2 ? FillPeak{ x1, f1 } : FillPeak{ x2, f2 };
+    static const double ratio = store((Extended(1) + cosine(peakHalfAngle())) / 2);
+    return FillPeak{ ratio, flowAtFillRatio(diameter, ratio, gradient) };
 }
 
 double fillRatioForFlow(double diameter, double gradient, double flow)

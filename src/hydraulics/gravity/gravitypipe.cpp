@@ -66,7 +66,7 @@ GravityFlow partialPipeFromGradient(double diameter, double ratio, double gradie
     const PartialSection section = partialSection(diameter, ratio);
     GravityFlow result;
     result.gradient = gradient;
-    result.velocity = store(power(gradient, 0.5L) * section.conveyance);
+    result.velocity = store(power(gradient, EXT(0.5)) * section.conveyance);
     result.flow = store(Extended(result.velocity) * section.area);
     return result;
 }

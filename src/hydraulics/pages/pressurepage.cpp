@@ -129,7 +129,7 @@ void runPressurePage(const MaterialRules &rules, const PressurePageInput &input,
     if (input.size.empty())
         return page.stop(rules.sizeMissing);
     const int size = readInteger(input.size);
-    const double d = store(innerDiameterMm(rules, size, page) / 1000.0L);
+    const double d = store(innerDiameterMm(rules, size, page) / EXT(1000.0));
     if (input.length.empty())
         return page.stop("请输入管路长度");
     const double length = page.number(input.length);

@@ -14,7 +14,7 @@ constexpr double kUncorrectedUpTo = 0.1; // m; smaller pipes have no wall correc
 // of wallMm: 2 mm wider for each millimetre less.
 Extended wallRatio(double d, double wallMm)
 {
-    const Extended corrected = d + (20.0L - 2.0L * wallMm) / 1000.0L;
+    const Extended corrected = d + (EXT(20.0) - EXT(2.0) * wallMm) / EXT(1000.0);
     return divide(d, corrected);
 }
 
@@ -27,10 +27,12 @@ std::optional<double> frictionGradient(FrictionFormula formula, int c, double v,
     switch (formula) {
     case FrictionFormula::Shevelev:
         if (v < 1.2)
-            return store(0.000912L * v * v * power(1.0L + 0.867L / v, 0.3L) / power(d, 1.3L));
-        return store(0.00107L * v * v / power(d, 1.3L));
+            return store(EXT(0.000912) * v * v * power(EXT(1.0) + EXT(0.867) / v, EXT(0.3))
+                         / power(d, EXT(1.3)));
+        return store(EXT(0.00107) * v * v / power(d, EXT(1.3)));
     case FrictionFormula::HazenWilliams:
-        return store(10.67L * power(q, 1.852L) / (power(c, 1.852L) * power(d, 4.87L)));
+        return store(EXT(10.67) * power(q, EXT(1.852))
+                     / (power(c, EXT(1.852)) * power(d, EXT(4.87))));
     case FrictionFormula::None:
         break;
     }
@@ -41,14 +43,14 @@ double wallGradientFactor(double d, const WallThickness &wallMm)
 {
     if (d <= kUncorrectedUpTo)
         return 1.0;
-    return store(power(wallRatio(d, wallMm()), 5.3L));
+    return store(power(wallRatio(d, wallMm()), EXT(5.3)));
 }
 
 double wallVelocityFactor(double d, const WallThickness &wallMm)
 {
     if (d <= kUncorrectedUpTo)
         return 1.0;
-    return store(power(wallRatio(d, wallMm()), 2.0L));
+    return store(power(wallRatio(d, wallMm()), EXT(2.0)));
 }
 
 } // namespace varnholt

@@ -20,20 +20,20 @@ double powerLaw(Extended coefficient, Extended flowExponent, Extended diameterEx
 
 double asbestosCementGradient(double v, double d)
 {
-    const Extended a = power(d, 1.19L);
-    const Extended b = divide(0.000561L * v * v, a);
-    const Extended c = power(divide(3.51L, v) + 1.0L, 0.19L);
+    const Extended a = power(d, EXT(1.19));
+    const Extended b = divide(EXT(0.000561) * v * v, a);
+    const Extended c = power(divide(EXT(3.51), v) + EXT(1.0), EXT(0.19));
     return store(b * c);
 }
 
 double plasticGradient(double q, double d)
 {
-    return powerLaw(0.000915L, 1.774L, 4.774L, q, d);
+    return powerLaw(EXT(0.000915), EXT(1.774), EXT(4.774), q, d);
 }
 
 double upvcGradient(double q, double d)
 {
-    return powerLaw(0.000875L, 1.761L, 4.761L, q, d);
+    return powerLaw(EXT(0.000875), EXT(1.761), EXT(4.761), q, d);
 }
 
 } // namespace varnholt

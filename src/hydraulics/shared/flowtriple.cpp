@@ -7,9 +7,9 @@ namespace varnholt {
 
 namespace {
 
-constexpr Extended kSecondsPerHour = 3600.0L;
-constexpr Extended kLitresPerCubicMetre = 1000.0L;
-constexpr Extended kCubicMetresPerHourPerLitrePerSecond = 3.6L;
+const Extended kSecondsPerHour = EXT(3600.0);
+const Extended kLitresPerCubicMetre = EXT(1000.0);
+const Extended kCubicMetresPerHourPerLitrePerSecond = EXT(3.6);
 
 } // namespace
 

@@ -5,7 +5,7 @@ namespace varnholt {
 
 double fullPipeVelocity(double q, double d, double factor)
 {
-    return store(divide(4.0L * q, kTablePi * d * d) * factor);
+    return store(divide(EXT(4.0) * q, kTablePi * d * d) * factor);
 }
 
 } // namespace varnholt

@@ -2,6 +2,8 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 
+#include "longdouble.h"
+
 #include <QTest>
 
 #include <cfloat>
@@ -15,6 +17,7 @@
 #include <string>
 
 using namespace varnholt;
+using varnholt::testing::fromLong;
 
 namespace {
 
@@ -297,8 +300,8 @@ void TestFormatter::badInputsStayBounded()
                               -9.99999999999999e17,
                               std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN() };
-    const Extended extendedValues[]
-        = { LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 1e4000L, 1e-4000L };
+    const Extended extendedValues[] = { fromLong(LDBL_MAX), fromLong(-LDBL_MAX), fromLong(LDBL_MIN),
+                                        fromLong(1e4000L), fromLong(1e-4000L) };
     const std::string patterns[] = {
         "",
         "0",
@@ -339,8 +342,8 @@ void TestFormatter::badInputsStayBounded()
     QCOMPARE(out.size(), std::size_t(kMaxPatternLength - 2 + (kMaxPatternLength - 3) / 3));
     QVERIFY(out.size() <= maxFormattedLength(kPoint));
     // Long double values beyond the double range still get 18 digits.
-    QCOMPARE(q(formatFloat("0.00E+0", 1.5e4000L, kPoint)), QString("1.50E+4000"));
-    QCOMPARE(q(formatGeneral(-2.5e-4000L, kPoint)), QString("-2.5E-4000"));
+    QCOMPARE(q(formatFloat("0.00E+0", fromLong(1.5e4000L), kPoint)), QString("1.50E+4000"));
+    QCOMPARE(q(formatGeneral(fromLong(-2.5e-4000L), kPoint)), QString("-2.5E-4000"));
 }
 
 // The 18 significant digits that every pattern starts from are those of printf's correctly
@@ -388,16 +391,17 @@ void TestFormatter::eighteenDigitsMatchPrintf()
     }
 }
 
-// The same for long doubles that are no double: random 64-bit mantissas over 1E-12 to 1E40
-// (across the integer path's limits), and the 19-digit ties N * 2^-j with N above 2^53.
+// The same for extended values that are no double: random 64-bit mantissas over 1E-12 to
+// 1E40 (across the integer path's limits) and over the whole exponent range (the big-integer
+// path), and the 19-digit ties N * 2^-j with N above 2^53.
 void TestFormatter::eighteenDigitsOfExtendedMatchPrintf()
 {
     std::setlocale(LC_NUMERIC, "C");
     const std::string pattern = "0.00000000000000000e+00";
-    auto check = [&](Extended value) {
+    auto check = [&](long double value) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%.17Le", value);
-        const std::string actual = formatFloat(pattern, value, kPoint);
+        const std::string actual = formatFloat(pattern, fromLong(value), kPoint);
         if (actual != expected)
             QFAIL(qPrintable(QString("%1: %2").arg(expected, q(actual))));
     };
@@ -406,19 +410,23 @@ void TestFormatter::eighteenDigitsOfExtendedMatchPrintf()
     for (int n = 0; n < 20000; ++n) {
         const std::uint64_t mantissa = random() | (std::uint64_t(1) << 63);
         const int decade = static_cast<int>(random() % 53) - 12;
-        check(std::ldexp(static_cast<Extended>(mantissa), -64) * std::pow(10.0L, decade));
-        check(std::ldexp(static_cast<Extended>(mantissa), static_cast<int>(random() % 200) - 100));
+        check(std::ldexp(static_cast<long double>(mantissa), -64) * std::pow(10.0L, decade));
+        check(
+            std::ldexp(static_cast<long double>(mantissa), static_cast<int>(random() % 200) - 100));
+        if (n % 20 == 0)
+            check(std::ldexp(static_cast<long double>(mantissa),
+                             static_cast<int>(random() % 32700) - 16382 - 63));
         if (QTest::currentTestFailed())
             return;
     }
     for (int j = 1; j <= 27; ++j) {
-        const Extended fiveToJ = std::pow(5.0L, j);
+        const long double fiveToJ = std::pow(5.0L, j);
         const auto low = static_cast<std::uint64_t>(std::ceil(1e18L / fiveToJ));
         const auto high = static_cast<std::uint64_t>(1e19L / fiveToJ);
         for (std::uint64_t k = 0; k < 50; ++k) {
             const std::uint64_t odd = (low + k * ((high - low) / 50 + 1)) | 1;
             if (odd < high && odd > (std::uint64_t(1) << 53))
-                check(std::ldexp(static_cast<Extended>(odd), -j));
+                check(std::ldexp(static_cast<long double>(odd), -j));
         }
         if (QTest::currentTestFailed())
             return;

@@ -2,6 +2,7 @@
 #include "common/numbers/checked.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/power.h"
+#include "longdouble.h"
 
 #include <QTest>
 
@@ -11,13 +12,15 @@
 #include <limits>
 
 using namespace varnholt;
+using varnholt::testing::fromLong;
+using varnholt::testing::toLong;
 
 namespace {
 
 enum class Fault { InvalidOperation, DivisionByZero, Overflow };
 
-const Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
-const Extended kInf = std::numeric_limits<Extended>::infinity();
+const Extended kNaN = Extended::quietNaN();
+const Extended kInf = Extended::infinity();
 
 } // namespace
 
@@ -62,9 +65,9 @@ void TestPower::exactPowers_data()
     QTest::addRow("1.1^2 as a product")
         << Extended(1.1) << Extended(2) << Extended(1.1) * Extended(1.1);
     QTest::addRow("beyond double, within extended")
-        << Extended(2) << Extended(2000) << std::ldexp(Extended(1), 2000);
+        << Extended(2) << Extended(2000) << ldexp(Extended(1), 2000);
     QTest::addRow("reciprocal beyond double")
-        << Extended(-2) << Extended(-1999) << -std::ldexp(Extended(1), -1999);
+        << Extended(-2) << Extended(-1999) << -ldexp(Extended(1), -1999);
 }
 
 void TestPower::exactPowers()
@@ -93,8 +96,8 @@ void TestPower::fractionalExponents()
     QFETCH(Extended, base);
     QFETCH(Extended, exponent);
     const Extended result = power(base, exponent);
-    const Extended reference = std::exp(exponent * std::log(base));
-    QVERIFY(std::fabs(result - reference) <= std::fabs(reference) * 8 * LDBL_EPSILON);
+    const long double reference = std::exp(toLong(exponent) * std::log(toLong(base)));
+    QVERIFY(std::fabs(toLong(result) - reference) <= std::fabs(reference) * 8 * LDBL_EPSILON);
 }
 
 void TestPower::faults_data()
@@ -104,25 +107,26 @@ void TestPower::faults_data()
 
     using F = std::function<Extended()>;
     QTest::addRow("power: fractional exponent of negative base")
-        << F([] { return power(-8, 1.0L / 3); }) << Fault::InvalidOperation;
+        << F([] { return power(-8, fromLong(1.0L / 3)); }) << Fault::InvalidOperation;
     QTest::addRow("power: zero base, negative whole exponent")
         << F([] { return power(0, -1); }) << Fault::DivisionByZero;
     QTest::addRow("power: zero base, negative fraction")
-        << F([] { return power(0, -0.5L); }) << Fault::DivisionByZero;
+        << F([] { return power(0, -fromLong(0.5L)); }) << Fault::DivisionByZero;
     QTest::addRow("power: overflow by multiplication")
         << F([] { return power(10, 5000); }) << Fault::Overflow;
     QTest::addRow("power: overflow by exp")
-        << F([] { return power(10, 5000.5L); }) << Fault::Overflow;
+        << F([] { return power(10, fromLong(5000.5L)); }) << Fault::Overflow;
     QTest::addRow("power: NaN") << F([] { return power(kNaN, 2); }) << Fault::InvalidOperation;
     QTest::addRow("store: NaN") << F([] { return store(kNaN); }) << Fault::InvalidOperation;
-    QTest::addRow("store: beyond double") << F([] { return store(1e400L); }) << Fault::Overflow;
+    QTest::addRow("store: beyond double")
+        << F([] { return store(fromLong(1e400L)); }) << Fault::Overflow;
     QTest::addRow("store: negative beyond double")
-        << F([] { return store(-1e309L); }) << Fault::Overflow;
+        << F([] { return store(-fromLong(1e309L)); }) << Fault::Overflow;
     QTest::addRow("checked: infinity") << F([] { return checked(-kInf); }) << Fault::Overflow;
     QTest::addRow("divide: by zero") << F([] { return divide(-1, 0); }) << Fault::DivisionByZero;
     QTest::addRow("divide: 0/0") << F([] { return divide(0, 0); }) << Fault::InvalidOperation;
     QTest::addRow("divide: overflow")
-        << F([] { return divide(LDBL_MAX, 0.5L); }) << Fault::Overflow;
+        << F([] { return divide(fromLong(LDBL_MAX), 0.5); }) << Fault::Overflow;
     QTest::addRow("squareRoot: negative")
         << F([] { return squareRoot(-1); }) << Fault::InvalidOperation;
     QTest::addRow("naturalLog: zero") << F([] { return naturalLog(0); }) << Fault::DivisionByZero;
@@ -131,7 +135,7 @@ void TestPower::faults_data()
     QTest::addRow("exponential: overflow")
         << F([] { return exponential(20000); }) << Fault::Overflow;
     QTest::addRow("arcCos: above 1")
-        << F([] { return arcCos(1.0000001L); }) << Fault::InvalidOperation;
+        << F([] { return arcCos(fromLong(1.0000001L)); }) << Fault::InvalidOperation;
     QTest::addRow("arcCos: NaN") << F([] { return arcCos(kNaN); }) << Fault::InvalidOperation;
 }
 
@@ -157,14 +161,14 @@ void TestPower::faults()
 // Underflow, denormals and inexact results pass silently.
 void TestPower::storeRoundsAndPasses()
 {
-    QCOMPARE(store(1e-400L), 0.0);
-    QCOMPARE(store(static_cast<Extended>(DBL_MAX)), DBL_MAX);
-    QCOMPARE(store(1.0L / 3), 1.0 / 3);
-    QCOMPARE(store(4.9406564584124654e-324L), 4.9406564584124654e-324);
-    QCOMPARE(exponential(-20000), 0.0L);
-    QCOMPARE(arcCos(-1), std::acos(-1.0L));
-    QCOMPARE(squareRoot(0), 0.0L);
-    QCOMPARE(divide(1, 4), 0.25L);
+    QCOMPARE(store(fromLong(1e-400L)), 0.0);
+    QCOMPARE(store(Extended(DBL_MAX)), DBL_MAX);
+    QCOMPARE(store(fromLong(1.0L / 3)), 1.0 / 3);
+    QCOMPARE(store(fromLong(4.9406564584124654e-324L)), 4.9406564584124654e-324);
+    QCOMPARE(exponential(-20000), fromLong(0.0L));
+    QCOMPARE(toLong(arcCos(-1)), std::acos(-1.0L));
+    QCOMPARE(squareRoot(0), fromLong(0.0L));
+    QCOMPARE(divide(1, 4), fromLong(0.25L));
 }
 
 QTEST_GUILESS_MAIN(TestPower)

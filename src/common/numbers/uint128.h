@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// An unsigned 128-bit integer in two 64-bit halves, in standard C++ only (no compiler
+// extension): the operations that the digit conversion needs, with wrap-around like the
+// built-in unsigned types.
+#pragma once
+
+#include <cstdint>
+
+namespace varnholt {
+
+class UInt128 {
+public:
+    constexpr UInt128() = default;
+    constexpr UInt128(std::uint64_t low) : m_low(low) { }
+    constexpr UInt128(std::uint64_t high, std::uint64_t low) : m_high(high), m_low(low) { }
+
+    constexpr std::uint64_t high() const { return m_high; }
+    constexpr std::uint64_t low() const { return m_low; }
+
+    // The full product of two 64-bit numbers.
+    static constexpr UInt128 product(std::uint64_t a, std::uint64_t b)
+    {
+        const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32;
+        const std::uint64_t b0 = b & 0xffffffffU, b1 = b >> 32;
+        const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+        const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+        return { p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
+                 (middle << 32) | (p00 & 0xffffffffU) };
+    }
+
+    friend constexpr UInt128 operator+(UInt128 a, UInt128 b)
+    {
+        const std::uint64_t low = a.m_low + b.m_low;
+        return { a.m_high + b.m_high + (low < a.m_low ? 1U : 0U), low };
+    }
+    friend constexpr UInt128 operator-(UInt128 a, UInt128 b)
+    {
+        return { a.m_high - b.m_high - (a.m_low < b.m_low ? 1U : 0U), a.m_low - b.m_low };
+    }
+    // The low 128 bits of the product.
+    friend constexpr UInt128 operator*(UInt128 a, std::uint64_t b)
+    {
+        UInt128 p = product(a.m_low, b);
+        p.m_high += a.m_high * b;
+        return p;
+    }
+    friend constexpr UInt128 operator<<(UInt128 a, int n)
+    {
+        if (n == 0)
+            return a;
+        if (n >= 64)
+            return { a.m_low << (n - 64), 0 };
+        return { (a.m_high << n) | (a.m_low >> (64 - n)), a.m_low << n };
+    }
+    friend constexpr UInt128 operator>>(UInt128 a, int n)
+    {
+        if (n == 0)
+            return a;
+        if (n >= 64)
+            return { 0, a.m_high >> (n - 64) };
+        return { a.m_high >> n, (a.m_low >> n) | (a.m_high << (64 - n)) };
+    }
+    friend constexpr bool operator==(UInt128 a, UInt128 b)
+    {
+        return a.m_high == b.m_high && a.m_low == b.m_low;
+    }
+    friend constexpr bool operator!=(UInt128 a, UInt128 b) { return !(a == b); }
+    friend constexpr bool operator<(UInt128 a, UInt128 b)
+    {
+        return a.m_high < b.m_high || (a.m_high == b.m_high && a.m_low < b.m_low);
+    }
+    friend constexpr bool operator>(UInt128 a, UInt128 b) { return b < a; }
+    friend constexpr bool operator<=(UInt128 a, UInt128 b) { return !(b < a); }
+    friend constexpr bool operator>=(UInt128 a, UInt128 b) { return !(a < b); }
+
+    // The number of significant bits (0 for 0).
+    constexpr int bitLength() const
+    {
+        return m_high != 0 ? 64 + bitLength(m_high) : bitLength(m_low);
+    }
+    static constexpr int bitLength(std::uint64_t v)
+    {
+        int n = 0;
+        for (int step = 32; step > 0; step /= 2)
+            if (v >> step != 0) {
+                v >>= step;
+                n += step;
+            }
+        return v == 0 ? n : n + 1;
+    }
+
+    // a / b and a % b for b != 0, by shifting and subtracting.
+    static constexpr void divide(UInt128 a, UInt128 b, UInt128 &quotient, UInt128 &remainder)
+    {
+        quotient = 0;
+        remainder = a;
+        if (a < b)
+            return;
+        int shift = a.bitLength() - b.bitLength();
+        UInt128 d = b << shift;
+        for (; shift >= 0; --shift, d = d >> 1) {
+            quotient = quotient << 1;
+            if (remainder >= d) {
+                remainder = remainder - d;
+                quotient.m_low |= 1U;
+            }
+        }
+    }
+
+private:
+    std::uint64_t m_high = 0;
+    std::uint64_t m_low = 0;
+};
+
+} // namespace varnholt
