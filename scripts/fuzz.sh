@@ -61,8 +61,12 @@ for target in "${targets[@]}"; do
   [[ $target == *csv* ]] && max_len=300000
 
   if [ "$mode" = minimize ]; then
+    # The committed corpus keeps small inputs (the CSV target's long ones would make it many
+    # megabytes); its seeds hold the long fields.
+    merge_len=$max_len
+    [ "$merge_len" -gt 4096 ] && merge_len=4096
     fresh=$(mktemp -d)
-    "$binary" -merge=1 -max_len="$max_len" "$fresh" "$committed" "$runs/corpus" "${seeds[@]}" \
+    "$binary" -merge=1 -max_len="$merge_len" "$fresh" "$committed" "$runs/corpus" "${seeds[@]}" \
       2>"$runs/merge.log"
     rm -f "$committed"/*
     cp "$fresh"/* "$committed"/
