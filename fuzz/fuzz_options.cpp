@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         batch = batch || a == "batch";
         if (a.find(':') != std::string::npos) {
             try {
-                if (varnholt::cli::expandRange("--flows", a).size() > maxValues)
+                if (varnholt::cli::rangeCount("--flows", a) > maxValues)
                     return 0;
             } catch (const varnholt::cli::UsageError &) {
             }

@@ -105,7 +105,18 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 } // namespace
 
-std::vector<std::string> expandRange(const std::string &option, std::string_view text)
+namespace {
+
+// A checked range: the values a, a + s, ... up to b, at `decimals` decimals.
+struct Range {
+    Wide a = 0;
+    Wide b = 0;
+    Wide s = 1;
+    int decimals = 0;
+    std::size_t count() const { return static_cast<std::size_t>((b - a) / s) + 1; }
+};
+
+Range parseRange(const std::string &option, std::string_view text)
 {
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() != 1 && parts.size() != 3)
@@ -113,25 +124,40 @@ std::vector<std::string> expandRange(const std::string &option, std::string_view
                          "'" + std::string(text) + "' is not FROM:TO:STEP or a single number");
     const Decimal from = parseDecimal(option, parts[0], text);
     if (parts.size() == 1)
-        return { decimalText(from.digits, from.decimals) };
+        return { from.digits, from.digits, 1, from.decimals };
     const Decimal to = parseDecimal(option, parts[1], text);
     const Decimal step = parseDecimal(option, parts[2], text);
-    const int decimals = std::max({ from.decimals, to.decimals, step.decimals });
-    const Wide a = scaled(from, decimals);
-    const Wide b = scaled(to, decimals);
-    const Wide s = scaled(step, decimals);
-    if (s <= 0)
+    Range r;
+    r.decimals = std::max({ from.decimals, to.decimals, step.decimals });
+    r.a = scaled(from, r.decimals);
+    r.b = scaled(to, r.decimals);
+    r.s = scaled(step, r.decimals);
+    if (r.s <= 0)
         throw UsageError(option, "'" + std::string(text) + "': the step must be above 0");
-    if (b < a)
+    if (r.b < r.a)
         throw UsageError(option, "'" + std::string(text) + "': TO must not be below FROM");
-    if ((b - a) / s >= static_cast<Wide>(kMaxRangeValues))
+    if ((r.b - r.a) / r.s >= static_cast<Wide>(kMaxRangeValues))
         throw UsageError(option,
                          "'" + std::string(text) + "' gives more than "
                              + std::to_string(kMaxRangeValues) + " values");
+    return r;
+}
+
+} // namespace
+
+std::vector<std::string> expandRange(const std::string &option, std::string_view text)
+{
+    const Range r = parseRange(option, text);
     std::vector<std::string> values;
-    for (Wide v = a; v <= b; v += s)
-        values.push_back(decimalText(v, decimals));
+    values.reserve(r.count());
+    for (Wide v = r.a; v <= r.b; v += r.s)
+        values.push_back(decimalText(v, r.decimals));
     return values;
+}
+
+std::size_t rangeCount(const std::string &option, std::string_view text)
+{
+    return parseRange(option, text).count();
 }
 
 std::vector<std::string> pickEntries(const std::string &option, std::string_view text,

@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxRangeValues = 1000000;
 // "0.1", "0.2", "0.3"). Throws UsageError naming `option`.
 std::vector<std::string> expandRange(const std::string &option, std::string_view text);
 
+// The number of values expandRange gives, without writing them out; throws as it does.
+std::size_t rangeCount(const std::string &option, std::string_view text);
+
 // "all", or entries separated by commas that each match an entry of `entries` by value:
 // the matching entries, in the order given. Throws UsageError naming the first unknown one.
 std::vector<std::string> pickEntries(const std::string &option, std::string_view text,

@@ -253,9 +253,12 @@ void TestCommands::ranges()
         QVERIFY2(values.isEmpty(), error.what());
         QCOMPARE(error.option(), std::string("--flows"));
         QVERIFY2(QString::fromStdString(error.detail()).contains(refusal), error.what());
+        QVERIFY_THROWS_EXCEPTION(varnholt::cli::UsageError,
+                                 varnholt::cli::rangeCount("--flows", range.toStdString()));
         return;
     }
     QCOMPARE(got, values);
+    QCOMPARE(varnholt::cli::rangeCount("--flows", range.toStdString()), std::size_t(values.size()));
 }
 
 void TestCommands::csvFields_data()
