@@ -67,7 +67,7 @@ cli::PageInput pageInput(int row)
     in.material = s.material;
     in.size = s.size;
     in.flow = flowText(row);
-    in.unit = cli::FlowUnit::LitresPerSecond;
+    in.unit = varnholt::FlowUnit::LitresPerSecond;
     in.length = lengthText(row);
     return in;
 }

@@ -1,23 +1,25 @@
 # SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs the missing Debian packages and builds.
 
-# Building and running: compiler, CMake, Qt 6, the command line's header libraries, Qt's
-# own Chinese texts (loaded at run time) and the Latin font of the PDF calculation sheet.
+# Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
+# own Chinese texts (loaded at run time). The window and its PDF sheet carry their own font.
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcli11-dev nlohmann-json3-dev libcsv-dev
-  qt6-translations-l10n fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 # Testing adds: Google Benchmark, the fuzzing and format toolchain, a display for the window
-# tests, the PDF tools, and the Debian package tools (building it, its shared-library
-# dependencies, checking the desktop entry, the metainfo and the package, the manual page from
-# --help, the icons from their drawing).
+# tests, the styles and the platform theme that the theme test runs under, the PDF tools, and
+# the Debian package tools (building it, its shared-library dependencies, checking the desktop
+# entry, the metainfo and the package, the manual page from --help, the icons from their
+# drawing).
 test_packages=(
   libbenchmark-dev
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
+  adwaita-qt6 qt6ct
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
 )

@@ -5,7 +5,11 @@ holding printable ASCII, every other character that the sources under src/ hold 
 form's texts and the program's messages; comments are in English) and those of Qt's own
 Chinese texts that the window can show (field menus, the file dialog of the PDF export, the
 standard buttons), renamed to a family of its own as the SIL Open Font License asks of a
-modified font. Writes src/app/resources/fonts/VarnholtUiSans-Regular.otf, the licence text
+modified font. The cubic (CFF) outlines are converted to quadratic TrueType (glyf) ones
+without hinting instructions: FreeType loads those several times faster than it decodes
+CFF charstrings, the window draws them unhinted, and Qt's PDF writer embeds a TrueType font
+with a text map of every glyph, digits included, so the calculation sheet needs no other
+font. Writes src/app/resources/fonts/VarnholtUiSans-Regular.ttf, the licence text
 beside it, and platformstrings.txt: those Qt texts, taken from Qt's translation
 (qt6-translations-l10n, read with lconvert from qt6-tools-dev-tools) when it is installed.
 
@@ -22,12 +26,14 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 from fontTools import subset
-from fontTools.ttLib import TTCollection, TTFont
+from fontTools.pens.cu2quPen import Cu2QuPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTCollection, TTFont, newTable
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCES = ROOT / "src"
 OUT_DIR = SOURCES / "app" / "resources" / "fonts"
-OUT_FONT = OUT_DIR / "VarnholtUiSans-Regular.otf"
+OUT_FONT = OUT_DIR / "VarnholtUiSans-Regular.ttf"
 OUT_LICENCE = OUT_DIR / "OFL.txt"
 COLLECTION = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 COPYRIGHT_FILE = pathlib.Path("/usr/share/doc/fonts-noto-cjk/copyright")
@@ -38,6 +44,9 @@ SOURCE_SUFFIXES = {".cpp", ".h", ".ui"}
 PLATFORM_STRINGS = OUT_DIR / "platformstrings.txt"
 QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
 LCONVERT = pathlib.Path("/usr/lib/qt6/bin/lconvert")
+# The largest distance, in font units (1000 to the em), of a quadratic outline from the cubic
+# one it replaces: under a hundredth of a pixel at the window's 11-pixel size.
+QUADRATIC_TOLERANCE = 0.5
 # The translation contexts of what the window shows of Qt's own: the menus of the fields,
 # the file dialog and its model, the standard buttons and shortcuts' names.
 PLATFORM_CONTEXTS = {
@@ -65,9 +74,16 @@ def platform_strings():
 
 
 def wanted_characters():
-    """Printable ASCII and every non-ASCII character of the sources (the same rule as the
-    window font test)."""
+    """Printable ASCII, the Latin-1 letters and every non-ASCII character of the sources (the
+    window font test checks the first and the last).
+
+    The Latin-1 letters (and the ligature oe) make fontconfig count the font as one for
+    English: Qt then takes it as a Latin font and draws Han and Latin characters of one size
+    through one font engine, where it would set up a second engine, through fontconfig, for
+    the Han characters of every size."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
+    chars.update(chr(c) for c in range(0xC0, 0x100) if chr(c).isalpha())
+    chars.update("\u0152\u0153")
     for path in sorted(SOURCES.rglob("*")):
         if (path.suffix in SOURCE_SUFFIXES or path == PLATFORM_STRINGS) and path.is_file():
             chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
@@ -99,12 +115,57 @@ def rename(font):
     for name_id, text in new.items():
         names.setName(text, name_id, 3, 1, 0x409)
         names.setName(text, name_id, 1, 0, 0)
-    cff = font["CFF "].cff
-    cff.fontNames = [POSTSCRIPT]
-    top = cff.topDictIndex[0]
-    for key, value in (("FullName", FAMILY), ("FamilyName", FAMILY)):
-        if hasattr(top, key):
-            setattr(top, key, value)
+
+
+def one_glyph_per_digit(font):
+    """Drops the 'locl' feature from the default language of every script. In the source it
+    gives Latin, Greek and Cyrillic runs ("m3/h", "n=0.013") other glyphs for the digits and
+    the ellipsis, of the same widths, that no character maps to; Qt's PDF writer maps glyphs
+    back to characters through the character map alone and lost those digits from the sheet's
+    text. Without it a digit is the same glyph wherever it stands. The Chinese, Japanese and
+    Korean language systems keep their forms."""
+    gsub = font["GSUB"].table
+    records = gsub.FeatureList.FeatureRecord
+    for script in gsub.ScriptList.ScriptRecord:
+        default = script.Script.DefaultLangSys
+        if default is not None:
+            default.FeatureIndex = [i for i in default.FeatureIndex
+                                    if records[i].FeatureTag != "locl"]
+            default.FeatureCount = len(default.FeatureIndex)
+
+
+def to_truetype(font):
+    """Replaces the CFF outlines by quadratic glyf ones (no instructions), keeping the glyph
+    order, the metrics and the layout tables."""
+    order = font.getGlyphOrder()
+    cubic = font.getGlyphSet()
+    quadratic = {}
+    for name in order:
+        pen = TTGlyphPen(cubic)
+        cubic[name].draw(Cu2QuPen(pen, QUADRATIC_TOLERANCE, reverse_direction=True))
+        quadratic[name] = pen.glyph()
+    glyf = font["glyf"] = newTable("glyf")
+    glyf.glyphOrder = order
+    glyf.glyphs = quadratic
+    font["loca"] = newTable("loca")
+    del font["CFF "]
+    if "VORG" in font:  # vertical origins belong to CFF fonts
+        del font["VORG"]
+    glyf.compile(font)
+    hmtx = font["hmtx"]
+    for name, glyph in quadratic.items():  # TrueType wants the left side bearing at xMin
+        width = hmtx.metrics[name][0]
+        hmtx.metrics[name] = (width, getattr(glyph, "xMin", 0))
+    maxp = font["maxp"] = newTable("maxp")
+    maxp.tableVersion = 0x00010000
+    for field in ("maxZones", "maxTwilightPoints", "maxStorage", "maxFunctionDefs",
+                  "maxInstructionDefs", "maxStackElements", "maxSizeOfInstructions",
+                  "maxComponentElements"):
+        setattr(maxp, field, 0)
+    maxp.maxZones = 1
+    post = font["post"]
+    post.formatType = 3.0  # no glyph names: the CID names of the source say nothing
+    font.sfntVersion = "\0\1\0\0"
 
 
 def licence_text(font):
@@ -139,6 +200,8 @@ def build():
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
     rename(font)
+    one_glyph_per_digit(font)
+    to_truetype(font)
     OUT_DIR.mkdir(parents=True, exist_ok=True)
     font.recalcTimestamp = False  # the same sources give the same file
     font.save(str(OUT_FONT))

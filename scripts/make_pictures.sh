@@ -125,10 +125,6 @@ convert -size 64x64 xc:none -affine 2,0,0,2,0,0 \
   -stroke none -fill '#bfe0ff' -draw 'ellipse 12,17 2,4 0,360' \
   "${png_opts[@]}" "$out/icons/varnholt64.png"
 
-# The three sizes in one icon file, from which the window takes the size it needs.
-convert "$out/icons/varnholt16.png" "$out/icons/varnholt32.png" "$out/icons/varnholt64.png" \
-  -strip -define png:exclude-chunks=date,time "$out/icons/varnholt.ico"
-
 # The OK glyph: a green check mark; the Close glyph: an open door.
 convert -size 16x16 xc:none -fill none -stroke '#1d8a2a' -strokewidth 2.5 \
   -draw 'polyline 3,8 7,12 13,3' "${png_opts[@]}" "$out/icons/ok.png"

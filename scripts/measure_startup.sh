@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Start-up cost of the calculator beside three floors that the project builds (tools/startup):
+# Start-up cost of the calculator beside the floors that the project builds (tools/startup):
 #   floor a: an empty window of the calculator's size;
 #   floor b: floor a plus one Chinese label in the window's embedded font;
 #   floor c: floor b plus 8 tabs holding as many plain controls of each class as the form;
+#   floor d: the form itself (tform1.ui, copied at configure time) as plain widgets: every
+#   control with its class, geometry, page, caption, list items and notice text, in the
+#   window font set up as the calculator sets it up, without logic, pictures or aids;
 #   floors b' and c': b and c in the desktop's Noto Sans CJK SC (fonts-noto-cjk), the font the
 #   window used before it carried its own subset (left out when that font is not installed).
+# Floor d is the yardstick; a to c and b', c' are context.
 # Each start is timed from process start to the end of the first paint of the first exposed
 # window, with the peak resident memory up to then, by a preloaded hook that then ends the
 # process (the programs themselves read no environment for this). The four programs run in
 # rounds, each round in a new random order, and the figures are the medians of the per-round
-# ratios, so that drift of a busy machine falls on both sides of a ratio alike.
+# ratios (with their quartiles), so that drift of a busy machine falls on both sides of a
+# ratio alike.
 # Runs under the offscreen platform, and under xcb when a display is there (or xvfb-run is
 # installed); with valgrind installed it also counts the user-space instructions of one start
-# of each program under callgrind (offscreen), a figure that does not drift.
+# of each program under callgrind (offscreen), a figure that does not drift, and where the
+# calculator's and floor d's instructions go, phase by phase (inclusive).
 #
 #   scripts/measure_startup.sh [build folder, default build] [rounds, default 31]
 set -euo pipefail
@@ -24,7 +30,7 @@ rounds=${2:-31}
 
 if [ -z "${MEASURE_STARTUP_XCB_ONLY:-}" ]; then
   cmake --build "$build_dir" --target varnholt startup_probe startup_floor2 startup_floor3 \
-    startup_floor2_noto startup_floor3_noto startup_hook >/dev/null
+    startup_floor4 startup_floor2_noto startup_floor3_noto startup_hook >/dev/null
 fi
 hook=$(find "$build_dir" -name 'libstartup_hook.so' -print -quit)
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
@@ -33,6 +39,7 @@ declare -A binary=(
   [a]=$(program startup_probe)
   [b]=$(program startup_floor2)
   [c]=$(program startup_floor3)
+  [d]=$(program startup_floor4)
   [b_noto]=$(program startup_floor2_noto)
   [c_noto]=$(program startup_floor3_noto)
   [varnholt]="$build_dir/varnholt"
@@ -40,13 +47,14 @@ declare -A binary=(
 if fc-list : family | grep -c "Noto Sans CJK SC" >/dev/null; then
   names+=(b_noto c_noto)
 fi
-names+=(varnholt)
+names+=(d varnholt)
 declare -A title=(
   [a]="floor a: empty window"
   [b]="floor b: + Chinese label"
   [c]="floor c: + 8 tabs, controls"
   [b_noto]="floor b': b in Noto CJK"
   [c_noto]="floor c': c in Noto CJK"
+  [d]="floor d: the form, plain"
   [varnholt]="varnholt"
 )
 
@@ -61,6 +69,11 @@ measure_once() {
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# "Q1-Q3" of the numbers on standard input (nearest rank).
+quartiles() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    q1 = int((NR + 3) / 4); q3 = int((3 * NR + 3) / 4); printf "%.2f-%.2f", v[q1], v[q3] }'
+}
 
 # Interleaved rounds on platform $1; prints the table.
 measure_platform() {
@@ -86,33 +99,70 @@ measure_platform() {
     }' "$samples" >"$samples.values"
   printf '%s, %d interleaved rounds (medians; ratios are varnholt / floor, per round)\n' \
     "$platform" "$rounds"
-  printf '  %-28s %10s %10s %11s %11s\n' "" "start (ms)" "peak (MiB)" "time ratio" "memory ratio"
+  printf '  %-28s %10s %10s %17s %17s\n' "" "start (ms)" "peak (MiB)" "time ratio (Q1-Q3)" \
+    "memory ratio (Q1-Q3)"
   for name in "${names[@]}"; do
-    local m k tr mr
-    m=$(awk -v n="$name" '$1 == "ms" && $2 == n { print $3 }' "$samples.values" | median)
-    k=$(awk -v n="$name" '$1 == "kib" && $2 == n { print $3 }' "$samples.values" | median)
-    tr=$(awk -v n="$name" '$1 == "tr" && $2 == n { print $3 }' "$samples.values" | median)
-    mr=$(awk -v n="$name" '$1 == "mr" && $2 == n { print $3 }' "$samples.values" | median)
+    local m k tr mr tq mq values
+    values() { awk -v kind="$1" -v n="$name" '$1 == kind && $2 == n { print $3 }' "$samples.values"; }
+    m=$(values ms | median)
+    k=$(values kib | median)
+    tr=$(values tr | median)
+    mr=$(values mr | median)
+    tq=$(values tr | quartiles)
+    mq=$(values mr | quartiles)
     if [ "$name" = varnholt ]; then tr=-; mr=-; fi
-    awk -v t="${title[$name]}" -v m="$m" -v k="$k" -v tr="$tr" -v mr="$mr" 'BEGIN {
-      printf "  %-28s %10.1f %10.1f %11s %11s\n", t, m, k / 1024,
-        tr == "-" ? "" : sprintf("%.2f", tr), mr == "-" ? "" : sprintf("%.2f", mr) }'
+    awk -v t="${title[$name]}" -v m="$m" -v k="$k" -v tr="$tr" -v mr="$mr" -v tq="$tq" -v mq="$mq" '
+      BEGIN {
+        printf "  %-28s %10.1f %10.1f %17s %17s\n", t, m, k / 1024,
+          tr == "-" ? "" : sprintf("%.2f (%s)", tr, tq), mr == "-" ? "" : sprintf("%.2f (%s)", mr, mq) }'
   done
   rm -f "$samples" "$samples.values"
+}
+
+# Inclusive instructions of the phases of a start of program $2, from callgrind output file
+# $1: loading and relocating the libraries, the application object, the fonts, building the
+# window, showing it and the event loop up to the end of the first paint.
+phases() {
+  local annotated
+  annotated=$(callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null)
+  phase() { # title, pattern of the function's name after "file:"
+    awk -v t="$1" -v p="$2" '$0 ~ p { gsub(",", "", $1); printf "    %-34s %8.1f M\n", t, $1 / 1e6; exit }' \
+      <<<"$annotated"
+  }
+  phase "loading and relocation" ":_dl_start "
+  phase "QApplication" ":QApplication::QApplication\\(int&"
+  phase "fonts (setProgramFonts)" ":(varnholt::)?setProgramFonts\\(\\)"
+  if [ "$2" = varnholt ]; then
+    phase "building the window (TForm1)" ":varnholt::TForm1::TForm1\\("
+    phase "  of which the form (setupUi)" ":Ui_TForm1::setupUi\\("
+    phase "  of which the tab bar's size" ":QTabBar::sizeHint\\(\\) const "
+    phase "  of which glyphs and icon" ":varnholt::setGlyphs\\("
+    phase "  of which the first picture" ":varnholt::decodePicturesWhenShown\\("
+    phase "  of which the window aids" ":varnholt::installWindowAids\\("
+  else
+    phase "building the window (setupUi)" ":Ui_TForm1::setupUi\\("
+  fi
+  phase "showing it (show)" ":QWidget::show\\(\\) "
+  phase "event loop to the first paint" ":QApplication::exec\\(\\) "
 }
 
 # User-space instructions of one offscreen start of each program.
 count_instructions() {
   local name out collected
+  declare -A count
   echo "instructions of one start (callgrind, offscreen)"
   for name in "${names[@]}"; do
     out=$(mktemp)
     collected=$(QT_QPA_PLATFORM=offscreen STARTUP_T0_NS=$(date +%s%N) LD_PRELOAD=$hook \
       valgrind --tool=callgrind --callgrind-out-file="$out" "${binary[$name]}" 2>&1 |
       sed -n -E 's/.*Collected : ([0-9]+).*/\1/p')
-    rm -f "$out"
+    count[$name]=$collected
     printf '  %-28s %14s\n' "${title[$name]}" "$collected"
+    if [ "$name" = d ] || [ "$name" = varnholt ]; then phases "$out" "$name"; fi
+    rm -f "$out"
   done
+  awk -v v="${count[varnholt]}" -v d="${count[d]}" \
+    'BEGIN { printf "  varnholt / floor d: %.3f\n", v / d }'
 }
 
 if [ -n "${MEASURE_STARTUP_XCB_ONLY:-}" ]; then

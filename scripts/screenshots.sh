@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Regenerates the README's pictures of the window, rendered offscreen from the built
 # program's window library: docs/steel.png and docs/settings.png, the steel page again on a
-# screen scaled by 2 (docs/steel@2x.png), and both pages under a dark palette
-# (docs/dark-steel.png, docs/dark.png).
+# screen scaled by 2 (docs/steel@2x.png), and both pages under two dark desktop themes as a
+# user sets them: the qt6ct platform theme with its "darker" colour scheme (the configuration
+# of the theme test, tests/app/themes/qt6ct) as docs/qt6ct-dark-steel.png and
+# docs/qt6ct-dark.png, and the Adwaita-Dark style (adwaita-qt6) as docs/adwaita-dark-steel.png
+# and docs/adwaita-dark.png. Needs qt6ct and adwaita-qt6 for the last four.
 #
 #   scripts/screenshots.sh [build folder, default build]
 set -euo pipefail
@@ -15,5 +18,8 @@ tool=$(find "$build_dir" -name varnholt_screenshot -type f -perm -u+x -print -qu
 QT_QPA_PLATFORM=offscreen "$tool" docs
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$tool" docs --suffix @2x
 rm -f docs/settings@2x.png # the README shows the steel page at both scales
-QT_QPA_PLATFORM=offscreen "$tool" docs --dark
-echo "wrote docs/steel.png, docs/settings.png, docs/steel@2x.png, docs/dark-steel.png, docs/dark.png"
+QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME=$PWD/tests/app/themes \
+  "$tool" docs --prefix qt6ct-dark
+QT_QPA_PLATFORM=offscreen "$tool" docs --prefix adwaita-dark -style Adwaita-Dark
+echo "wrote docs/steel.png, docs/settings.png, docs/steel@2x.png," \
+  "docs/qt6ct-dark-steel.png, docs/qt6ct-dark.png, docs/adwaita-dark-steel.png, docs/adwaita-dark.png"

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -34,14 +35,39 @@ const char *const kDescription
       "Every number is written exactly as the window writes it for the same inputs and "
       "display pattern.";
 
-const char *const kFooter = R"(Materials:
-  steel, cast-iron, asbestos-cement, plastic, upvc (pressure pipes; the flow in any unit),
-  concrete-full (reinforced concrete flowing full, n = 0.013; from a flow or a --slope),
-  concrete-partial (reinforced concrete partly full, n = 0.014; the flow in m3/s, modes
-  1 Q+DN+h/D => v+i, 2 DN+h/D+i => Q+v, 3 DN+h/D+v => Q+i; modes 4 and 5 are refused as
-  in the window). Sizes and fill ratios are those of the window's lists.
+// The materials, their pages grouped by their help notes in the order the notes first come.
+std::string materialsHelp()
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const PageEntry &page : pageCatalogue()) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto &g) { return g.first == page.helpNote; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), { page.helpNote, {} });
+        group->second.emplace_back(page.name);
+    }
+    std::string text = "Materials:\n";
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + groups[k].first + ")"
+            + (k + 1 < groups.size() ? ",\n" : ". ");
+    return text + "Sizes and fill ratios are those of the window's lists.\n\n";
+}
 
-Output:
+// "m3/h (default), m3/s or l/s; concrete-partial: m3/s": the flow units, and the pages
+// without the flow panel, whose own flow field takes m3/s.
+std::string unitHelp()
+{
+    std::vector<std::string> units = flowUnitNames();
+    units.front() += " (default)";
+    std::vector<std::string> ownFlow;
+    for (const PageEntry &page : pageCatalogue())
+        if (!page.usesFlowPanel)
+            ownFlow.emplace_back(page.name);
+    return joinNames(units, ", ", " or ") + "; " + joinNames(ownFlow, ", ", " and ") + ": "
+        + flowUnit(FlowUnit::CubicMetresPerSecond).name;
+}
+
+const char *const kFooter = R"(Output:
   --format text (default) prints aligned columns under the window's captions; csv prints
   RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with
   "columns" (key and caption of each column) and "rows" (one object per row, every value a
@@ -93,14 +119,17 @@ void addSettings(CLI::App *command, CommonOptions &c)
 {
     command
         ->add_option("--formula", c.formula,
-                     "steel and cast-iron friction formula: shevelev or hazen-williams")
+                     joinNames(pageNamesReading(SettingId::Formula), ", ", " and ")
+                         + " friction formula: " + joinNames(formulaNames(), ", ", " or "))
         ->capture_default_str();
     command->add_option("--wall", c.wall, "wall thickness in mm of steel pipes above DN 100")
         ->capture_default_str();
     command
         ->add_option("--local-ratio", c.localRatio, "local loss as a multiple of the friction loss")
         ->capture_default_str();
-    command->add_option("--rating", c.rating, "UPVC pressure rating in MPa: 0.63 or 1.00")
+    command
+        ->add_option("--rating", c.rating,
+                     "UPVC pressure rating in MPa: " + joinNames(ratingNames(), ", ", " or "))
         ->capture_default_str();
 }
 
@@ -128,7 +157,7 @@ void addPipe(CLI::App &app, Parsed &p)
     c->add_option("MATERIAL", p.pipe.material, "the page: " + materialNames())->required();
     c->add_option("--size", p.pipe.size, "pipe size, an entry of the page's list (mm)")->required();
     c->add_option("--flow", p.pipe.flow, "flow in --unit");
-    c->add_option("--unit", p.pipe.unit, "m3/h (default), m3/s or l/s; concrete-partial: m3/s");
+    c->add_option("--unit", p.pipe.unit, unitHelp());
     c->add_option("--length", p.pipe.length, "pipe length in m")->capture_default_str();
     c->add_option("--slope", p.pipe.slope,
                   "hydraulic gradient i (concrete-full, concrete-partial mode 2)");
@@ -149,7 +178,7 @@ void addTable(CLI::App &app, Parsed &p)
     c->add_option("--flows", p.table.flows, "flows FROM:TO:STEP (plain decimals) or one flow");
     c->add_option("--slopes", p.table.slopes,
                   "gradients FROM:TO:STEP instead of flows (concrete-full)");
-    c->add_option("--unit", p.table.unit, "m3/h (default), m3/s or l/s; concrete-partial: m3/s");
+    c->add_option("--unit", p.table.unit, unitHelp());
     c->add_option("--sizes", p.table.sizes, "sizes separated by commas, or all")
         ->capture_default_str();
     c->add_option("--fills", p.table.fills,
@@ -167,7 +196,7 @@ void addSize(CLI::App &app, Parsed &p)
         "size", "every listed size for one flow, marking those within a velocity range");
     c->add_option("MATERIAL", p.size.material, "the page: " + materialNames())->required();
     c->add_option("--flow", p.size.flow, "flow in --unit")->required();
-    c->add_option("--unit", p.size.unit, "m3/h (default), m3/s or l/s; concrete-partial: m3/s");
+    c->add_option("--unit", p.size.unit, unitHelp());
     c->add_option("--vmin", p.size.vmin,
                   "lowest velocity in m/s of the range (none: no lower bound)");
     c->add_option("--vmax", p.size.vmax,
@@ -243,7 +272,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     }
     Parsed p;
     CLI::App app(kDescription, "varnholt-calc");
-    app.footer(kFooter);
+    app.footer(materialsHelp() + kFooter);
     auto formatter = std::make_shared<ManualFormatter>();
     formatter->label("SUBCOMMAND", "COMMAND");
     app.formatter(formatter);

@@ -47,12 +47,21 @@ const std::string &fillEntry(const std::string &text)
     return *entry;
 }
 
-// Options that only some pages have.
-void refuseUnless(bool applies, const std::string &option, const std::string &text,
-                  const char *pages)
+// "'text' is not one of a, b, c", for a name that is none of a table's.
+UsageError notOneOf(const std::string &option, const std::string &text,
+                    const std::vector<std::string> &names)
 {
-    if (!applies && !text.empty())
-        throw UsageError(option, std::string("applies to ") + pages + " only");
+    return UsageError(option, "'" + text + "' is not one of " + joinNames(names, ", ", ", "));
+}
+
+// Options that only the pages that read their field have.
+void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &option,
+                  const std::string &text)
+{
+    const PageFieldEntry *field = findField(*m.page, role);
+    if ((!field || !isRead(field->use)) && !text.empty())
+        throw UsageError(
+            option, "applies to " + joinNames(pageNamesReading(role), ", ", " and ") + " only");
 }
 
 // The notices that the window would show, on standard error: those after which the page went
@@ -87,20 +96,23 @@ void checkPipeNumbers(const PipeOptions &o)
 
 PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
 {
-    const bool full = m.id == Material::ConcreteFull;
-    const bool partial = m.id == Material::ConcretePartial;
-    refuseUnless(full || partial, "--slope", o.slope, "concrete-full and concrete-partial");
-    refuseUnless(partial, "--fill", o.fill, "concrete-partial");
-    refuseUnless(partial, "--velocity", o.velocity, "concrete-partial");
-    if (!partial && o.mode != 1)
-        throw UsageError("--mode", "applies to concrete-partial only");
-    if (o.mode < 1 || o.mode > 5)
-        throw UsageError("--mode", std::to_string(o.mode) + " is not a mode from 1 to 5");
+    refuseUnless(m, FieldRole::Gradient, "--slope", o.slope);
+    refuseUnless(m, FieldRole::FillRatio, "--fill", o.fill);
+    refuseUnless(m, FieldRole::Velocity, "--velocity", o.velocity);
+    const PageFieldEntry *mode = findField(*m.page, FieldRole::Mode);
+    if (!mode && o.mode != 1)
+        throw UsageError("--mode",
+                         "applies to " + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
+                             + " only");
+    const int modes = mode ? static_cast<int>(mode->options.size()) : 1;
+    if (o.mode < 1 || o.mode > modes)
+        throw UsageError(
+            "--mode", std::to_string(o.mode) + " is not a mode from 1 to " + std::to_string(modes));
     PageInput in;
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
-    if (partial && !o.unit.empty() && o.unit != "m3/s")
-        throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
+    if (!m.page->usesFlowPanel && !o.unit.empty() && o.unit != "m3/s")
+        throw UsageError("--unit", std::string("the ") + m.name + " page takes its flow in m3/s");
     in.flow = o.flow;
     in.size = o.size.empty() ? std::string() : sizeEntry(m, o.size);
     in.length = o.length;
@@ -125,9 +137,9 @@ std::vector<Column> fieldColumns(const MaterialInfo &m)
 // The columns of a table or size listing: size, [fill ratio], the fields, 1000i, extras.
 std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Column> &extras)
 {
-    std::vector<Column> columns{ { "size", m.sizeCaption } };
-    if (m.id == Material::ConcretePartial)
-        columns.push_back({ "fill", "充满度 (h/D)" });
+    std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
+    if (const PageFieldEntry *fill = findField(*m.page, FieldRole::FillRatio))
+        columns.push_back({ fieldKey(FieldRole::FillRatio), fill->caption });
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
     columns.push_back(thousandGradientColumn());
@@ -139,7 +151,7 @@ std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Colu
 std::vector<std::string> listingCells(const PageInput &in, const PageResult &result)
 {
     std::vector<std::string> cells{ in.size };
-    if (in.material == Material::ConcretePartial)
+    if (findField(pageEntry(in.material), FieldRole::FillRatio))
         cells.push_back(in.fillRatio);
     appendFieldCells(in.material, result, cells);
     cells.push_back(thousandGradientText(result, in.settings));
@@ -161,31 +173,29 @@ const MaterialInfo &materialNamed(const std::string &name)
 {
     if (const MaterialInfo *m = findMaterial(name))
         return *m;
-    throw UsageError("MATERIAL", "'" + name + "' is not one of " + materialNames());
+    throw notOneOf("MATERIAL", name, pageNames());
 }
 
 FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 {
-    if (name == "m3/h" || name.empty())
-        return FlowUnit::CubicMetresPerHour;
-    if (name == "m3/s")
-        return FlowUnit::CubicMetresPerSecond;
-    if (name == "l/s")
-        return FlowUnit::LitresPerSecond;
-    throw UsageError(option, "'" + name + "' is not one of m3/h, m3/s, l/s");
+    if (name.empty())
+        return flowUnits()[0].id;
+    if (const FlowUnitEntry *unit = findFlowUnit(name))
+        return unit->id;
+    throw notOneOf(option, name, flowUnitNames());
 }
 
 PageSettings pageSettings(const CommonOptions &common)
 {
     PageSettings s;
-    if (common.formula != "shevelev" && common.formula != "hazen-williams")
-        throw UsageError("--formula",
-                         "'" + common.formula + "' is not one of shevelev, hazen-williams");
-    s.formula = common.formula == "hazen-williams" ? FrictionFormula::HazenWilliams
-                                                   : FrictionFormula::Shevelev;
-    if (common.rating != "0.63" && common.rating != "1.00")
-        throw UsageError("--rating", "'" + common.rating + "' is not one of 0.63, 1.00");
-    s.upvcRating = common.rating == "1.00" ? UpvcRating::Mpa100 : UpvcRating::Mpa063;
+    const FormulaEntry *formula = findFormula(common.formula);
+    if (!formula)
+        throw notOneOf("--formula", common.formula, formulaNames());
+    s.formula = formula->id;
+    const RatingEntry *rating = findRating(common.rating);
+    if (!rating)
+        throw notOneOf("--rating", common.rating, ratingNames());
+    s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
     s.wallThickness = common.wall;
@@ -205,7 +215,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const PageInput in = pipeInput(o, m, pageSettings(common));
     checkPipeNumbers(o);
     const PageResult result = calculatePage(in);
-    std::vector<Column> columns{ { "size", m.sizeCaption } };
+    std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
     std::vector<std::string> cells{ in.size };
@@ -229,14 +239,19 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
 int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed(o.material);
-    const bool full = m.id == Material::ConcreteFull;
-    const bool partial = m.id == Material::ConcretePartial;
+    // A table of gradients is the full-flow page's backward calculation.
+    const bool full = m.page->procedure == ProcedureKind::FullFlowConcrete;
+    const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flows.empty() == o.slopes.empty())
         throw UsageError(full ? "" : "--flows",
                          full ? "give either --flows or --slopes" : "is required");
-    refuseUnless(full, "--slopes", o.slopes, "concrete-full");
+    if (!full && !o.slopes.empty())
+        throw UsageError("--slopes", "applies to concrete-full only");
     if (!partial && o.fills != "all")
-        throw UsageError("--fills", "applies to concrete-partial only");
+        throw UsageError("--fills",
+                         "applies to "
+                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
+                             + " only");
     PipeOptions base;
     base.material = o.material;
     base.unit = o.unit;
@@ -281,11 +296,11 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
 int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed(o.material);
-    const bool partial = m.id == Material::ConcretePartial;
+    const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flow.empty())
         throw UsageError("--flow", "is required");
     if (partial && o.fill.empty())
-        throw UsageError("--fill", "is required for concrete-partial");
+        throw UsageError("--fill", std::string("is required for ") + m.name);
     if (!o.vmin.empty())
         checkNumber("--vmin", o.vmin);
     if (!o.vmax.empty())

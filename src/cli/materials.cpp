@@ -3,40 +3,18 @@
 
 #include "common/numbers/errors.h"
 #include "common/numbers/reader.h"
-#include "hydraulics/gravity/concretesizes.h"
-#include "hydraulics/pressure/innerdiameters.h"
 
 namespace varnholt::cli {
 
-namespace {
-
-// The size lists of the core, written as the window's lists show them.
-std::vector<std::string> listTexts(const std::vector<int> &sizes)
-{
-    std::vector<std::string> texts;
-    for (const int size : sizes)
-        texts.push_back(std::to_string(size));
-    return texts;
-}
-
-} // namespace
-
 const std::vector<MaterialInfo> &materials()
 {
-    static const std::vector<MaterialInfo> all{
-        { Material::Steel, "steel", "钢管", "管道公称直径(mm)", listTexts(steelSizes()) },
-        { Material::CastIron, "cast-iron", "铸铁管", "管道公称直径(mm)",
-          listTexts(castIronSizes()) },
-        { Material::AsbestosCement, "asbestos-cement", "石棉水泥管", "管道计算内径(mm)",
-          listTexts(asbestosCementSizes()) },
-        { Material::ConcreteFull, "concrete-full", "钢筋混凝土圆管（满流n=0.013）", "管道直径(mm)",
-          listTexts(fullFlowConcreteSizes()) },
-        { Material::ConcretePartial, "concrete-partial", "钢筋混凝土圆管（非满流n=0.014）",
-          "管径 DN(mm)", listTexts(partialFlowConcreteSizes()) },
-        { Material::Plastic, "plastic", "塑料给水管", "管道公称直径(mm)",
-          listTexts(plasticSizes()) },
-        { Material::Upvc, "upvc", "UPVC管", "UPVC管外径(mm)", listTexts(upvcOutsideDiameters()) },
-    };
+    static const std::vector<MaterialInfo> all = [] {
+        std::vector<MaterialInfo> list;
+        for (const PageEntry &page : pageCatalogue())
+            list.push_back({ page.id, &page, page.name, page.caption,
+                             findField(page, FieldRole::Size)->caption, sizeTexts(page.id) });
+        return list;
+    }();
     return all;
 }
 
@@ -50,13 +28,7 @@ const MaterialInfo *findMaterial(std::string_view name)
 
 std::string materialNames()
 {
-    std::string names;
-    for (const MaterialInfo &m : materials()) {
-        if (!names.empty())
-            names += ", ";
-        names += m.name;
-    }
-    return names;
+    return joinNames(pageNames(), ", ", ", ");
 }
 
 const std::string *matchEntry(const std::vector<std::string> &entries, std::string_view text)

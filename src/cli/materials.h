@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The seven calculators of the command line: their names on the command line, the captions
-// of their pages and the size lists that their pages offer.
+// The calculators of the command line, from the page catalogue: their names on the command
+// line, the captions of their pages and the size lists that their pages offer.
 #pragma once
+
+#include "hydraulics/catalogue/catalogue.h"
 
 #include <string>
 #include <string_view>
@@ -9,25 +11,18 @@
 
 namespace varnholt::cli {
 
-enum class Material {
-    Steel,
-    CastIron,
-    AsbestosCement,
-    Plastic,
-    Upvc,
-    ConcreteFull,
-    ConcretePartial
-};
+using Material = PageId;
 
 struct MaterialInfo {
     Material id;
+    const PageEntry *page;
     const char *name; // on the command line and in batch files
     const char *pageCaption; // the caption of the window's page
     const char *sizeCaption; // the caption of the page's size list, without its colon
     std::vector<std::string> sizes; // the entries of the page's size list, as written
 };
 
-// The seven materials in the order of the window's pages.
+// The materials in the order of the window's pages.
 const std::vector<MaterialInfo> &materials();
 
 // The material named `name`, or null.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/pagecalc.h"
 
-#include "hydraulics/pages/concretepages.h"
-#include "hydraulics/pages/pressurepage.h"
+#include "hydraulics/catalogue/catalogue.h"
 
 #include <utility>
 
@@ -10,93 +9,49 @@ namespace varnholt::cli {
 
 namespace {
 
-PressureMaterial pressureMaterial(Material m)
+// The page's texts as the user typed them: the flow into the flow panel's field of its unit,
+// or into the page's own flow field.
+PageTexts pageTexts(PageInput &in)
 {
-    switch (m) {
-    case Material::CastIron:
-        return PressureMaterial::CastIron;
-    case Material::AsbestosCement:
-        return PressureMaterial::AsbestosCement;
-    case Material::Plastic:
-        return PressureMaterial::Plastic;
-    case Material::Upvc:
-        return PressureMaterial::Upvc;
-    default:
-        return PressureMaterial::Steel;
-    }
-}
-
-FlowTexts flowTexts(std::string flow, FlowUnit unit)
-{
-    FlowTexts texts;
-    switch (unit) {
-    case FlowUnit::CubicMetresPerHour:
-        texts.cubicMetresPerHour = std::move(flow);
-        break;
-    case FlowUnit::CubicMetresPerSecond:
-        texts.cubicMetresPerSecond = std::move(flow);
-        break;
-    case FlowUnit::LitresPerSecond:
-        texts.litresPerSecond = std::move(flow);
-        break;
-    }
+    const PageEntry &page = pageEntry(in.material);
+    PageTexts texts;
+    if (page.usesFlowPanel)
+        flowText(texts.flow, in.unit) = std::move(in.flow);
+    else
+        texts[FieldRole::FlowM3s] = std::move(in.flow);
+    texts[FieldRole::Size] = std::move(in.size);
+    texts[FieldRole::Length] = std::move(in.length);
+    texts[FieldRole::Gradient] = std::move(in.gradient);
+    texts[FieldRole::Velocity] = std::move(in.velocity);
+    texts[FieldRole::FillRatio] = std::move(in.fillRatio);
+    texts.mode = static_cast<PartialFlowMode>(in.partialMode);
+    texts.settings = std::move(in.settings);
     return texts;
 }
 
-// Runs the procedure, its inputs moved out of `in`.
-PageOutcome runProcedure(PageInput &in)
+// The typed texts, in the fields where the user typed them: the flow panel, and the fields
+// of the page that it reads and that the procedures may write.
+void placeInputs(const PageEntry &page, const PageTexts &texts, PageResult &result)
 {
-    switch (in.material) {
-    case Material::ConcreteFull:
-        return calculateFullFlowConcrete({ flowTexts(std::move(in.flow), in.unit),
-                                           std::move(in.size), std::move(in.length),
-                                           std::move(in.gradient), std::move(in.settings) });
-    case Material::ConcretePartial: {
-        PartialFlowConcreteInput partial;
-        partial.mode = static_cast<PartialFlowMode>(in.partialMode);
-        partial.flow = std::move(in.flow);
-        partial.size = std::move(in.size);
-        partial.fillRatio = std::move(in.fillRatio);
-        partial.velocity = std::move(in.velocity);
-        partial.gradient = std::move(in.gradient);
-        partial.length = std::move(in.length);
-        partial.settings = std::move(in.settings);
-        return calculatePartialFlowConcrete(partial);
+    if (page.usesFlowPanel)
+        for (const FlowUnitEntry &unit : flowUnits())
+            result.fields[static_cast<std::size_t>(unit.field)] = flowText(texts.flow, unit.id);
+    for (const PageFieldEntry &field : page.fields) {
+        const auto k = static_cast<std::size_t>(field.role);
+        if (isRead(field.use) && k < kPageFieldCount)
+            result.fields[k] = texts[field.role];
     }
-    default:
-        return calculatePressurePipe(pressureMaterial(in.material),
-                                     { flowTexts(std::move(in.flow), in.unit), std::move(in.size),
-                                       std::move(in.length), std::move(in.settings) });
-    }
-}
-
-// The typed texts, in the fields where the user typed them.
-void placeInputs(const PageInput &in, PageResult &result)
-{
-    auto put = [&result](PageField f, const std::string &text) {
-        result.fields[static_cast<std::size_t>(f)] = text;
-    };
-    if (in.material == Material::ConcretePartial) {
-        put(PageField::FlowM3s, in.flow);
-        put(PageField::Velocity, in.velocity);
-        put(PageField::Gradient, in.gradient);
-        return;
-    }
-    const FlowTexts texts = flowTexts(in.flow, in.unit);
-    put(PageField::FlowM3h, texts.cubicMetresPerHour);
-    put(PageField::FlowM3s, texts.cubicMetresPerSecond);
-    put(PageField::FlowLs, texts.litresPerSecond);
-    if (in.material == Material::ConcreteFull)
-        put(PageField::Gradient, in.gradient);
 }
 
 } // namespace
 
 PageResult calculatePage(PageInput input)
 {
+    const PageEntry &page = pageEntry(input.material);
+    PageTexts texts = pageTexts(input);
     PageResult result;
-    placeInputs(input, result);
-    PageOutcome outcome = runProcedure(input);
+    placeInputs(page, texts, result);
+    PageOutcome outcome = runPage(page, std::move(texts));
     for (PageEvent &event : outcome.events) {
         if (event.kind == PageEvent::Kind::Notice) {
             result.notices.push_back(std::move(event.text));

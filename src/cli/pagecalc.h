@@ -16,8 +16,6 @@
 
 namespace varnholt::cli {
 
-enum class FlowUnit { CubicMetresPerHour, CubicMetresPerSecond, LitresPerSecond };
-
 // What the user types and picks on one page. An empty text is an empty field.
 struct PageInput {
     Material material = Material::Steel;
@@ -33,8 +31,6 @@ struct PageInput {
     int partialMode = 1; // the partly-full calculation mode, 1 to 5
     PageSettings settings; // the settings page; numbers with a point and a comma
 };
-
-inline constexpr std::size_t kPageFieldCount = static_cast<std::size_t>(PageField::Velocity) + 1;
 
 struct PageResult {
     // The texts of the fields after the calculation: the typed inputs, overwritten by what

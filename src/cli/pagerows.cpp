@@ -5,42 +5,39 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
+#include <array>
 #include <utility>
 
 namespace varnholt::cli {
 
 const std::vector<PageField> &pageFields(Material material)
 {
-    using F = PageField;
-    static const std::vector<F> full{ F::FlowM3h,  F::FlowM3s,      F::FlowLs,    F::Gradient,
-                                      F::Velocity, F::FrictionLoss, F::LocalLoss, F::TotalLoss };
-    static const std::vector<F> partial{ F::FlowM3s,      F::Velocity,  F::Gradient,
-                                         F::FrictionLoss, F::LocalLoss, F::TotalLoss };
-    return material == Material::ConcretePartial ? partial : full;
+    static const auto all = [] {
+        std::array<std::vector<PageField>, kPageCount> lists;
+        for (const PageEntry &page : pageCatalogue()) {
+            std::vector<PageField> &fields = lists[static_cast<std::size_t>(page.id)];
+            if (page.usesFlowPanel)
+                for (const FlowUnitEntry &unit : flowUnits())
+                    fields.push_back(unit.field);
+            for (const PageFieldEntry &field : page.fields)
+                if (isWritten(field.use) && static_cast<std::size_t>(field.role) < kPageFieldCount)
+                    fields.push_back(static_cast<PageField>(field.role));
+        }
+        return lists;
+    }();
+    return all[static_cast<std::size_t>(material)];
 }
 
 Column fieldColumn(Material material, PageField field)
 {
-    const bool partial = material == Material::ConcretePartial;
-    switch (field) {
-    case PageField::FlowM3h:
-        return { "flow_m3h", "流量(m3/h)" };
-    case PageField::FlowM3s:
-        return { "flow_m3s", partial ? "流量 Q(m3/s)" : "流量(m3/s)" };
-    case PageField::FlowLs:
-        return { "flow_ls", "流量(l/s)" };
-    case PageField::Gradient:
-        return { "gradient", partial ? "水力坡降 (i)" : "水力坡降(i)" };
-    case PageField::Velocity:
-        return { "velocity", partial ? "流速 v(m/s)" : "平均流速(m/s)" };
-    case PageField::FrictionLoss:
-        return { "friction_loss", "沿程损失(m)" };
-    case PageField::LocalLoss:
-        return { "local_loss", "局部阻力损失(m)" };
-    case PageField::TotalLoss:
-        return { "total_loss", "水力损失(m)" };
-    }
-    return {};
+    const PageEntry &page = pageEntry(material);
+    const FieldRole role = roleOf(field);
+    if (const PageFieldEntry *own = findField(page, role))
+        return { fieldKey(role), own->caption };
+    for (const FlowUnitEntry &unit : flowUnits())
+        if (unit.field == field)
+            return { fieldKey(role), unit.caption };
+    return { fieldKey(role), {} };
 }
 
 Column thousandGradientColumn()

@@ -3,8 +3,10 @@
 // inputs typed into the window and given to varnholt-calc must show the same texts in
 // every field, and the same notice or error box text.
 #include "cli/app.h"
+#include "hydraulics/catalogue/catalogue.h"
 #include "windowchecks.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 #include <array>
@@ -14,78 +16,52 @@
 
 namespace {
 
-// A page of the window: its controls, and the fields in the command line's column order
-// (flow_m3h, flow_m3s, flow_ls, gradient, velocity, friction_loss, local_loss, total_loss;
-// null where the page has no such field).
-struct Page {
-    const char *material;
-    const char *tab;
-    const char *ok;
-    const char *sizeList;
-    const char *length;
-    std::array<const char *, 8> fields;
-};
-
-const Page kPages[] = {
-    { "steel",
-      "TabSheet1",
-      "BitBtn1",
-      "ComboBox1_1",
-      "Edit1_3",
-      { "Edit1_1", "Edit1_12", "Edit1_13", "Edit1_4", "Edit1_8", "Edit1_5", "Edit1_6",
-        "Edit1_7" } },
-    { "cast-iron",
-      "TabSheet2",
-      "BitBtn2",
-      "ComboBox2_1",
-      "Edit2_3",
-      { "Edit1_1", "Edit1_12", "Edit1_13", "Edit2_4", "Edit2_8", "Edit2_5", "Edit2_6",
-        "Edit2_7" } },
-    { "asbestos-cement",
-      "TabSheet3",
-      "BitBtn3",
-      "ComboBox3_1",
-      "Edit3_3",
-      { "Edit1_1", "Edit1_12", "Edit1_13", "Edit3_4", "Edit3_8", "Edit3_5", "Edit3_6",
-        "Edit3_7" } },
-    { "concrete-full",
-      "TabSheet4",
-      "BitBtn4",
-      "ComboBox4_1",
-      "Edit4_2",
-      { "Edit1_1", "Edit1_12", "Edit1_13", "Edit4_3", "Edit4_4", "Edit4_5", "Edit4_6",
-        "Edit4_7" } },
-    { "concrete-partial",
-      "TabSheet5",
-      "BitBtn5_2",
-      "ComboBox5_2",
-      "Edit5_9",
-      { nullptr, "Edit5_1", nullptr, "Edit5_5", "Edit5_4", "Edit5_6", "Edit5_7", "Edit5_8" } },
-    { "plastic",
-      "TabSheet6",
-      "BitBtn5",
-      "ComboBox6_1",
-      "Edit6_3",
-      { "Edit1_1", "Edit1_12", "Edit1_13", "Edit6_4", "Edit6_8", "Edit6_5", "Edit6_6",
-        "Edit6_7" } },
-    { "upvc",
-      "TabSheet7",
-      "BitBtn6",
-      "ComboBox8_1",
-      "Edit8_1",
-      { "Edit1_1", "Edit1_12", "Edit1_13", "Edit8_2", "Edit8_6", "Edit8_3", "Edit8_4",
-        "Edit8_5" } },
-};
+using varnholt::FieldRole;
+using varnholt::PageEntry;
+using varnholt::PageFieldEntry;
 
 const char *const kColumns[] = { "flow_m3h", "flow_m3s",      "flow_ls",    "gradient",
                                  "velocity", "friction_loss", "local_loss", "total_loss" };
 
-const Page &pageOf(const QString &material)
+// A page of the window as the catalogue describes it: its controls, and the fields in the
+// command line's column order (kColumns; null where the page has no such field).
+struct Page {
+    const PageEntry *entry;
+    const char *tab;
+    const char *ok;
+    const char *sizeList;
+    const char *length;
+    std::array<const char *, std::size(kColumns)> fields;
+};
+
+const char *controlOf(const PageEntry &page, FieldRole role)
 {
-    for (const Page &page : kPages)
-        if (material == QLatin1String(page.material))
-            return page;
-    qFatal("no page for %s", qPrintable(material));
+    const PageFieldEntry *field = varnholt::findField(page, role);
+    return field ? field->control : nullptr;
+}
+
+Page pageOf(const QString &material)
+{
+    const PageEntry *entry = varnholt::findPage(material.toStdString());
+    if (!entry)
+        qFatal("no page for %s", qPrintable(material));
+    Page page{ entry,
+               entry->tab,
+               entry->okButton,
+               controlOf(*entry, FieldRole::Size),
+               controlOf(*entry, FieldRole::Length),
+               {} };
+    for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+        for (const PageFieldEntry &field : entry->fields)
+            if (varnholt::isWritten(field.use)
+                && kColumns[k] == std::string(varnholt::fieldKey(field.role)))
+                page.fields[k] = field.control;
+        if (entry->usesFlowPanel)
+            for (const varnholt::FlowUnitEntry &unit : varnholt::flowUnits())
+                if (kColumns[k] == std::string(varnholt::fieldKey(varnholt::roleOf(unit.field))))
+                    page.fields[k] = unit.control;
+    }
+    return page;
 }
 
 // One run of varnholt-calc: its exit status and its CSV output as rows of cells keyed by the
@@ -142,6 +118,7 @@ class TestWindowAgreement : public QObject {
 private slots:
     void init();
     void cleanup();
+    void theCatalogueNamesTheFormsControls();
     void everySizeOfTheFlowPanelPages_data();
     void everySizeOfTheFlowPanelPages();
     void everySizeOfThePartlyFullPage_data();
@@ -170,23 +147,84 @@ void TestWindowAgreement::cleanup()
     m_window.reset();
 }
 
+// Every name of the catalogue is a control of the form of the kind its row needs, on its
+// page, and every caption of the catalogue is the one the form shows.
+void TestWindowAgreement::theCatalogueNamesTheFormsControls()
+{
+    WindowFixture &window = *m_window;
+    QStringList wrong;
+    auto captionOf = [&](const char *label) {
+        QString text = window.w<QLabel>(label)->text().trimmed();
+        while (text.endsWith(u'：') || text.endsWith(u':'))
+            text.chop(1);
+        return text.trimmed();
+    };
+    auto tabs = window.w<QTabWidget>("PageControl1");
+    for (const PageEntry &page : varnholt::pageCatalogue()) {
+        QWidget *sheet = window.w<QWidget>(page.tab);
+        if (tabs->tabText(tabs->indexOf(sheet)) != QString::fromUtf8(page.caption))
+            wrong << QStringLiteral("%1: tab \"%2\"")
+                         .arg(page.name, tabs->tabText(tabs->indexOf(sheet)));
+        if (!sheet->isAncestorOf(window.w<QPushButton>(page.okButton)))
+            wrong << QStringLiteral("%1: OK button off its page").arg(page.name);
+        for (const PageFieldEntry &field : page.fields) {
+            QWidget *control = window.w<QWidget>(field.control);
+            const bool list = field.role == FieldRole::Size || field.role == FieldRole::FillRatio;
+            const bool rightKind = field.role == FieldRole::Mode ? field.options.size() > 0
+                : list ? qobject_cast<QComboBox *>(control) != nullptr
+                       : qobject_cast<QLineEdit *>(control) != nullptr;
+            if (!rightKind || !sheet->isAncestorOf(control))
+                wrong << QStringLiteral("%1: %2 is no field of its kind on the page")
+                             .arg(page.name, field.control);
+            for (const char *option : field.options)
+                if (!control->isAncestorOf(window.w<QRadioButton>(option)))
+                    wrong << QStringLiteral("%1: %2 outside %3")
+                                 .arg(page.name, option, field.control);
+            if (field.captionControl
+                && captionOf(field.captionControl) != QString::fromUtf8(field.caption))
+                wrong << QStringLiteral("%1: %2 shows \"%3\", the catalogue \"%4\"")
+                             .arg(page.name, field.captionControl, captionOf(field.captionControl),
+                                  QString::fromUtf8(field.caption));
+        }
+    }
+    for (const varnholt::FlowUnitEntry &unit : varnholt::flowUnits()) {
+        (void)window.w<QLineEdit>(unit.control);
+        if (captionOf(unit.unitControl) != QLatin1String(unit.name))
+            wrong << QStringLiteral("unit label %1").arg(unit.unitControl);
+    }
+    (void)window.w<QPushButton>(varnholt::flowPanelControls().clearButton);
+    (void)window.w<QPushButton>(varnholt::flowPanelControls().convertButton);
+    QWidget *settings = window.w<QWidget>(varnholt::settingsPageControls().tab);
+    for (const varnholt::SettingEntry &setting : varnholt::settingEntries())
+        if (!settings->isAncestorOf(window.w<QWidget>(setting.control))
+            || !settings->isAncestorOf(window.w<QWidget>(setting.captionControl)))
+            wrong << QStringLiteral("setting %1 off the settings page").arg(setting.control);
+    for (const varnholt::FormulaEntry &formula : varnholt::formulas())
+        if (window.w<QRadioButton>(formula.control)->text() != QString::fromUtf8(formula.caption))
+            wrong << QStringLiteral("formula %1").arg(formula.name);
+    for (const varnholt::RatingEntry &rating : varnholt::upvcRatings())
+        if (!window.w<QRadioButton>(rating.control)->text().startsWith(QLatin1String(rating.name)))
+            wrong << QStringLiteral("rating %1").arg(rating.name);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
 void TestWindowAgreement::applySettings(const QStringList &settings)
 {
     if (settings.isEmpty())
         return;
-    m_window->showPage("TabSheet8");
+    using varnholt::SettingId;
+    m_window->showPage(varnholt::settingsPageControls().tab);
     for (int k = 0; k + 1 < settings.size(); k += 2) {
         const QString &option = settings[k];
         const QString &value = settings[k + 1];
         if (option == QLatin1String("--formula"))
-            m_window->click(value == QLatin1String("hazen-williams") ? "RadioButton7_2"
-                                                                     : "RadioButton7_1");
+            m_window->click(varnholt::findFormula(value.toStdString())->control);
         else if (option == QLatin1String("--wall"))
-            m_window->type("Edit7_2", value);
+            m_window->type(varnholt::settingEntry(SettingId::WallThickness).control, value);
         else if (option == QLatin1String("--local-ratio"))
-            m_window->type("Edit7_1", value);
+            m_window->type(varnholt::settingEntry(SettingId::LocalLossRatio).control, value);
         else if (option == QLatin1String("--pattern"))
-            m_window->pick("ComboBox7_1", value);
+            m_window->pick(varnholt::settingEntry(SettingId::Precision).control, value);
         else
             QFAIL(qPrintable(QStringLiteral("no window setting for %1").arg(option)));
     }
@@ -246,7 +284,10 @@ void TestWindowAgreement::everySizeOfTheFlowPanelPages_data()
 
     const QStringList variant{ "--formula",     "hazen-williams", "--wall",    "8",
                                "--local-ratio", "0.45",           "--pattern", "0.000000" };
-    for (const char *m : { "steel", "cast-iron", "asbestos-cement", "plastic", "upvc" }) {
+    for (const PageEntry &page : varnholt::pageCatalogue()) {
+        if (page.procedure != varnholt::ProcedureKind::PressurePipe)
+            continue;
+        const char *m = page.name;
         QTest::addRow("%s 36 m3/h", m) << m << "--flows"
                                        << "36"
                                        << "m3/h" << QStringList{};
@@ -289,7 +330,7 @@ void TestWindowAgreement::everySizeOfTheFlowPanelPages()
     QFETCH(QString, value);
     QFETCH(QString, unit);
     QFETCH(QStringList, settings);
-    const Page &page = pageOf(material);
+    const Page page = pageOf(material);
 
     const CliRun cli = runCli(
         QStringList{ "table", material, flowOption, value, "--unit", unit, "--length", "250" }
@@ -301,17 +342,18 @@ void TestWindowAgreement::everySizeOfTheFlowPanelPages()
     m_window->showPage(page.tab);
     m_window->type(page.length, QStringLiteral("250"));
     const bool fromFlow = flowOption == QLatin1String("--flows");
-    const char *flowField = unit == QLatin1String("m3/h") ? "Edit1_1"
-        : unit == QLatin1String("m3/s")                   ? "Edit1_12"
-                                                          : "Edit1_13";
+    const char *flowField = varnholt::findFlowUnit(unit.toStdString())->control;
+    // The full-flow page reads a gradient where no flow is given.
+    const PageFieldEntry *gradient = varnholt::findField(*page.entry, FieldRole::Gradient);
+    const bool readsGradient = gradient && varnholt::isRead(gradient->use);
     for (int k = 0; k < sizes.size(); ++k) {
         QCOMPARE(cli.rows[k].value(QStringLiteral("size")), sizes[k]);
-        for (const char *f : { "Edit1_1", "Edit1_12", "Edit1_13" })
-            m_window->setText(f, QString());
+        for (const varnholt::FlowUnitEntry &u : varnholt::flowUnits())
+            m_window->setText(u.control, QString());
         if (fromFlow)
             m_window->setText(flowField, value);
-        if (material == QLatin1String("concrete-full"))
-            m_window->setText("Edit4_3", fromFlow ? QString() : value);
+        if (readsGradient)
+            m_window->setText(gradient->control, fromFlow ? QString() : value);
         m_window->setText(page.sizeList, sizes[k]);
         m_window->w<QAbstractButton>(page.ok)->click();
         compareWithWindow(page, cli.rows[k], material + QLatin1Char(' ') + sizes[k]);
@@ -349,17 +391,19 @@ void TestWindowAgreement::everySizeOfThePartlyFullPage()
     QFETCH(int, mode);
     QFETCH(QString, value);
     QFETCH(QStringList, settings);
-    const Page &page = pageOf(QStringLiteral("concrete-partial"));
+    const Page page = pageOf(QStringLiteral("concrete-partial"));
     const QStringList fills{ "0.30", "0.50", "0.95" };
     const QStringList sizes = listEntries(*m_window, page.sizeList);
 
     applySettings(settings);
     m_window->showPage(page.tab);
-    const char *radios[] = { "RadioButton5_1", "RadioButton5_2", "RadioButton5_3" };
-    const char *inputs[] = { "Edit5_1", "Edit5_5", "Edit5_4" };
+    const PageEntry &entry = *page.entry;
+    const char *inputs[]
+        = { controlOf(entry, FieldRole::FlowM3s), controlOf(entry, FieldRole::Gradient),
+            controlOf(entry, FieldRole::Velocity) };
     const char *options[] = { "--flow", "--slope", "--velocity" };
-    m_window->click(radios[mode - 1]);
-    m_window->type("Edit5_9", QStringLiteral("80"));
+    m_window->click(varnholt::findField(entry, FieldRole::Mode)->options[mode - 1]);
+    m_window->type(page.length, QStringLiteral("80"));
 
     CliRun table;
     if (mode == 1) {
@@ -372,11 +416,11 @@ void TestWindowAgreement::everySizeOfThePartlyFullPage()
     int row = 0;
     for (const QString &size : sizes) {
         for (const QString &fill : fills) {
-            for (const char *f : { "Edit5_1", "Edit5_4", "Edit5_5" })
+            for (const char *f : inputs)
                 m_window->setText(f, QString());
             m_window->setText(inputs[mode - 1], value);
-            m_window->setText("ComboBox5_2", size);
-            m_window->setText("ComboBox5_3", fill);
+            m_window->setText(page.sizeList, size);
+            m_window->setText(controlOf(entry, FieldRole::FillRatio), fill);
             m_window->w<QAbstractButton>(page.ok)->click();
             CliRun pipe;
             if (mode != 1) {

@@ -3,7 +3,9 @@
 // example (10 l/s, DN 100, 1000 m) and the settings page. Usage:
 //   QT_QPA_PLATFORM=offscreen varnholt_screenshot [output folder, default docs] [options]
 // Options: --suffix S (appended to the file names, "@2x" for a run under QT_SCALE_FACTOR=2),
-// --dark (under a dark palette, as dark-steel.png and dark.png for the settings page).
+// --prefix P (the pictures of a run under a theme, as P-steel.png and P.png for the settings
+// page). The theme is the desktop's, as a user sets it: a platform theme
+// (QT_QPA_PLATFORMTHEME=qt6ct with its configuration) or a style (-style Adwaita-Dark).
 #include "app/window/tform1.h"
 #include "app/window/windowfont.h"
 
@@ -14,7 +16,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
@@ -40,40 +41,19 @@ bool save(varnholt::TForm1 &form, const QString &path)
     return saved;
 }
 
-// A dark desktop theme: dark grey faces and fields, light text.
-QPalette darkPalette()
-{
-    QPalette dark;
-    const QColor face(0x35, 0x35, 0x35);
-    dark.setColor(QPalette::Window, face);
-    dark.setColor(QPalette::Button, face);
-    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::AlternateBase, face);
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Light, QColor(0x5a, 0x5a, 0x5a));
-    dark.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
-    dark.setColor(QPalette::Mid, QColor(0x28, 0x28, 0x28));
-    dark.setColor(QPalette::Dark, QColor(0x1c, 0x1c, 0x1c));
-    dark.setColor(QPalette::Shadow, Qt::black);
-    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::ToolTipBase, face);
-    dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    return dark;
-}
-
 struct Options {
     QDir out;
     QString suffix;
-    bool dark = false;
+    QString prefix;
 
-    QString name(const QString &light, const QString &darkName) const
+    QString steel() const { return name(QStringLiteral("-steel"), QStringLiteral("steel")); }
+    QString settings() const { return name(QString(), QStringLiteral("settings")); }
+
+private:
+    // "P-steel", "P" under a theme; "steel", "settings" as they are.
+    QString name(const QString &themed, const QString &plain) const
     {
-        return (dark ? darkName : light) + suffix + QStringLiteral(".png");
+        return (prefix.isEmpty() ? plain : prefix + themed) + suffix + QStringLiteral(".png");
     }
 };
 
@@ -85,7 +65,8 @@ Options readOptions(const QStringList &args)
                            : QStringLiteral("docs"));
     const qsizetype suffixAt = args.indexOf(QStringLiteral("--suffix"));
     options.suffix = suffixAt >= 0 ? args.value(suffixAt + 1) : QString();
-    options.dark = args.contains(QStringLiteral("--dark"));
+    const qsizetype prefixAt = args.indexOf(QStringLiteral("--prefix"));
+    options.prefix = prefixAt >= 0 ? args.value(prefixAt + 1) : QString();
     return options;
 }
 
@@ -98,11 +79,9 @@ int main(int argc, char *argv[])
     varnholt::setProgramFonts(); // as the program sets them
     QLocale::setDefault(QLocale::c());
     const Options options = readOptions(QCoreApplication::arguments().mid(1));
-    if (options.dark)
-        QApplication::setPalette(darkPalette());
     const QDir &out = options.out;
-    const QString steelName = options.name(QStringLiteral("steel"), QStringLiteral("dark-steel"));
-    const QString settingsName = options.name(QStringLiteral("settings"), QStringLiteral("dark"));
+    const QString steelName = options.steel();
+    const QString settingsName = options.settings();
 
     // A box of the program would wait for an answer: answer it.
     QTimer boxes;

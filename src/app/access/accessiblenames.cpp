@@ -3,6 +3,7 @@
 
 #include "app/access/updownaccessible.h"
 #include "app/pages/pagetable.h"
+#include "hydraulics/catalogue/catalogue.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -72,7 +73,8 @@ void nameFlowPanel(QWidget *form, const Named &named)
 // the captions of their group boxes, which assistive tools read for a lone field.
 void nameSettingsPage(QWidget *form, const Named &named)
 {
-    pairWithLabel(named, Row{ "Label7_1", "Edit7_1" });
+    const SettingEntry &ratio = settingEntry(SettingId::LocalLossRatio);
+    pairWithLabel(named, Row{ ratio.captionControl, ratio.control });
     const struct {
         const char *tabs;
         const char *name;

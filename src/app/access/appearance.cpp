@@ -2,8 +2,8 @@
 #include "app/access/appearance.h"
 
 #include "app/access/compacttips.h"
+#include "app/pages/pagepictures.h"
 
-#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -74,17 +74,17 @@ QIcon withInBetweenSizes(const QIcon &icon)
 }
 
 // The buttons' glyphs are drawn at 16 pixels times the device pixel ratio: at a ratio of 1
-// that is the small image itself, and the in-between size is of use only on a scaled screen.
+// that is the small image itself, and the double and in-between sizes are of use only on a
+// scaled screen.
 bool scaled(const QScreen *screen)
 {
     return screen->devicePixelRatio() != 1.0;
 }
 
+// The glyphs with their double-size images and the size in between.
 void fillButtonIcons(QWidget *form)
 {
-    for (auto *button : form->findChildren<QAbstractButton *>())
-        if (!button->icon().isNull())
-            button->setIcon(withInBetweenSizes(button->icon()));
+    setDoubleSizeGlyphs(form, withInBetweenSizes);
 }
 
 // Fills the buttons' icons now if a screen is scaled, or else once a scaled screen is added.

@@ -2,6 +2,7 @@
 #include "app/access/tabchain.h"
 
 #include "app/widgets/updownbutton.h"
+#include "hydraulics/catalogue/catalogue.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,7 +14,9 @@ namespace varnholt::keyboard {
 
 namespace {
 
-// The controls of each page of PageControl1, in the page's tab order (the form's tab stops).
+// The controls of each page of PageControl1, in the page's tab order (the form's tab stops):
+// a calculator page's fields with its OK button among them and a group of options as its
+// options, the settings page's settings and what follows them.
 // The chain cannot be read from the widgets' own focus chain: after the form is set up, Qt's
 // chain runs in two separate loops (the notice texts and the flow panel form one of their
 // own), which is the split this chain mends.
@@ -22,40 +25,64 @@ struct PageOrder {
     QList<const char *> controls;
 };
 
+PageOrder calculatorOrder(const PageEntry &page)
+{
+    PageOrder order{ page.tab, {} };
+    for (std::size_t k = 0; k < page.fields.size(); ++k) {
+        if (k == page.okTabPlace)
+            order.controls << page.okButton;
+        const PageFieldEntry &field = page.fields[k];
+        if (field.options.size() == 0)
+            order.controls << field.control;
+        for (const char *option : field.options)
+            order.controls << option;
+    }
+    if (page.okTabPlace == page.fields.size())
+        order.controls << page.okButton;
+    return order;
+}
+
+PageOrder settingsOrder()
+{
+    const SettingsPageControls &page = settingsPageControls();
+    PageOrder order{ page.tab, {} };
+    for (const SettingEntry &setting : settingEntries()) {
+        const std::vector<const char *> options = settingOptions(setting.id);
+        if (options.empty())
+            order.controls << setting.control;
+        for (const char *option : options)
+            order.controls << option;
+    }
+    order.controls << page.defaultButton;
+    for (const char *notice : page.notices)
+        order.controls << notice;
+    return order;
+}
+
 const QList<PageOrder> &pageOrders()
 {
-    static const QList<PageOrder> orders{
-        { "TabSheet1",
-          { "ComboBox1_1", "Edit1_3", "BitBtn1", "Edit1_4", "Edit1_8", "Edit1_5", "Edit1_6",
-            "Edit1_7" } },
-        { "TabSheet2",
-          { "ComboBox2_1", "Edit2_3", "BitBtn2", "Edit2_4", "Edit2_8", "Edit2_5", "Edit2_6",
-            "Edit2_7" } },
-        { "TabSheet3",
-          { "ComboBox3_1", "Edit3_3", "BitBtn3", "Edit3_4", "Edit3_8", "Edit3_5", "Edit3_6",
-            "Edit3_7" } },
-        { "TabSheet4",
-          { "ComboBox4_1", "Edit4_2", "BitBtn4", "Edit4_3", "Edit4_4", "Edit4_5", "Edit4_6",
-            "Edit4_7" } },
-        { "TabSheet5",
-          { "RadioButton5_1", "RadioButton5_2", "RadioButton5_3", "RadioButton5_4",
-            "RadioButton5_5", "Edit5_1", "ComboBox5_2", "ComboBox5_3", "Edit5_4", "Edit5_5",
-            "Edit5_9", "Edit5_6", "Edit5_7", "Edit5_8", "BitBtn5_2" } },
-        { "TabSheet6",
-          { "ComboBox6_1", "Edit6_3", "BitBtn5", "Edit6_4", "Edit6_8", "Edit6_5", "Edit6_6",
-            "Edit6_7" } },
-        { "TabSheet7",
-          { "ComboBox8_1", "Edit8_1", "BitBtn6", "Edit8_2", "Edit8_6", "Edit8_3", "Edit8_4",
-            "Edit8_5" } },
-        { "TabSheet8",
-          { "Edit7_1", "RadioButton7_1", "RadioButton7_2", "Edit7_2", "ComboBox7_1",
-            "RadioButton7_3", "RadioButton7_4", "Button7_1", "PageControl2", "Memo1", "Memo2" } },
-    };
+    static const QList<PageOrder> orders = [] {
+        QList<PageOrder> all;
+        for (const PageEntry &page : pageCatalogue())
+            all << calculatorOrder(page);
+        all << settingsOrder();
+        return all;
+    }();
     return orders;
 }
 
-const QList<const char *> kFlowPanel{ "Edit1_1", "Edit1_12", "Edit1_13",
-                                      "Button1", "Button2",  "BitBtn0" };
+// The flow panel's fields and buttons, then the Close button.
+const QList<const char *> &flowPanelOrder()
+{
+    static const QList<const char *> order = [] {
+        QList<const char *> names;
+        for (const FlowUnitEntry &unit : flowUnits())
+            names << unit.control;
+        names << flowPanelControls().clearButton << flowPanelControls().convertButton << "BitBtn0";
+        return names;
+    }();
+    return order;
+}
 
 // A radio button is a stop when it is checked, or when no button of its group is.
 bool isRadioStop(const QRadioButton *radio)
@@ -123,7 +150,7 @@ QList<QWidget *> TabChain::eligibleStops() const
     for (const PageOrder &order : pageOrders())
         if (shown == QLatin1String(order.page))
             names << order.controls;
-    names << kFlowPanel;
+    names << flowPanelOrder();
 
     QList<QWidget *> stops;
     for (const char *name : names) {
@@ -164,7 +191,7 @@ bool TabChain::moveFocus(QWidget *from, bool forward)
 // Up and Down in the wall-thickness field step it as the arrows of its up-down control do.
 bool TabChain::stepWallThickness(QWidget *target, const QKeyEvent *key)
 {
-    if (target->objectName() != QLatin1String("Edit7_2")
+    if (target->objectName() != QLatin1String(settingEntry(SettingId::WallThickness).control)
         || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)

@@ -1,57 +1,52 @@
 // SPDX-License-Identifier: MIT
-// The flow entry panel: its texts for the procedures, the clear and convert buttons, select
-// on click, and the panel's disabled state while the partial-flow page is shown.
-#include "app/window/tform1.h"
+#include "app/pages/flowpanel.h"
 
-#include "hydraulics/pages/flowconversion.h"
-#include "ui_tform1.h"
+#include "app/pages/pagetable.h"
 
 #include <QLineEdit>
 
-namespace varnholt {
+namespace varnholt::pages {
 
-varnholt::FlowTexts TForm1::flowTexts() const
+FlowPanel::FlowPanel(const QWidget *form)
 {
-    return { ui->Edit1_1->text().toStdString(), ui->Edit1_12->text().toStdString(),
-             ui->Edit1_13->text().toStdString() };
+    const FlowPanelControls &panel = flowPanelControls();
+    m_controls << control<QWidget>(form, panel.caption);
+    for (const FlowUnitEntry &unit : flowUnits()) {
+        QLineEdit *field = control<QLineEdit>(form, unit.control);
+        m_fields[static_cast<std::size_t>(unit.id)] = field;
+        m_controls << control<QWidget>(form, unit.unitControl) << field;
+    }
+    m_controls << control<QWidget>(form, panel.clearButton)
+               << control<QWidget>(form, panel.convertButton);
 }
 
-// The flow fields; a page adds its own result fields.
-TForm1::FieldMap TForm1::flowFields() const
+FlowTexts FlowPanel::texts() const
+{
+    FlowTexts texts;
+    for (const FlowUnitEntry &unit : flowUnits())
+        flowText(texts, unit.id)
+            = m_fields[static_cast<std::size_t>(unit.id)]->text().toStdString();
+    return texts;
+}
+
+FieldMap FlowPanel::fields() const
 {
     FieldMap fields{};
-    fields[static_cast<std::size_t>(varnholt::PageField::FlowM3h)] = ui->Edit1_1;
-    fields[static_cast<std::size_t>(varnholt::PageField::FlowM3s)] = ui->Edit1_12;
-    fields[static_cast<std::size_t>(varnholt::PageField::FlowLs)] = ui->Edit1_13;
+    for (const FlowUnitEntry &unit : flowUnits())
+        fields[static_cast<std::size_t>(unit.field)] = m_fields[static_cast<std::size_t>(unit.id)];
     return fields;
 }
 
-void TForm1::clearFlow()
+void FlowPanel::clear()
 {
-    ui->Edit1_1->clear();
-    ui->Edit1_12->clear();
-    ui->Edit1_13->clear();
+    for (QLineEdit *field : m_fields)
+        field->clear();
 }
 
-void TForm1::convertFlow()
+void FlowPanel::setEnabled(bool enabled)
 {
-    apply(varnholt::convertFlow(flowTexts(), pageSettings()), flowFields());
+    for (QWidget *control : m_controls)
+        control->setEnabled(enabled);
 }
 
-void TForm1::selectText(const char *objectName)
-{
-    if (auto *field = findChild<QLineEdit *>(QLatin1String(objectName)))
-        field->selectAll();
-}
-
-// The panel itself and the Close button stay enabled.
-void TForm1::setFlowPanelEnabled(bool enabled)
-{
-    const std::array<QWidget *, 9> inputs{ ui->Label1_1,  ui->Label1_11, ui->Label1_12,
-                                           ui->Label1_13, ui->Button1,   ui->Button2,
-                                           ui->Edit1_1,   ui->Edit1_12,  ui->Edit1_13 };
-    for (QWidget *input : inputs)
-        input->setEnabled(enabled);
-}
-
-} // namespace varnholt
+} // namespace varnholt::pages

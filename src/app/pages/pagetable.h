@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
-// What each calculator page shows, as a table of captioned controls: the rows that the
-// screen-reader names and the copied or printed calculation sheet are built from.
+// What each calculator page shows, as a table of captioned controls built from the page
+// catalogue: the rows that the screen-reader names and the copied or printed calculation
+// sheet are built from.
 #pragma once
 
 #include <QList>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace varnholt::pages {
+
+// The control of the form named `name` (an objectName of the catalogue); every name of the
+// catalogue is a control of the form, which the window tests check.
+template <class T> T *control(const QWidget *form, const char *name)
+{
+    T *found = form->findChild<T *>(QLatin1String(name));
+    Q_ASSERT_X(found, "control", name);
+    return found;
+}
 
 // Whether a row holds an input or a result of its page. On the partial-flow page the mode
 // decides: the mode enables its inputs, the fields it leaves disabled are its results.
@@ -32,10 +41,10 @@ struct CalculatorPage {
     QList<Row> settings; // the settings of the tools page that its calculation reads
 };
 
-// The seven calculator pages, in the order of their tabs.
+// The calculator pages, in the order of their tabs.
 const QList<CalculatorPage> &calculatorPages();
 
-// The three flow fields with their unit labels; Label1_1 ("流量：") stands before them.
+// The flow fields with their unit labels; the panel's caption ("流量：") stands before them.
 const QList<Row> &flowPanelRows();
 
 // The page whose tab sheet is page, or nullptr for the tools page.

@@ -1,77 +1,76 @@
 // SPDX-License-Identifier: MIT
-// The settings page: the display pattern that follows the pick list, the Default Value
-// button, the texts the procedures read from it, and the scrolling notices.
-#include "app/window/tform1.h"
+#include "app/pages/settingspage.h"
 
-#include "ui_tform1.h"
-
+#include "app/pages/pagetable.h"
 #include "app/widgets/localnumbers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
-namespace varnholt {
+namespace varnholt::pages {
 
 namespace {
 
-constexpr int kNoticeLowestTop = -450; // a top below this starts the notice again
-constexpr int kNoticeRestartTop = 140;
-
-void scrollNotice(QWidget *notice)
+// The option of the first checked row, or `none`.
+template <class Entry, std::size_t N, class Id>
+Id checkedOption(Rows<Entry> rows, const std::array<QRadioButton *, N> &options, Id none)
 {
-    notice->move(notice->x(), notice->y() - 1);
+    for (std::size_t k = 0; k < N; ++k)
+        if (options[k]->isChecked())
+            return rows[k].id;
+    return none;
 }
 
-void restartNoticeIfGone(QWidget *notice)
+template <class Entry, std::size_t N, class Id>
+void checkOption(Rows<Entry> rows, const std::array<QRadioButton *, N> &options, Id id)
 {
-    if (notice->y() < kNoticeLowestTop)
-        notice->move(notice->x(), kNoticeRestartTop);
+    for (std::size_t k = 0; k < N; ++k)
+        options[k]->setChecked(rows[k].id == id);
 }
 
 } // namespace
 
-void TForm1::takeDisplayPattern()
+SettingsPage::SettingsPage(const QWidget *form)
+    : m_ratio(control<QLineEdit>(form, settingEntry(SettingId::LocalLossRatio).control)),
+      m_wall(control<QLineEdit>(form, settingEntry(SettingId::WallThickness).control)),
+      m_pattern(control<QComboBox>(form, settingEntry(SettingId::Precision).control))
 {
-    m_displayPattern = ui->ComboBox7_1->currentText();
+    for (std::size_t k = 0; k < kFormulaCount; ++k)
+        m_formulas[k] = control<QRadioButton>(form, formulas()[k].control);
+    for (std::size_t k = 0; k < kRatingCount; ++k)
+        m_ratings[k] = control<QRadioButton>(form, upvcRatings()[k].control);
 }
 
-// Setting the pick list's text raises no change event, so the pattern is taken here.
-void TForm1::restoreDefaultSettings()
+PageSettings SettingsPage::settings(const QString &pattern, const NumberLocale &locale) const
 {
-    ui->Edit7_1->setText(localNumberText(kDefaultLocalLossRatio, m_locale));
-    ui->Edit7_2->setText(QStringLiteral("10"));
-    ui->RadioButton7_1->setChecked(true);
-    ui->RadioButton7_2->setChecked(false);
-    ui->RadioButton7_3->setChecked(true);
-    ui->RadioButton7_4->setChecked(false);
-    ui->ComboBox7_1->setEditText(QStringLiteral("0.####"));
-    m_displayPattern = QStringLiteral("0.####");
-}
-
-varnholt::PageSettings TForm1::pageSettings() const
-{
-    using varnholt::FrictionFormula;
-    using varnholt::UpvcRating;
-    varnholt::PageSettings settings;
-    settings.localLossRatio = ui->Edit7_1->text().toStdString();
-    settings.wallThickness = ui->Edit7_2->text().toStdString();
-    settings.formula = ui->RadioButton7_1->isChecked() ? FrictionFormula::Shevelev
-        : ui->RadioButton7_2->isChecked()              ? FrictionFormula::HazenWilliams
-                                                       : FrictionFormula::None;
-    settings.upvcRating = ui->RadioButton7_3->isChecked() ? UpvcRating::Mpa063
-        : ui->RadioButton7_4->isChecked()                 ? UpvcRating::Mpa100
-                                                          : UpvcRating::None;
-    settings.displayPattern = m_displayPattern.toStdString();
-    settings.locale = m_locale;
+    PageSettings settings;
+    settings.localLossRatio = m_ratio->text().toStdString();
+    settings.wallThickness = m_wall->text().toStdString();
+    settings.formula = checkedOption(formulas(), m_formulas, FrictionFormula::None);
+    settings.upvcRating = checkedOption(upvcRatings(), m_ratings, UpvcRating::None);
+    settings.displayPattern = pattern.toStdString();
+    settings.locale = locale;
     return settings;
 }
 
-void TForm1::scrollNotices()
+// Setting the pick list's text raises no change event, so the caller takes the pattern.
+QString SettingsPage::restoreDefaults(const NumberLocale &locale)
 {
-    scrollNotice(ui->Memo1);
-    scrollNotice(ui->Memo2);
-    restartNoticeIfGone(ui->Memo1);
-    restartNoticeIfGone(ui->Memo2);
+    const PageSettings defaults;
+    m_ratio->setText(localNumberText(kDefaultLocalLossRatio, locale));
+    m_wall->setText(QString::fromStdString(defaults.wallThickness));
+    checkOption(formulas(), m_formulas, defaults.formula);
+    checkOption(upvcRatings(), m_ratings, defaults.upvcRating);
+    const QString pattern = QString::fromStdString(defaults.displayPattern);
+    m_pattern->setEditText(pattern);
+    return pattern;
 }
 
-} // namespace varnholt
+void SettingsPage::takeLocale(const NumberLocale &previous, const NumberLocale &locale)
+{
+    if (m_ratio->text() == localNumberText(kDefaultLocalLossRatio, previous))
+        m_ratio->setText(localNumberText(kDefaultLocalLossRatio, locale));
+}
+
+} // namespace varnholt::pages

@@ -156,11 +156,10 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
         QTextDocument sheet;
-        // Latin letters and digits from a Latin font: Qt's PDF text map loses the digits that
-        // the CJK font shapes with glyphs of their own, and a reader could not copy them. The
-        // CJK text falls back to the window's family.
+        // The whole sheet in the window's embedded font, which holds its Latin letters and
+        // digits too: Qt embeds that TrueType font with a text map of every glyph, so a reader
+        // copies the digits and units as they are, and the sheet needs no font of the machine.
         QFont font = windowFont;
-        font.setFamilies(QStringList{ QStringLiteral("DejaVu Sans") } + windowFont.families());
         font.setPointSize(kSheetPointSize);
         sheet.setDefaultFont(font);
         // A value without blanks (a long pasted text, a pattern of many decimals) breaks

@@ -4,7 +4,9 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
+#include "app/pages/calculatorpages.h"
 #include "app/pages/pagepictures.h"
+#include "app/pages/settingspage.h"
 #include "app/window/windowfont.h"
 #include "ui_tform1.h"
 
@@ -16,6 +18,7 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/pages/flowconversion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,13 +32,13 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 #include <exception>
-
-using Material = varnholt::PressureMaterial;
 
 namespace {
 
@@ -43,6 +46,8 @@ const QString kTitle = QStringLiteral("Varnholt");
 constexpr int kClientWidth = 536;
 constexpr int kClientHeight = 348;
 constexpr int kTimerIntervalMs = 100;
+constexpr int kNoticeLowestTop = -450; // a top below this starts the notice again
+constexpr int kNoticeRestartTop = 140;
 
 bool isEnterKey(const QKeyEvent *key)
 {
@@ -79,9 +84,15 @@ bool takesNoText(QWidget *widget)
 }
 
 // The eight page captions stand side by side on the 536-pixel bar of the page control, in
-// full: narrower tab margins than the platform style's.
+// full: narrower tab margins than the platform style's. The bar is drawn by a Fusion style
+// of its own, whatever the application's style: Fusion sizes a tab and places its caption
+// by these margins alone, where other styles add their own padding (Adwaita) or, proxies
+// themselves (the qt6ct style), place the caption by their own wider margins inside the
+// narrow tab and elide it. The colours stay the application's palette.
 class CompactTabStyle : public QProxyStyle {
 public:
+    CompactTabStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
+
     int pixelMetric(PixelMetric metric, const QStyleOption *option,
                     const QWidget *widget) const override
     {
@@ -97,15 +108,37 @@ private:
     static constexpr int kTabVerticalSpace = 8;
 };
 
-// The page captions in a 7-point font with the compact tabs.
-void compactPageTabs(QTabBar *tabBar, QObject *styleOwner)
+// The page captions in the window font at 7 points with the compact tabs; the page control
+// around them takes the same style, so that its pages keep the form's geometry. Every property
+// of the font is the bar's own, so that neither a platform theme's font for tab bars nor a
+// later change of the application font reaches it (the form keeps them from eliding).
+void compactPageTabs(QTabWidget *pages, QObject *styleOwner)
 {
+    QTabBar *tabBar = pages->tabBar();
     QFont font = tabBar->font();
+    font.setFamilies({ varnholt::kWindowFontFamily });
     font.setPointSize(7);
+    font.setResolveMask(QFont::AllPropertiesResolved);
     tabBar->setFont(font);
     auto *style = new CompactTabStyle;
     style->setParent(styleOwner); // outlives the tab bar, which is created before it
     tabBar->setStyle(style);
+    pages->setStyle(style);
+    // The form's page control has no scroll buttons, and in this font and style its captions
+    // fit the bar; should they not (a font that is not there), the bar scrolls rather than
+    // putting tabs out of reach.
+    if (tabBar->sizeHint().width() > pages->width())
+        tabBar->setUsesScrollButtons(true);
+}
+
+// The two tabs of the notice pages keep Fusion's own margins, which fit their narrow control,
+// under a Fusion style of their own for the same reasons as the page tabs.
+void fusionNoticeTabs(QTabWidget *notices, QObject *styleOwner)
+{
+    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
+    style->setParent(styleOwner);
+    notices->tabBar()->setStyle(style);
+    notices->setStyle(style);
 }
 
 } // namespace
@@ -127,61 +160,77 @@ namespace varnholt {
 // Every control event and its handler. A click, a change of the pattern list and the timer
 // are connected once at start; showing and leaving a page and a click into a field are
 // looked up here when they happen.
-const TForm1::Wire TForm1::kWires[] = {
-    // The first activation of the window, and the user's edits and picks in the pattern list.
-    { "Form1", Trigger::Activate, [](TForm1 &w) { w.takeDisplayPattern(); } },
-    { "ComboBox7_1", Trigger::PatternChange, [](TForm1 &w) { w.takeDisplayPattern(); } },
-    // The OK buttons of the pages.
-    { "BitBtn1", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::Steel); } },
-    { "BitBtn2", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::CastIron); } },
-    { "BitBtn3", Trigger::Click,
-      [](TForm1 &w) { w.calculatePressurePipe(Material::AsbestosCement); } },
-    { "BitBtn4", Trigger::Click, [](TForm1 &w) { w.calculateFullConcretePipe(); } },
-    { "BitBtn5_2", Trigger::Click, [](TForm1 &w) { w.calculatePartialConcretePipe(); } },
-    { "BitBtn5", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::Plastic); } },
-    { "BitBtn6", Trigger::Click, [](TForm1 &w) { w.calculatePressurePipe(Material::Upvc); } },
-    // The partial-flow page: its modes, and the flow panel that it does not use.
-    { "RadioButton5_1", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(1); } },
-    { "RadioButton5_2", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(2); } },
-    { "RadioButton5_3", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(3); } },
-    { "RadioButton5_4", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(4); } },
-    { "RadioButton5_5", Trigger::Click, [](TForm1 &w) { w.choosePartialFlowMode(5); } },
-    { "TabSheet5", Trigger::PageShow, [](TForm1 &w) { w.setFlowPanelEnabled(false); } },
-    { "TabSheet5", Trigger::PageExit, [](TForm1 &w) { w.setFlowPanelEnabled(true); } },
+std::vector<TForm1::Wire> TForm1::wires()
+{
+    std::vector<Wire> wires{
+        // The first activation of the window, and the user's edits and picks in the pattern
+        // list.
+        { "Form1", Trigger::Activate, [](TForm1 &w) { w.takeDisplayPattern(); } },
+        { settingEntry(SettingId::Precision).control, Trigger::PatternChange,
+          [](TForm1 &w) { w.takeDisplayPattern(); } },
+    };
+    // The OK buttons of the pages, the options of a page's modes, and the flow panel, which
+    // a page with a flow field of its own does not use.
+    for (const PageEntry &page : pageCatalogue()) {
+        const PageId id = page.id;
+        wires.push_back(
+            { page.okButton, Trigger::Click, [id](TForm1 &w) { w.calculatePage(id); } });
+        if (const PageFieldEntry *modes = findField(page, FieldRole::Mode))
+            for (std::size_t k = 0; k < modes->options.size(); ++k) {
+                const int mode = static_cast<int>(k) + 1;
+                wires.push_back({ modes->options[k], Trigger::Click,
+                                  [id, mode](TForm1 &w) { w.choosePageMode(id, mode); } });
+            }
+        if (!page.usesFlowPanel) {
+            wires.push_back(
+                { page.tab, Trigger::PageShow, [](TForm1 &w) { w.setFlowPanelEnabled(false); } });
+            wires.push_back(
+                { page.tab, Trigger::PageExit, [](TForm1 &w) { w.setFlowPanelEnabled(true); } });
+        }
+    }
     // The flow panel.
-    { "Button1", Trigger::Click, [](TForm1 &w) { w.clearFlow(); } },
-    { "Button2", Trigger::Click, [](TForm1 &w) { w.convertFlow(); } },
-    { "Edit1_1", Trigger::FieldClick, [](TForm1 &w) { w.selectText("Edit1_1"); } },
-    { "Edit1_12", Trigger::FieldClick, [](TForm1 &w) { w.selectText("Edit1_12"); } },
-    { "Edit1_13", Trigger::FieldClick, [](TForm1 &w) { w.selectText("Edit1_13"); } },
+    wires.push_back(
+        { flowPanelControls().clearButton, Trigger::Click, [](TForm1 &w) { w.clearFlow(); } });
+    wires.push_back(
+        { flowPanelControls().convertButton, Trigger::Click, [](TForm1 &w) { w.convertFlow(); } });
+    for (const FlowUnitEntry &unit : flowUnits()) {
+        const char *name = unit.control;
+        wires.push_back({ name, Trigger::FieldClick, [name](TForm1 &w) { w.selectText(name); } });
+    }
     // The settings page and the window.
-    { "Button7_1", Trigger::Click, [](TForm1 &w) { w.restoreDefaultSettings(); } },
-    { "Timer1", Trigger::Tick, [](TForm1 &w) { w.scrollNotices(); } },
-    { "BitBtn0", Trigger::Click, [](TForm1 &w) { w.close(); } },
-};
+    wires.push_back({ settingsPageControls().defaultButton, Trigger::Click,
+                      [](TForm1 &w) { w.restoreDefaultSettings(); } });
+    wires.push_back({ "Timer1", Trigger::Tick, [](TForm1 &w) { w.scrollNotices(); } });
+    wires.push_back({ "BitBtn0", Trigger::Click, [](TForm1 &w) { w.close(); } });
+    return wires;
+}
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
     registerResources();
     loadWindowFont(); // the form's font
     ui->setupUi(this);
+    setGlyphs(this);
     decodePicturesWhenShown(ui->PageControl1);
-    compactPageTabs(ui->PageControl1->tabBar(), this);
+    compactPageTabs(ui->PageControl1, this);
+    fusionNoticeTabs(ui->PageControl2, this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
-    fillPressureSizeLists();
-    fillConcreteSizeLists();
+    m_flowPanel = std::make_unique<pages::FlowPanel>(this);
+    m_settingsPage = std::make_unique<pages::SettingsPage>(this);
+    m_pages = std::make_unique<pages::CalculatorPages>(this);
+    m_pages->fillLists();
 
     // The pattern list follows the user's typing as typed, without completion from its items.
-    ui->ComboBox7_1->setCompleter(nullptr);
-    ui->ComboBox7_1->setInsertPolicy(QComboBox::NoInsert);
+    m_settingsPage->patternList()->setCompleter(nullptr);
+    m_settingsPage->patternList()->setInsertPolicy(QComboBox::NoInsert);
     // The notice texts show a cross-hair over their text too, not only over their frame.
     ui->Memo1->viewport()->setCursor(Qt::CrossCursor);
     ui->Memo2->viewport()->setCursor(Qt::CrossCursor);
     guardLongTextLayout(ui->Memo1);
     guardLongTextLayout(ui->Memo2);
-    ui->UpDown1->setBuddy(ui->Edit7_2);
+    ui->UpDown1->setBuddy(m_settingsPage->wallThickness());
     ui->UpDown1->setRange(4, 14);
 
     m_timer = new QTimer(this);
@@ -209,11 +258,12 @@ TForm1::~TForm1()
 
 void TForm1::wireHandlers()
 {
-    for (const Wire &wire : kWires) {
+    m_wires = wires();
+    for (const Wire &wire : m_wires) {
         QObject *source = findChild<QObject *>(QLatin1String(wire.objectName));
         Q_ASSERT(source || wire.trigger == Trigger::Activate);
-        const Handler handler = wire.handler;
-        const auto run = [this, handler] { runGuarded(handler); };
+        const Handler *handler = &wire.handler;
+        const auto run = [this, handler] { runGuarded(*handler); };
         if (wire.trigger == Trigger::Click) {
             connect(qobject_cast<QAbstractButton *>(source), &QAbstractButton::clicked, this, run);
         } else if (wire.trigger == Trigger::PatternChange) {
@@ -241,12 +291,12 @@ void TForm1::dispatch(const QObject *source, Trigger trigger)
 {
     if (!source)
         return;
-    for (const Wire &wire : kWires)
+    for (const Wire &wire : m_wires)
         if (wire.trigger == trigger && source->objectName() == QLatin1String(wire.objectName))
             runGuarded(wire.handler);
 }
 
-void TForm1::runGuarded(Handler handler)
+void TForm1::runGuarded(const Handler &handler)
 {
     try {
         handler(*this);
@@ -269,7 +319,7 @@ void TForm1::notice(const QString &text)
     showMessageBox(this, QMessageBox::NoIcon, kTitle, text);
 }
 
-void TForm1::apply(const varnholt::PageOutcome &outcome, const FieldMap &fields)
+void TForm1::apply(const PageOutcome &outcome, const pages::FieldMap &fields)
 {
     for (const varnholt::PageEvent &event : outcome.events) {
         const QString text = QString::fromStdString(event.text);
@@ -293,9 +343,9 @@ void TForm1::takeLocale()
     const QLocale locale;
     m_locale.decimalSeparator = locale.decimalPoint().toStdString();
     m_locale.thousandSeparator = locale.groupSeparator().toStdString();
-    if (ui->Edit7_1->text() == localNumberText(kDefaultLocalLossRatio, previous))
-        ui->Edit7_1->setText(localNumberText(kDefaultLocalLossRatio, m_locale));
-    localiseEntries(ui->ComboBox5_3, m_locale);
+    m_settingsPage->takeLocale(previous, m_locale);
+    for (QComboBox *list : m_pages->fillRatioLists())
+        localiseEntries(list, m_locale);
 }
 
 bool TForm1::event(QEvent *event)
@@ -387,18 +437,76 @@ bool TForm1::handleKey(QWidget *target, QKeyEvent *key)
 
 QAbstractButton *TForm1::pageOkButton() const
 {
-    const struct {
-        QWidget *page;
-        QAbstractButton *ok;
-    } pages[] = { { ui->TabSheet1, ui->BitBtn1 },   { ui->TabSheet2, ui->BitBtn2 },
-                  { ui->TabSheet3, ui->BitBtn3 },   { ui->TabSheet4, ui->BitBtn4 },
-                  { ui->TabSheet5, ui->BitBtn5_2 }, { ui->TabSheet6, ui->BitBtn5 },
-                  { ui->TabSheet7, ui->BitBtn6 } };
-    const QWidget *shown = ui->PageControl1->currentWidget();
-    for (const auto &p : pages)
-        if (p.page == shown)
-            return p.ok;
-    return nullptr;
+    const PageEntry *page = m_pages->pageOf(ui->PageControl1->currentWidget());
+    return page ? m_pages->okButton(page->id) : nullptr;
+}
+
+// ---- The pages.
+
+void TForm1::takeDisplayPattern()
+{
+    m_displayPattern = m_settingsPage->patternList()->currentText();
+}
+
+void TForm1::calculatePage(PageId id)
+{
+    const PageEntry &page = pageEntry(id);
+    PageTexts texts = m_pages->texts(id);
+    pages::FieldMap fields{};
+    if (page.usesFlowPanel) {
+        texts.flow = m_flowPanel->texts();
+        fields = m_flowPanel->fields();
+    }
+    texts.settings = pageSettings();
+    m_pages->addFields(id, fields);
+    apply(runPage(page, std::move(texts)), fields);
+}
+
+void TForm1::choosePageMode(PageId id, int mode)
+{
+    m_pages->chooseMode(id, mode);
+}
+
+void TForm1::setFlowPanelEnabled(bool enabled)
+{
+    m_flowPanel->setEnabled(enabled);
+}
+
+void TForm1::clearFlow()
+{
+    m_flowPanel->clear();
+}
+
+void TForm1::convertFlow()
+{
+    apply(varnholt::convertFlow(m_flowPanel->texts(), pageSettings()), m_flowPanel->fields());
+}
+
+void TForm1::selectText(const char *objectName)
+{
+    if (auto *field = findChild<QLineEdit *>(QLatin1String(objectName)))
+        field->selectAll();
+}
+
+void TForm1::restoreDefaultSettings()
+{
+    m_displayPattern = m_settingsPage->restoreDefaults(m_locale);
+}
+
+PageSettings TForm1::pageSettings() const
+{
+    return m_settingsPage->settings(m_displayPattern, m_locale);
+}
+
+// The notices of the tools page scroll up, and start again from below once gone.
+void TForm1::scrollNotices()
+{
+    QWidget *const notices[] = { ui->Memo1, ui->Memo2 };
+    for (QWidget *notice : notices)
+        notice->move(notice->x(), notice->y() - 1);
+    for (QWidget *notice : notices)
+        if (notice->y() < kNoticeLowestTop)
+            notice->move(notice->x(), kNoticeRestartTop);
 }
 
 } // namespace varnholt

@@ -4,16 +4,18 @@
 // boxes, in order). Every control event reaches its handler through one wiring table.
 #pragma once
 
+#include "app/pages/flowpanel.h"
 #include "common/numbers/numberlocale.h"
+#include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/pages/pageinputs.h"
 #include "hydraulics/pages/pageoutcome.h"
-#include "hydraulics/pages/pressurepage.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -24,6 +26,11 @@ class QLineEdit;
 class QTimer;
 
 namespace varnholt {
+
+namespace pages {
+class CalculatorPages;
+class SettingsPage;
+} // namespace pages
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -43,21 +50,21 @@ protected:
 private:
     // How a control's event reaches its handler (see wireHandlers).
     enum class Trigger { Activate, Click, PatternChange, PageShow, PageExit, FieldClick, Tick };
-    using Handler = void (*)(TForm1 &);
+    using Handler = std::function<void(TForm1 &)>;
     struct Wire {
         const char *objectName;
         Trigger trigger;
         Handler handler;
     };
-    static const Wire kWires[];
+    // The window's own rows, then the rows of the catalogue's pages, flow panel and settings.
+    static std::vector<Wire> wires();
 
     // ---- Handlers, by intent.
     void takeDisplayPattern();
-    void calculatePressurePipe(PressureMaterial material);
-    void calculateFullConcretePipe();
-    void calculatePartialConcretePipe();
-    // Enables the partial-flow fields that are inputs of the mode (1 to 5).
-    void choosePartialFlowMode(int mode);
+    // Gathers the page's texts, runs its procedure and replays the outcome.
+    void calculatePage(PageId id);
+    // Enables the fields of the page that are inputs of the mode (1, 2, ...).
+    void choosePageMode(PageId id, int mode);
     void setFlowPanelEnabled(bool enabled);
     void clearFlow();
     void convertFlow();
@@ -67,22 +74,14 @@ private:
     void scrollNotices();
 
     // ---- The view's services.
-    // The texts of the flow panel and of the settings page, as the procedures read them.
-    FlowTexts flowTexts() const;
+    // The texts of the settings page, as the procedures read them.
     PageSettings pageSettings() const;
-    // Where a page shows each field of the procedures; null for a field it has not.
-    using FieldMap = std::array<QLineEdit *, 8>;
-    FieldMap flowFields() const;
     // Replays a procedure's events in order, then its closing notice or error.
-    void apply(const PageOutcome &outcome, const FieldMap &fields);
-    // The size lists and fill ratios, from the core.
-    void fillPressureSizeLists();
-    void fillConcreteSizeLists();
-    void fillFillRatioList();
+    void apply(const PageOutcome &outcome, const pages::FieldMap &fields);
 
     // The handler boundary: runs one handler; an error that escapes it ends the handler and
     // is shown in the error box. Every wired event goes through here.
-    void runGuarded(Handler handler);
+    void runGuarded(const Handler &handler);
     // Runs the wired handlers of a control's event.
     void dispatch(const QObject *source, Trigger trigger);
     void showError(const QString &message);
@@ -98,6 +97,10 @@ private:
     QAbstractButton *pageOkButton() const;
 
     std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<pages::FlowPanel> m_flowPanel;
+    std::unique_ptr<pages::SettingsPage> m_settingsPage;
+    std::unique_ptr<pages::CalculatorPages> m_pages;
+    std::vector<Wire> m_wires;
     QString m_displayPattern;
     NumberLocale m_locale;
     QTimer *m_timer = nullptr; // Timer1

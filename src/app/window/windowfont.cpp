@@ -26,7 +26,7 @@ bool loadWindowFont()
     static const bool loaded = [] {
         registerFontResource();
         const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/fonts/VarnholtUiSans-Regular.otf"));
+            QStringLiteral(":/fonts/VarnholtUiSans-Regular.ttf"));
         return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kWindowFontFamily);
     }();
     return loaded;
@@ -39,6 +39,9 @@ void setProgramFonts()
     font.setPointSize(kWindowPointSize);
     QFont windowFont = font;
     windowFont.setFamilies({ kWindowFontFamily });
+    // The embedded outlines carry no hinting instructions and are drawn as they are: at the
+    // window's sizes that looks like light hinting, and it spares FreeType's auto-hinter.
+    windowFont.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(windowFont);
     // The texts of those windows are Chinese too: the window font stands in for every
     // character that the desktop's family lacks, before any other font of the machine (which

@@ -15,7 +15,7 @@ struct SteelRow {
     double inner;
 };
 
-// DN and calculation inner diameter, in mm, in the order of the steel size list.
+// DN and calculation inner diameter, in mm; the DNs in this order are the steel size list.
 constexpr SteelRow kSteel[] = {
     { 8, 8 },       { 10, 11.5 },   { 15, 14.75 },  { 20, 20.25 },  { 25, 26 },     { 32, 34.75 },
     { 40, 40 },     { 50, 52 },     { 70, 67 },     { 80, 79.5 },   { 100, 105 },   { 125, 125 },
@@ -30,6 +30,7 @@ struct PlasticRow {
     int inner;
 };
 
+// DN and inner diameter, in mm; the DNs in this order are the plastic size list.
 constexpr PlasticRow kPlastic[] = {
     { 8, 9 },     { 10, 12 },   { 15, 16 },   { 20, 22 },   { 25, 29 },   { 32, 36 },
     { 40, 46 },   { 50, 58 },   { 70, 70 },   { 80, 84 },   { 100, 103 }, { 110, 117 },
@@ -76,6 +77,16 @@ template <std::size_t N> const UpvcRow *findRange(const UpvcRow (&table)[N], int
     return row == std::end(table) ? nullptr : row;
 }
 
+// The list of a table whose keys are the sizes the page offers, in the table's order.
+template <class Row, std::size_t N> std::vector<int> keysOf(const Row (&table)[N])
+{
+    std::vector<int> keys;
+    keys.reserve(N);
+    for (const Row &row : table)
+        keys.push_back(row.nominal);
+    return keys;
+}
+
 } // namespace
 
 DiameterLookup steelInnerDiameter(int nominalMm)
@@ -111,11 +122,7 @@ DiameterLookup upvcInnerDiameter(int outsideMm, UpvcRating rating)
 
 const std::vector<int> &steelSizes()
 {
-    static const std::vector<int> sizes{
-        8,   10,  15,  20,  25,   32,   40,   50,   70,   80,   100,  125,
-        150, 175, 200, 225, 250,  275,  300,  325,  350,  400,  450,  500,
-        600, 700, 800, 900, 1000, 1200, 1300, 1400, 1500, 1600, 1800, 2000,
-    };
+    static const std::vector<int> sizes = keysOf(kSteel);
     return sizes;
 }
 
@@ -139,10 +146,7 @@ const std::vector<int> &asbestosCementSizes()
 
 const std::vector<int> &plasticSizes()
 {
-    static const std::vector<int> sizes{
-        8,   10,  15,  20,  25,  32,  40,  50,  70,  80,  100,
-        110, 125, 150, 175, 200, 225, 250, 275, 300, 350, 400,
-    };
+    static const std::vector<int> sizes = keysOf(kPlastic);
     return sizes;
 }
 

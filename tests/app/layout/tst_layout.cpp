@@ -491,9 +491,20 @@ bool takesClicks(Kind kind)
     case Kind::Radio:
     case Kind::UpDown:
         return true;
-    default:
-        return false;
+    case Kind::SunkenPanel:
+    case Kind::RaisedPanel:
+    case Kind::Group:
+    case Kind::Label:
+    case Kind::WrappedLabel:
+    case Kind::Picture:
+    case Kind::Tabs:
+    case Kind::Page:
+    case Kind::Memo:
+    case Kind::StatusBar:
+    case Kind::StatusText:
+        break;
     }
+    return false;
 }
 
 QStringList numbers(std::initializer_list<int> values)

@@ -96,6 +96,28 @@ const QByteArray kStart = bytes({ 0xFF, 0xD8 });
 const QByteArray kApp0 = bytes({ 0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F' });
 const QByteArray kHuffman = bytes({ 0xFF, 0xC4, 0x00, 0x03, 0x00 });
 
+// The image-format and icon-engine plugins and Qt's SVG library mapped into this process,
+// by file name, from the kernel's list of its mappings.
+QStringList loadedImageLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("no /proc/self/maps") };
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.indexOf('/') < 0)
+            continue;
+        const QString name = path.section(QLatin1Char('/'), -1);
+        const bool plugin = path.contains(QLatin1String("/imageformats/"))
+            || path.contains(QLatin1String("/iconengines/"));
+        if ((plugin || name.startsWith(QLatin1String("libQt6Svg"))) && !found.contains(name))
+            found << name;
+    }
+    found.sort();
+    return found;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -113,6 +135,7 @@ class TestPictures : public QObject {
 
 private slots:
     void initTestCase();
+    void startLoadsOnlyTheFirstPicturesDecoder();
     void cleanupTestCase();
     void frameCoding_data();
     void frameCoding();
@@ -132,6 +155,7 @@ private slots:
 
 private:
     void addPictureRows();
+    QStringList m_librariesAtStart;
     std::unique_ptr<WindowFixture> m_window;
     varnholt::TForm1 *m_form = nullptr;
 };
@@ -140,6 +164,18 @@ void TestPictures::initTestCase()
 {
     m_window = std::make_unique<WindowFixture>();
     m_form = &m_window->form();
+    m_librariesAtStart = loadedImageLibraries(); // before any test asks Qt for its formats
+}
+
+// A shown window has read its PNG glyphs and icon without asking any image plugin, and its
+// first picture through the JPEG plugin alone: SVG, GIF and ICO stay unloaded.
+void TestPictures::startLoadsOnlyTheFirstPicturesDecoder()
+{
+    QCOMPARE(m_librariesAtStart, QStringList{ QStringLiteral("libqjpeg.so") });
+    QVERIFY(!m_form->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
+    // Once asked for every format, Qt loads the other plugins: the list above would see them.
+    QImageReader::supportedImageFormats();
+    QVERIFY2(loadedImageLibraries().size() > 1, qPrintable(loadedImageLibraries().join(' ')));
 }
 
 void TestPictures::cleanupTestCase()

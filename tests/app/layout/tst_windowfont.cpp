@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ const QString kSourceDir = QStringLiteral(VARNHOLT_SOURCE_DIR);
 
 QRawFont embeddedFont()
 {
-    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.otf"));
+    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.ttf"));
     if (!file.open(QIODevice::ReadOnly))
         return QRawFont();
     return QRawFont(file.readAll(), 12);
@@ -47,6 +48,7 @@ private slots:
     void messagesFallBackOnIt_data();
     void messagesFallBackOnIt();
     void fieldMenusAreInIt();
+    void oneEngineForEveryScript();
 };
 
 void WindowFontTest::initTestCase()
@@ -166,6 +168,23 @@ void WindowFontTest::fieldMenusAreInIt()
         if (c > 0x7e && !font.supportsCharacter(c))
             missing += QString::fromUcs4(&c, 1);
     QVERIFY2(missing.isEmpty(), qPrintable("not in the window font: " + missing));
+}
+
+// The font counts as a Latin one (fontconfig finds the letters of English in it), so that Qt
+// draws the Han characters of a size through the engine of the Latin ones instead of setting
+// up a second engine per size; and it is one TrueType font without hinting instructions.
+void WindowFontTest::oneEngineForEveryScript()
+{
+    QVERIFY(
+        QFontDatabase::writingSystems(varnholt::kWindowFontFamily).contains(QFontDatabase::Latin));
+    QFile file(QStringLiteral(":/fonts/VarnholtUiSans-Regular.ttf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QCOMPARE(data.left(4), QByteArray("\x00\x01\x00\x00", 4)); // TrueType outlines, not CFF
+    const QRawFont font(data, 11);
+    QVERIFY(!font.fontTable("glyf").isEmpty());
+    QVERIFY(font.fontTable("CFF ").isEmpty());
+    QVERIFY(font.fontTable("fpgm").isEmpty()); // no hinting programs
 }
 
 QTEST_MAIN(WindowFontTest)

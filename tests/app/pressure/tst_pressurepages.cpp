@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The five pressure-pipe pages on the real window: worked examples, the order of the
 // notices, conversion and floating-point errors, and what a calculation leaves behind.
+#include "hydraulics/catalogue/catalogue.h"
 #include "windowchecks.h"
 
 #include <QComboBox>
@@ -12,7 +13,9 @@
 
 namespace {
 
-// The controls of one pressure-pipe page.
+using varnholt::FieldRole;
+
+// The controls of one pressure-pipe page, from the catalogue.
 struct Page {
     const char *name;
     const char *tab;
@@ -22,40 +25,37 @@ struct Page {
     std::array<const char *, 5> results; // i, friction loss, local loss, total loss, velocity
 };
 
+Page pageNamed(const char *name, const char *catalogueName)
+{
+    const varnholt::PageEntry *entry = varnholt::findPage(catalogueName);
+    if (!entry)
+        qFatal("no page %s in the catalogue", catalogueName);
+    auto control = [entry](FieldRole role) { return varnholt::findField(*entry, role)->control; };
+    return { name,
+             entry->tab,
+             control(FieldRole::Size),
+             control(FieldRole::Length),
+             entry->okButton,
+             { control(FieldRole::Gradient), control(FieldRole::FrictionLoss),
+               control(FieldRole::LocalLoss), control(FieldRole::TotalLoss),
+               control(FieldRole::Velocity) } };
+}
+
+// The pages by the names the cases use.
 const Page kPages[] = {
-    { "steel",
-      "TabSheet1",
-      "ComboBox1_1",
-      "Edit1_3",
-      "BitBtn1",
-      { "Edit1_4", "Edit1_5", "Edit1_6", "Edit1_7", "Edit1_8" } },
-    { "cast iron",
-      "TabSheet2",
-      "ComboBox2_1",
-      "Edit2_3",
-      "BitBtn2",
-      { "Edit2_4", "Edit2_5", "Edit2_6", "Edit2_7", "Edit2_8" } },
-    { "asbestos-cement",
-      "TabSheet3",
-      "ComboBox3_1",
-      "Edit3_3",
-      "BitBtn3",
-      { "Edit3_4", "Edit3_5", "Edit3_6", "Edit3_7", "Edit3_8" } },
-    { "plastic",
-      "TabSheet6",
-      "ComboBox6_1",
-      "Edit6_3",
-      "BitBtn5",
-      { "Edit6_4", "Edit6_5", "Edit6_6", "Edit6_7", "Edit6_8" } },
-    { "UPVC",
-      "TabSheet7",
-      "ComboBox8_1",
-      "Edit8_1",
-      "BitBtn6",
-      { "Edit8_2", "Edit8_3", "Edit8_4", "Edit8_5", "Edit8_6" } },
+    pageNamed("steel", "steel"),
+    pageNamed("cast iron", "cast-iron"),
+    pageNamed("asbestos-cement", "asbestos-cement"),
+    pageNamed("plastic", "plastic"),
+    pageNamed("UPVC", "upvc"),
 };
 
-const char *const kFlowFields[] = { "Edit1_1", "Edit1_12", "Edit1_13" };
+const std::array<const char *, varnholt::kFlowUnitCount> kFlowFields = [] {
+    std::array<const char *, varnholt::kFlowUnitCount> fields{};
+    for (const varnholt::FlowUnitEntry &unit : varnholt::flowUnits())
+        fields[static_cast<std::size_t>(unit.id)] = unit.control;
+    return fields;
+}();
 
 const Page &page(const QString &name)
 {
@@ -75,7 +75,7 @@ QStringList textsOf(WindowFixture &f, const char *const *names, int count)
 
 QStringList flows(WindowFixture &f)
 {
-    return textsOf(f, kFlowFields, 3);
+    return textsOf(f, kFlowFields.data(), int(kFlowFields.size()));
 }
 
 QStringList results(WindowFixture &f, const Page &p)

@@ -297,8 +297,43 @@ void PageReportTest::exportsAPdfSheet()
             if (!containsText(text, part))
                 missing << part;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | ")) + "\n" + text));
-    for (const char *section : { "输入", "设置", "结果" })
-        QVERIFY(containsText(text, QString::fromUtf8(section)));
+    // The sections in the order inputs, settings, results, each holding its own lines: a
+    // line of each stands between its heading and the next one.
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    const qsizetype inputs = flat.indexOf(QStringLiteral("输入"));
+    const qsizetype settings = flat.indexOf(QStringLiteral("设置"));
+    const qsizetype results = flat.indexOf(QStringLiteral("结果"));
+    QVERIFY2(inputs >= 0 && inputs < settings && settings < results, qPrintable(text));
+    const struct {
+        const char *caption;
+        qsizetype from;
+        qsizetype to;
+    } lines[] = { { "管道长度(m)", inputs, settings },
+                  { "精度", settings, results },
+                  { "水力损失(m)", results, flat.size() } };
+    for (const auto &line : lines) {
+        const qsizetype at = flat.indexOf(QString::fromUtf8(line.caption), line.from);
+        QVERIFY2(at > line.from && at < line.to, line.caption);
+    }
+
+    // Every font of the sheet is the window's own, embedded: no font of the machine is needed
+    // to show it or to copy its text.
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    QVERIFY2(!pdffonts.isEmpty(), "pdffonts (poppler-utils) is needed to list the sheet's fonts");
+    QProcess fonts;
+    fonts.start(pdffonts, { folder.filePath(QStringLiteral("sheet.pdf")) });
+    QVERIFY(fonts.waitForFinished(30000));
+    QCOMPARE(fonts.exitCode(), 0);
+    // A header line, a rule, then "name type encoding emb sub uni object ID" per font.
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput())
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+    QVERIFY(!rows.isEmpty());
+    for (const QString &row : rows) {
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.value(0).contains(QLatin1String("VarnholtUISans")), qPrintable(row));
+        QVERIFY2(fields.contains(QLatin1String("yes")), qPrintable(row)); // embedded
+    }
 }
 
 // A cancelled dialog writes nothing and shows nothing.

@@ -22,6 +22,17 @@ double relativeError(double actual, double expected)
 const double kListedRatios[] = { 0.10, 0.15, 0.20, 0.25, 0.30, 0.35, 0.40, 0.45, 0.50, 0.55,
                                  0.60, 0.65, 0.70, 0.75, 0.80, 0.85, 0.90, 0.95, 1.00 };
 
+// The flow of a case of flowIsReproduced_data.
+double flowOfCase(double diameter, double gradient, double share)
+{
+    const double halfFull = flowAtFillRatio(diameter, 0.5, gradient);
+    const double justAbove = flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient);
+    return share == -1.0 ? halfFull
+        : share == -2.0  ? (halfFull + justAbove) / 2
+        : share == -3.0  ? flowAtFillRatio(diameter, 0.3, gradient)
+                         : peakFlow(diameter, gradient).flow * share;
+}
+
 } // namespace
 
 class TestFillRatio : public QObject {
@@ -30,6 +41,8 @@ class TestFillRatio : public QObject {
 private slots:
     void flowIsReproduced_data();
     void flowIsReproduced();
+    void theNearerEndIsReturned_data() { flowIsReproduced_data(); }
+    void theNearerEndIsReturned();
     void peakIsTheLargestFlow_data();
     void peakIsTheLargestFlow();
     void roundTripThroughTheFlowMode_data();
@@ -41,12 +54,14 @@ void TestFillRatio::flowIsReproduced_data()
     QTest::addColumn<double>("diameter");
     QTest::addColumn<double>("gradient");
     // A share of the peak flow; -1: the flow at half full; -2: a flow inside the step down
-    // just above half full (3.14159 for pi), carried only just below half full.
+    // just above half full (3.14159 for pi), carried only just below half full; -3: the
+    // flow carried at h/D 0.3, exactly.
     QTest::addColumn<double>("share");
 
     for (const double d : { 0.15, 0.8, 3.0 }) {
         for (const double i : { 0.0001, 0.002, 0.05 }) {
-            for (const double share : { 1e-6, 0.01, 0.3, -1.0, -2.0, 0.6, 0.95, 0.999999, 1.0 })
+            for (const double share :
+                 { 1e-6, 0.01, 0.3, -1.0, -2.0, -3.0, 0.6, 0.95, 0.999999, 1.0 })
                 QTest::addRow("D %g, i %g, %g of the peak", d, i, share) << d << i << share;
         }
     }
@@ -59,11 +74,8 @@ void TestFillRatio::flowIsReproduced()
     QFETCH(double, share);
     const FillPeak peak = peakFlow(diameter, gradient);
     const double halfFull = flowAtFillRatio(diameter, 0.5, gradient);
-    const double justAbove = flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient);
-    QVERIFY(justAbove < halfFull);
-    const double flow = share == -1.0 ? halfFull
-        : share == -2.0               ? (halfFull + justAbove) / 2
-                                      : peak.flow * share;
+    QVERIFY(flowAtFillRatio(diameter, std::nextafter(0.5, 1.0), gradient) < halfFull);
+    const double flow = flowOfCase(diameter, gradient, share);
 
     const double ratio = fillRatioForFlow(diameter, gradient, flow);
     QVERIFY2(ratio > 0.0 && ratio <= peak.ratio, qPrintable(QString::number(ratio, 'g', 17)));
@@ -76,6 +88,37 @@ void TestFillRatio::flowIsReproduced()
     // The lowest depth: a flow up to that of half full stays on the lower branch.
     if (flow <= flowAtFillRatio(diameter, 0.5, gradient))
         QVERIFY(ratio <= 0.5);
+}
+
+// The bisection ends on two neighbouring ratios, the lower carrying less than the flow and
+// the upper as much or more; of the two, the end whose flow lies nearer the flow asked for is
+// returned, the upper one on a tie.
+void TestFillRatio::theNearerEndIsReturned()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, gradient);
+    QFETCH(double, share);
+    const FillPeak peak = peakFlow(diameter, gradient);
+    const double flow = flowOfCase(diameter, gradient, share);
+    const double ratio = fillRatioForFlow(diameter, gradient, flow);
+    // The ratio just above half full and the peak are returned as they are, not bisected to.
+    if (ratio == std::nextafter(0.5, 1.0) || ratio >= peak.ratio)
+        return;
+    const bool isLower = flowAtFillRatio(diameter, ratio, gradient) < flow;
+    const double lower = isLower ? ratio : std::nextafter(ratio, 0.0);
+    const double upper = isLower ? std::nextafter(ratio, 1.0) : ratio;
+    const double lowerFlow = flowAtFillRatio(diameter, lower, gradient);
+    const double upperFlow = flowAtFillRatio(diameter, upper, gradient);
+    const QString where = QStringLiteral("h/D %1 or %2 for %3: flows %4 and %5")
+                              .arg(lower, 0, 'g', 17)
+                              .arg(upper, 0, 'g', 17)
+                              .arg(flow, 0, 'g', 17)
+                              .arg(lowerFlow, 0, 'g', 17)
+                              .arg(upperFlow, 0, 'g', 17);
+    QVERIFY2(lowerFlow < flow && flow <= upperFlow, qPrintable(where));
+    // Exactly, not QCOMPARE's relative tolerance: the two ends differ in the last bit only.
+    const double nearer = flow - lowerFlow < upperFlow - flow ? lower : upper;
+    QVERIFY2(ratio == nearer, qPrintable(where));
 }
 
 void TestFillRatio::peakIsTheLargestFlow_data()

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "app/pages/calculatorpages.h"
+
+#include "app/pages/pagetable.h"
+#include "hydraulics/gravity/concretesizes.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace varnholt::pages {
+
+namespace {
+
+std::string textOf(const QWidget *field)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text().toStdString();
+    return static_cast<const QComboBox *>(field)->currentText().toStdString();
+}
+
+// The mode of the checked option, 1 for the first; None when no option is checked.
+PartialFlowMode checkedMode(const QWidget *form, const PageFieldEntry &field)
+{
+    for (std::size_t k = 0; k < field.options.size(); ++k)
+        if (control<QRadioButton>(form, field.options[k])->isChecked())
+            return static_cast<PartialFlowMode>(k + 1);
+    return PartialFlowMode::None;
+}
+
+void fill(QComboBox *list, const std::vector<std::string> &entries)
+{
+    for (const std::string &entry : entries)
+        list->addItem(QString::fromStdString(entry));
+    list->setCurrentIndex(-1);
+}
+
+} // namespace
+
+CalculatorPages::CalculatorPages(const QWidget *form)
+{
+    for (const PageEntry &page : pageCatalogue()) {
+        Controls &controls = m_pages[static_cast<std::size_t>(page.id)];
+        controls.tab = control<QWidget>(form, page.tab);
+        controls.ok = control<QAbstractButton>(form, page.okButton);
+        for (const PageFieldEntry &field : page.fields) {
+            controls.fields.push_back(control<QWidget>(form, field.control));
+            if (field.role == FieldRole::FillRatio)
+                m_fillRatioLists.push_back(control<QComboBox>(form, field.control));
+        }
+    }
+}
+
+void CalculatorPages::fillLists()
+{
+    for (const PageEntry &page : pageCatalogue()) {
+        const Controls &controls = m_pages[static_cast<std::size_t>(page.id)];
+        for (std::size_t k = 0; k < page.fields.size(); ++k) {
+            const FieldRole role = page.fields[k].role;
+            if (role == FieldRole::Size)
+                fill(static_cast<QComboBox *>(controls.fields[k]), sizeTexts(page.id));
+            else if (role == FieldRole::FillRatio)
+                // The ratios as the core writes them, with a full stop.
+                fill(static_cast<QComboBox *>(controls.fields[k]), fillRatios());
+        }
+    }
+}
+
+PageTexts CalculatorPages::texts(PageId id) const
+{
+    const PageEntry &page = pageEntry(id);
+    const Controls &controls = m_pages[static_cast<std::size_t>(id)];
+    PageTexts texts;
+    for (std::size_t k = 0; k < page.fields.size(); ++k) {
+        const PageFieldEntry &field = page.fields[k];
+        if (!isRead(field.use))
+            continue;
+        if (field.role == FieldRole::Mode)
+            texts.mode = checkedMode(controls.tab, field);
+        else
+            texts[field.role] = textOf(controls.fields[k]);
+    }
+    return texts;
+}
+
+void CalculatorPages::addFields(PageId id, FieldMap &fields) const
+{
+    const PageEntry &page = pageEntry(id);
+    const Controls &controls = m_pages[static_cast<std::size_t>(id)];
+    for (std::size_t k = 0; k < page.fields.size(); ++k) {
+        const auto at = static_cast<std::size_t>(page.fields[k].role);
+        if (isWritten(page.fields[k].use) && at < kPageFieldCount)
+            fields[at] = qobject_cast<QLineEdit *>(controls.fields[k]);
+    }
+}
+
+void CalculatorPages::chooseMode(PageId id, int mode)
+{
+    const PageEntry &page = pageEntry(id);
+    const Controls &controls = m_pages[static_cast<std::size_t>(id)];
+    for (std::size_t k = 0; k < page.fields.size(); ++k)
+        if (page.fields[k].use == FieldUse::ByMode)
+            controls.fields[k]->setEnabled(
+                modeReads(static_cast<PartialFlowMode>(mode), page.fields[k].role));
+}
+
+QAbstractButton *CalculatorPages::okButton(PageId id) const
+{
+    return m_pages[static_cast<std::size_t>(id)].ok;
+}
+
+QWidget *CalculatorPages::tab(PageId id) const
+{
+    return m_pages[static_cast<std::size_t>(id)].tab;
+}
+
+const PageEntry *CalculatorPages::pageOf(const QWidget *tab) const
+{
+    for (const PageEntry &page : pageCatalogue())
+        if (tab && m_pages[static_cast<std::size_t>(page.id)].tab == tab)
+            return &page;
+    return nullptr;
+}
+
+} // namespace varnholt::pages

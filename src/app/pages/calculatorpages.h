@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The calculator pages of the form, as the catalogue describes them: the texts a page's
+// procedure reads, the fields it writes, its lists, its OK button and the partial-flow
+// modes' enabled fields.
+#pragma once
+
+#include "app/pages/flowpanel.h"
+#include "hydraulics/catalogue/catalogue.h"
+
+#include <array>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QWidget;
+
+namespace varnholt::pages {
+
+class CalculatorPages {
+public:
+    // Finds every page's controls in the built form.
+    explicit CalculatorPages(const QWidget *form);
+
+    // Fills the size and fill-ratio lists, with nothing picked.
+    void fillLists();
+    // The page's own texts and the checked mode; the caller adds the flow and the settings.
+    PageTexts texts(PageId id) const;
+    // Adds the fields that the page writes to `fields`.
+    void addFields(PageId id, FieldMap &fields) const;
+    // Enables the fields that are inputs of the mode (1, 2, ...).
+    void chooseMode(PageId id, int mode);
+
+    QAbstractButton *okButton(PageId id) const;
+    QWidget *tab(PageId id) const;
+    // The page whose tab is `tab`; null for any other widget.
+    const PageEntry *pageOf(const QWidget *tab) const;
+    // The fill-ratio lists, whose entries follow the locale.
+    const std::vector<QComboBox *> &fillRatioLists() const { return m_fillRatioLists; }
+
+private:
+    struct Controls {
+        QWidget *tab = nullptr;
+        QAbstractButton *ok = nullptr;
+        std::vector<QWidget *> fields; // in the order of the catalogue's fields
+    };
+    std::array<Controls, kPageCount> m_pages;
+    std::vector<QComboBox *> m_fillRatioLists;
+};
+
+} // namespace varnholt::pages
