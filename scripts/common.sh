@@ -24,6 +24,15 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
 )
 
+# The browser page (scripts/web): the WebAssembly compiler and Boost's headers (the software
+# extended type), Node for its build and tests (npm comes with Node from some sources, else as
+# a package of its own), the font tools that write WOFF2, and the browser that the tests drive.
+web_packages=(
+  emscripten libboost-dev nodejs
+  python3-fonttools python3-brotli
+  chromium
+)
+
 # install_missing_packages PACKAGE...: installs those not yet installed (as root), or prints
 # the apt-get line to run and stops.
 install_missing_packages() {

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The core as the WebAssembly module exports it (web/wasm/corebindings.cpp): the page
+// catalogue, and the page procedures that take a page's texts and give its outcome.
+
+// A field's key is the command line's column key: "flow_m3h", "size", "gradient", "fill", ...
+export interface CatalogueField {
+  key: string;
+  control: string; // the objectName of an edit field, a pick list or a group of options
+  captionControl: string | null;
+  caption: string;
+  use: "read" | "write" | "readwrite" | "bymode";
+  options: string[]; // the options of a mode group, mode 1 first
+}
+
+export interface CataloguePage {
+  name: string; // on the command line
+  caption: string; // the tab's caption
+  tab: string;
+  okButton: string;
+  usesFlowPanel: boolean;
+  sizes: string[];
+  fields: CatalogueField[]; // top to bottom, the page's Tab order
+  okTabPlace: number;
+  settings: string[]; // the settings that its calculation reads
+}
+
+export interface FlowUnit {
+  name: string;
+  key: string;
+  control: string;
+  unitControl: string;
+  caption: string;
+}
+
+export interface Setting {
+  id: string; // localLossRatio, formula, wallThickness, precision, upvcRating
+  captionControl: string;
+  control: string;
+  options: string[];
+}
+
+export interface Catalogue {
+  pages: CataloguePage[];
+  flowPanel: { caption: string; clearButton: string; convertButton: string; units: FlowUnit[] };
+  settingsPage: {
+    tab: string;
+    defaultButton: string;
+    notices: string[];
+    settings: Setting[];
+    formulas: { name: string; control: string }[];
+    ratings: { name: string; control: string }[];
+  };
+  fillRatios: string[];
+}
+
+export type PageEvent = { kind: "write"; key: string; text: string } | { kind: "notice"; text: string };
+
+export interface PageOutcome {
+  events: PageEvent[];
+  end: "done" | "notice" | "error";
+  message: string;
+}
+
+// The texts of a page's fields and of the flow panel by key, and the checked mode.
+export type PageTexts = Record<string, string | number>;
+
+export interface SettingsTexts {
+  localLossRatio: string;
+  wallThickness: string;
+  formula: string; // the command line's name of the checked formula
+  rating: string;
+  pattern: string;
+  decimalSeparator: string;
+  thousandSeparator: string;
+}
+
+export interface Core {
+  catalogue(): Catalogue;
+  calculate(page: string, texts: PageTexts, settings: SettingsTexts): PageOutcome;
+  convert(texts: PageTexts, settings: SettingsTexts): PageOutcome;
+  modeReads(mode: number, key: string): boolean;
+}
+
+export type CoreFactory = () => Promise<Core>;
