@@ -4,7 +4,7 @@
 // reading the whole input without limits: the same fields where a row is within the limits,
 // a row reported too long where it is not, and never a row more or less (a long field that
 // holds line breaks must not turn into rows of its own). The batch command must end with
-// status 0, 1 or 2 and, unless it refused the input, write UTF-8 CSV with one row per input
+// status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row per input
 // row, the header and the total, every row as wide as the header. Inputs up to 300 KB reach
 // the reader's path for fields longer than its buffer (fuzz with -max_len=300000).
 #include "cli/app.h"
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     const int status = varnholt::cli::run(3, argv, in, out, err);
-    if (status < 0 || status > 2)
+    if (status < 0 || status > 3)
         fail("exit status", static_cast<std::size_t>(status));
     if (status == 2)
         return 0;

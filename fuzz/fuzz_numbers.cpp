@@ -10,6 +10,7 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/power.h"
 #include "common/numbers/reader.h"
+#include "tests/common/numbers/longdouble.h"
 
 #include <cmath>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <string_view>
 
 using namespace varnholt;
+using varnholt::testing::toLong;
 
 namespace {
 
@@ -46,7 +48,7 @@ void formatChecked(std::string_view pattern, Extended value, const NumberLocale 
         const ParsedPattern parsed(pattern);
         if (parsed.format(value, locale) != out)
             fail("parsed pattern writes otherwise", pattern);
-        for (const Extended other : { -value, value * 10.0L, value / 1000.0L }) {
+        for (const Extended other : { -value, value * Extended(10), value / Extended(1000) }) {
             if (parsed.format(other, locale) != formatFloat(pattern, other, locale))
                 fail("parsed pattern writes otherwise", pattern);
         }
@@ -80,22 +82,28 @@ void roundTrip(double value, const NumberLocale &locale)
 // A result of the checked arithmetic: never a NaN or an infinity.
 Extended finite(Extended x, const char *what)
 {
-    if (!std::isfinite(x))
+    if (!isFinite(x))
         fail(what, "not finite");
     return x;
 }
 
-// Relative agreement with the library, where both lie well inside the normal range.
-void agrees(Extended ours, Extended library, Extended tolerance, const char *what)
+// Relative agreement with the C library's long double function (this target is built on
+// x86, where long double is the extended format), where both lie well inside the normal
+// range.
+void agrees(Extended ours, long double library, long double tolerance, const char *what)
 {
-    constexpr Extended kFloor = 1e-4000L;
-    constexpr Extended kCeiling = 1e4000L;
-    const Extended size = std::fabs(library);
+    constexpr long double kFloor = 1e-4000L;
+    constexpr long double kCeiling = 1e4000L;
+    const long double size = std::fabs(library);
     if (!std::isfinite(library) || size < kFloor || size > kCeiling)
         return;
-    if (std::fabs(ours - library) > tolerance * size)
+    if (std::fabs(toLong(ours) - library) > tolerance * size)
         fail(what, "differs from the library");
 }
+
+// The project's log, exp and acos are correctly rounded nearly everywhere, the C library's
+// x87 ones within about an ulp: they may differ by up to two units in the last place.
+constexpr long double kTwoUlps = 0x1p-62L;
 
 // Every operation ends in a finite value or a floating-point error, nothing else.
 template <class F> void arithmetic(F &&operation)
@@ -110,28 +118,31 @@ void checkedOperations(Extended a, Extended b)
 {
     arithmetic([&] { (void)store(a); });
     arithmetic([&] { finite(checked(a), "checked"); });
-    arithmetic([&] { agrees(finite(divide(a, b), "divide"), a / b, 0.0L, "divide"); });
+    const long double la = toLong(a);
+    const long double lb = toLong(b);
+    arithmetic([&] { agrees(finite(divide(a, b), "divide"), la / lb, 0.0L, "divide"); });
     // The calculations pass only stored values, which are finite, to the functions below.
-    if (!std::isfinite(a) || !std::isfinite(b))
+    if (!isFinite(a) || !isFinite(b))
         return;
     arithmetic(
-        [&] { agrees(finite(squareRoot(a), "squareRoot"), std::sqrt(a), 0.0L, "squareRoot"); });
-    arithmetic([&] { agrees(finite(naturalLog(a), "naturalLog"), std::log(a), 0.0L, "log"); });
-    arithmetic([&] { agrees(finite(exponential(b), "exponential"), std::exp(b), 0.0L, "exp"); });
-    arithmetic([&] { agrees(finite(arcCos(a), "arcCos"), std::acos(a), 0.0L, "arcCos"); });
+        [&] { agrees(finite(squareRoot(a), "squareRoot"), std::sqrt(la), 0.0L, "squareRoot"); });
+    arithmetic([&] { agrees(finite(naturalLog(a), "naturalLog"), std::log(la), kTwoUlps, "log"); });
+    arithmetic(
+        [&] { agrees(finite(exponential(b), "exponential"), std::exp(lb), kTwoUlps, "exp"); });
+    arithmetic([&] { agrees(finite(arcCos(a), "arcCos"), std::acos(la), kTwoUlps, "arcCos"); });
     // The power function: exponent 0 gives 1, a positive base the library's value (binary
     // powering and exp(y ln x) both stay within a few ulps times the exponent's size).
     arithmetic([&] {
         const Extended ours = finite(power(a, b), "power");
-        if (b == 0.0L && ours != 1.0L)
+        if (b == Extended(0) && ours != Extended(1))
             fail("power", "x^0 is not 1");
-        if (a > 0.0L)
-            agrees(ours, std::pow(a, b), 1e-15L * (1.0L + std::fabs(b)), "power");
+        if (a > Extended(0))
+            agrees(ours, std::pow(la, lb), 1e-15L * (1.0L + std::fabs(lb)), "power");
     });
     arithmetic([&] {
-        const auto n = static_cast<long long>(std::fmod(b, 4096.0L));
-        agrees(finite(intPower(a, n), "intPower"), std::pow(a, static_cast<Extended>(n)),
-               1e-15L * (1.0L + std::fabs(Extended(n))), "intPower");
+        const auto n = static_cast<long long>(std::fmod(lb, 4096.0L));
+        agrees(finite(intPower(a, n), "intPower"), std::pow(la, static_cast<long double>(n)),
+               1e-15L * (1.0L + std::fabs(static_cast<long double>(n))), "intPower");
     });
 }
 
@@ -153,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const NumberLocale &locale : kLocales) {
             formatChecked(pattern, value, locale);
             // Beyond the double range: the long double paths.
-            formatChecked(pattern, static_cast<Extended>(value) * 1e300L * 1e300L, locale);
+            formatChecked(pattern, Extended(value) * Extended(1e300) * Extended(1e300), locale);
             roundTrip(value, locale);
             try {
                 const double read = readFloat(text, locale);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the command line. The input is the argument list, the arguments separated by zero
-// bytes. Every run must end with status 0, 1 or 2 and never crash; a run that computed
+// bytes. Every run must end with status 0, 1, 2 or 3 and never crash; a run that computed
 // everything writes nothing on standard error, and a usage error writes no results. Files
 // are never opened: the batch command reads a fixed CSV text from standard input.
 #include "cli/app.h"
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     const int status = varnholt::cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    if (status < 0 || status > 2)
+    if (status < 0 || status > 3)
         fail("exit status", status);
     if (status == 0 && !err.str().empty())
         fail("a message although everything was computed", status);

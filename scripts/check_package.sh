@@ -51,7 +51,9 @@ for file in scalable/apps/$icon.svg 16x16/apps/$icon.png 48x48/apps/$icon.png \
   256x256/apps/$icon.png; do
   [ -f "$share/icons/hicolor/$file" ] || fail "icon $file is not installed"
 done
-strings -e l "$stage/usr/bin/varnholt" | grep -qx "$id" ||
+# grep reads to the end (no -q): under pipefail an early exit would make strings die of
+# SIGPIPE and fail the check although the name is there.
+strings -e l "$stage/usr/bin/varnholt" | grep -x "$id" >/dev/null ||
   fail "the window does not name its desktop entry $id"
 for program in "${programs[@]}"; do
   [ -x "$stage/usr/bin/$program" ] || fail "$program is not installed"
@@ -59,6 +61,18 @@ for program in "${programs[@]}"; do
   grep -q "<binary>$program</binary>" "$share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not name $program"
 done
+
+# Each example of the command line's --help stands on a line of its own in its manual page.
+if [[ " ${programs[*]} " == *" varnholt-calc "* ]]; then
+  page=$(MANWIDTH=200 man -l "$share/man/man1/varnholt-calc.1.gz" 2>/dev/null | sed 's/^ *//')
+  "$stage/usr/bin/varnholt-calc" --help | sed -n '/^Examples:/,$p' | sed -n 's/^  *//p' |
+    while IFS= read -r example; do
+      grep -qxF "$example" <<<"$page" || fail "the manual page runs the example on: $example"
+    done
+  window_page=$(MANWIDTH=200 man -l "$share/man/man1/varnholt.1.gz" 2>/dev/null)
+  grep -q "Menu key" <<<"$window_page" ||
+    fail "the window's manual page does not describe the page menu"
+fi
 
 # shows_window PROGRAM: starts the window offscreen; the start-up hook ends it once its first
 # window is on screen and painted, and reports that.

@@ -6,7 +6,7 @@
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcli11-dev nlohmann-json3-dev libcsv-dev
+  libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev
   qt6-translations-l10n
 )
 
@@ -16,12 +16,27 @@ run_packages=(
 # entry, the metainfo and the package, the manual page from --help, the icons from their
 # drawing).
 test_packages=(
-  libbenchmark-dev
+  libbenchmark-dev libmpfr-dev
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   adwaita-qt6 qt6ct
   poppler-utils
-  dpkg-dev file lintian desktop-file-utils appstream help2man librsvg2-bin
+  dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
+)
+
+# Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the
+# accessibility bus and its Python bindings, Orca, speech-dispatcher with espeak-ng, and xdotool
+# to type.
+orca_packages=(
+  xvfb at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+  espeak-ng xdotool dbus
+)
+
+# The cross-checks of the command line (scripts/cross-check.sh): Debian's cross compilers, the
+# user-mode emulators, Emscripten with node, MinGW-w64 with wine.
+cross_packages=(
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-powerpc64le-linux-gnu g++-i686-linux-gnu
+  qemu-user emscripten nodejs g++-mingw-w64-x86-64 wine64
 )
 
 # The browser page (scripts/web): the WebAssembly compiler and Boost's headers (the software

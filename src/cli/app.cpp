@@ -73,9 +73,20 @@ const char *const kFooter = R"(Output:
   "columns" (key and caption of each column) and "rows" (one object per row, every value a
   text exactly as printed), and for pipe "status" (done, notice, error) and "message", for
   batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls, gradient,
-  gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range, error; batch
-  adds row and material; fill prints size, gradient, flow_m3s, fill, velocity,
-  peak_flow_m3s, peak_fill.
+  gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range, error, checks;
+  batch adds row and material; fill prints size, gradient, flow_m3s, fill, velocity,
+  peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe flow, with a
+  trailer design_depth naming the lower one as the design's); size --slope prints size,
+  fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
+
+Design checks:
+  pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
+  no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),
+  concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the
+  minimum size and its slope (5.2.10); --service changes the service; pressure pipes
+  against --vmin and --vmax. The checks column lists the failed checks, e.g.
+  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an
+  object. A limit not confirmed against the standard's text is marked as unconfirmed.
 
 Batch files:
   A header row names the columns: material, size, flow, unit, length (required), and
@@ -87,7 +98,9 @@ Batch files:
 Exit status:
   0 everything was computed; 1 a calculation failed or was refused (its message is on
   standard error, naming the row in a batch); 2 the command line or the input file could
-  not be used (the message names the option, or the row and column).
+  not be used (the message names the option, or the row and column); 3 everything was
+  computed but a design check failed: for pipe and batch any result, for the listings of
+  table and size no row passes every check.
 
 Examples:
   varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
@@ -95,6 +108,8 @@ Examples:
   varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600
   varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
   varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
+  varnholt-calc size concrete-partial --flow 0.03 --slope 0.003
+  varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
   varnholt-calc batch segments.csv > results.csv)";
 
 // The full help lists each command as a section of its own, "Command pipe:", its options
@@ -133,6 +148,44 @@ void addSettings(CLI::App *command, CommonOptions &c)
         ->capture_default_str();
 }
 
+// The design checks and the friction methods; `range`: the velocity range of pressure pipes
+// (the size command has its own --vmin and --vmax, which serve as the range).
+void addDesign(CLI::App *command, CommonOptions &c, bool range)
+{
+    DesignTexts &d = c.design;
+    command
+        ->add_option("--standard", d.standard,
+                     "design checks: gb (GB 50014-2021, the checks column) or none")
+        ->capture_default_str();
+    command->add_option("--service", d.service,
+                        "the service checked: sewage (the concrete-partial default) or storm "
+                        "/ combined (the concrete-full default)");
+    if (range) {
+        command->add_option("--vmin", d.vmin, "pressure pipes: lowest design velocity, m/s");
+        command->add_option("--vmax", d.vmax, "pressure pipes: highest design velocity, m/s");
+    }
+    command
+        ->add_option("--method", d.method,
+                     "friction: handbook (the page's formula), colebrook, hazen-williams or "
+                     "chezy-manning (GB 50013-2018 7.2.2; pipes flowing full, from a flow)")
+        ->capture_default_str();
+    command->add_option("--roughness", d.roughness,
+                        "colebrook: equivalent roughness of the wall in mm (required)");
+    command
+        ->add_option("--temperature", d.temperature,
+                     "colebrook: water temperature in degrees C, for the viscosity")
+        ->capture_default_str();
+    command->add_option("--c", d.c, "hazen-williams: the coefficient C (required)");
+    command->add_option("--n", d.n, "chezy-manning: Manning's n")->capture_default_str();
+    command
+        ->add_option("--exponent", d.exponent,
+                     "chezy-manning: the exponent y of C = R^y / n, 1/6 or pavlovsky")
+        ->capture_default_str();
+    command->add_option("--zeta", d.zeta,
+                        "local loss as sum(zeta) v^2/2g (GB 50013-2018 7.2.3) instead of the "
+                        "ratio of the friction loss");
+}
+
 void addPattern(CLI::App *command, CommonOptions &c)
 {
     command
@@ -168,6 +221,7 @@ void addPipe(CLI::App &app, Parsed &p)
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
+    addDesign(c, p.common, true);
 }
 
 void addTable(CLI::App &app, Parsed &p)
@@ -188,6 +242,7 @@ void addTable(CLI::App &app, Parsed &p)
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
+    addDesign(c, p.common, true);
 }
 
 void addSize(CLI::App &app, Parsed &p)
@@ -201,11 +256,16 @@ void addSize(CLI::App &app, Parsed &p)
                   "lowest velocity in m/s of the range (none: no lower bound)");
     c->add_option("--vmax", p.size.vmax,
                   "highest velocity in m/s of the range (none: no upper bound)");
-    c->add_option("--fill", p.size.fill, "fill ratio h/D (concrete-partial, required there)");
+    c->add_option("--fill", p.size.fill,
+                  "fill ratio h/D (concrete-partial, required there unless --slope)");
+    c->add_option("--slope", p.size.slope,
+                  "concrete-partial: size a sewer for the flow at this gradient: the fill of "
+                  "every size, its checks, the smallest passing size marked");
     c->add_option("--length", p.size.length, "pipe length in m for the losses")
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
+    addDesign(c, p.common, false);
 }
 
 void addFill(CLI::App &app, Parsed &p)
@@ -230,6 +290,7 @@ void addBatch(CLI::App &app, Parsed &p)
     c->add_option("FILE", p.batchFile, "the CSV file, or - for standard input")->required();
     addSettings(c, p.common);
     addPattern(c, p.common);
+    addDesign(c, p.common, true);
 }
 
 Format formatNamed(const std::string &name)
@@ -252,7 +313,12 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
         return runBatch(io.in, "standard input", p.common, io);
+#ifdef _WIN32
+    // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
+    const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_BINARY);
+#else
     const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
     if (fd < 0)
         throw UsageError(p.batchFile, std::strerror(errno));
     CheckedInput buffer(fd, true);

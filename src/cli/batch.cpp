@@ -134,11 +134,13 @@ std::vector<Column> outputColumns()
     for (PageField f : pageFields(Material::Steel))
         columns.push_back(fieldColumn(Material::Steel, f));
     columns.push_back(errorColumn());
+    columns.push_back(checksColumn());
     return columns;
 }
 
 struct RowOutcome {
     std::vector<std::string> cells;
+    bool passed = true; // every design check passed (or none ran)
     std::optional<Extended> totalLoss;
     std::string error; // with the row and column, for standard error
 };
@@ -146,7 +148,7 @@ struct RowOutcome {
 // Fills `out` (kept from row to row, so its cells keep their memory) for one input row,
 // whose pipe cells it takes.
 void computeRow(CsvRow &row, const ColumnMap &where, const CommonOptions &defaults,
-                const PageSettings &checkedDefaults, RowOutcome &out)
+                const PageSettings &checkedDefaults, const DesignSettings &design, RowOutcome &out)
 {
     const std::string number = std::to_string(row.record - 1);
     out.cells.resize(3);
@@ -155,9 +157,11 @@ void computeRow(CsvRow &row, const ColumnMap &where, const CommonOptions &defaul
     out.cells[2].clear();
     out.totalLoss.reset();
     out.error.clear();
+    out.passed = true;
     auto fail = [&](const std::string &column, const std::string &detail) {
         out.cells.resize(3 + pageFields(Material::Steel).size());
         out.cells.push_back(column.empty() ? detail : "column " + column + ": " + detail);
+        out.cells.emplace_back();
         out.error = "row " + number + (column.empty() ? "" : ", column " + column) + ": " + detail;
     };
     if (row.tooLong)
@@ -181,9 +185,14 @@ void computeRow(CsvRow &row, const ColumnMap &where, const CommonOptions &defaul
         const MaterialInfo &m = materialNamed(pipe.material);
         PageSettings own;
         const PageSettings &settings = rowSettings(row, where, defaults, checkedDefaults, own);
-        PageResult result = calculatePage(pipeInput(pipe, m, settings));
+        const PageInput input = pipeInput(pipe, m, settings);
+        checkDesignApplies(design, input);
+        PageResult result = calculatePage(input);
         if (result.end == PageEnd::Error)
             checkPipeNumbers(pipe); // a cell that is no number is named by its column
+        applyDesign(design, input, result);
+        const std::vector<DesignCheck> checks = resultChecks(design, input, result);
+        out.passed = allPassed(checks);
         if (result.end != PageEnd::Done)
             out.error = "row " + number + ": " + result.message;
         else
@@ -192,6 +201,7 @@ void computeRow(CsvRow &row, const ColumnMap &where, const CommonOptions &defaul
         // The partly-full page has only its m3/s field; the other two stay empty.
         appendFieldCells(Material::Steel, std::move(result), out.cells);
         out.cells.push_back(std::move(message));
+        out.cells.push_back(checksCell(checks, defaults.format));
     } catch (const UsageError &error) {
         return fail(columnOf(error.option()), error.detail());
     }
@@ -212,6 +222,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
              const Streams &io)
 {
     const PageSettings checkedDefaults = pageSettings(common);
+    const DesignSettings design = designSettings(common.design);
     CsvRowReader reader(in);
     CsvRow row;
     // A failing read ends the command as an input that cannot be used, naming the reason;
@@ -231,12 +242,14 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     writer->begin(columns);
     Extended total = 0;
     bool allDone = true;
+    bool passed = true;
     RowOutcome out;
     while (next()) {
         if (io.out.bad())
             break; // the output failed: the caller reports it, and no more rows are wanted
-        computeRow(row, where, common, checkedDefaults, out);
+        computeRow(row, where, common, checkedDefaults, design, out);
         writer->row(out.cells);
+        passed = passed && out.passed;
         if (!out.error.empty()) {
             io.err << "varnholt-calc: " << escapeControls(source) << ": "
                    << escapeControls(out.error) << '\n';
@@ -251,11 +264,13 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     } else {
         std::vector<std::string> last(columns.size());
         last[0] = "total";
-        last[columns.size() - 2] = totalText;
+        const auto total = std::find_if(columns.begin(), columns.end(),
+                                        [](const Column &c) { return c.key == "total_loss"; });
+        last[static_cast<std::size_t>(total - columns.begin())] = totalText;
         writer->row(last);
         writer->end({});
     }
-    return allDone ? kExitOk : kExitFailed;
+    return exitStatus(allDone, passed);
 }
 
 bool isUtf8(std::string_view text)

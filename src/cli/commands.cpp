@@ -83,6 +83,11 @@ std::string rowName(const PageInput &in, const std::string &value)
 
 } // namespace
 
+int exitStatus(bool allDone, bool allPassed)
+{
+    return !allDone ? kExitFailed : !allPassed ? kExitChecks : kExitOk;
+}
+
 void checkPipeNumbers(const PipeOptions &o)
 {
     for (const auto &[option, text] :
@@ -145,6 +150,7 @@ std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Colu
     columns.push_back(thousandGradientColumn());
     columns.insert(columns.end(), extras.begin(), extras.end());
     columns.push_back(errorColumn());
+    columns.push_back(checksColumn());
     return columns;
 }
 
@@ -214,12 +220,18 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const MaterialInfo &m = materialNamed(o.material);
     const PageInput in = pipeInput(o, m, pageSettings(common));
     checkPipeNumbers(o);
-    const PageResult result = calculatePage(in);
+    const DesignSettings design = designSettings(common.design);
+    checkDesignApplies(design, in);
+    PageResult result = calculatePage(in);
+    applyDesign(design, in, result);
+    const std::vector<DesignCheck> checks = resultChecks(design, in, result);
     std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
+    columns.push_back(checksColumn());
     std::vector<std::string> cells{ in.size };
     appendFieldCells(m.id, result, cells);
+    cells.push_back(checksCell(checks, common.format));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(columns);
     writer->row(cells);
@@ -233,7 +245,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     }
     writer->end(summary);
     reportMessage(result, "", io);
-    return result.end == PageEnd::Done ? kExitOk : kExitFailed;
+    return exitStatus(result.end == PageEnd::Done, allPassed(checks));
 }
 
 int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
@@ -267,11 +279,13 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     first.size = sizes.front();
     first.fill = fills.front();
     (o.slopes.empty() ? first.flow : first.slope) = values.front();
-    (void)pipeInput(first, m, settings);
+    const DesignSettings design = designSettings(common.design);
+    checkDesignApplies(design, pipeInput(first, m, settings));
     checkPipeNumbers(first);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, {}));
     bool allDone = true;
+    bool anyPassed = false;
     for (const std::string &size : sizes) {
         for (const std::string &fill : fills) {
             for (const std::string &value : values) {
@@ -280,17 +294,23 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
                 row.fill = fill;
                 (o.slopes.empty() ? row.flow : row.slope) = value;
                 const PageInput in = pipeInput(row, m, settings);
-                const PageResult result = calculatePage(in);
+                PageResult result = calculatePage(in);
+                applyDesign(design, in, result);
+                const std::vector<DesignCheck> checks = resultChecks(design, in, result);
                 std::vector<std::string> cells = listingCells(in, result);
                 cells.push_back(result.message);
+                cells.push_back(checksCell(checks, common.format));
                 writer->row(cells);
                 reportMessage(result, rowName(in, value), io);
                 allDone = allDone && result.end == PageEnd::Done;
+                anyPassed = anyPassed || (result.end == PageEnd::Done && allPassed(checks));
             }
         }
     }
     writer->end({});
-    return allDone ? kExitOk : kExitFailed;
+    // A table, like a size listing, is a choice among its rows: it fails its checks only when
+    // no row passes.
+    return exitStatus(allDone, anyPassed);
 }
 
 int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io)
@@ -299,8 +319,16 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flow.empty())
         throw UsageError("--flow", "is required");
+    if (partial && !o.slope.empty())
+        return runSewerSizing(o, common, io);
+    if (!partial && !o.slope.empty())
+        throw UsageError("--slope",
+                         "applies to "
+                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
+                             + " only");
     if (partial && o.fill.empty())
-        throw UsageError("--fill", std::string("is required for ") + m.name);
+        throw UsageError(
+            "--fill", std::string("is required for ") + m.name + " (or --slope to size a sewer)");
     if (!o.vmin.empty())
         checkNumber("--vmin", o.vmin);
     if (!o.vmax.empty())
@@ -312,25 +340,35 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
     };
+    // The velocity range is also the design check of the pressure pipes.
+    DesignTexts designTexts = common.design;
+    designTexts.vmin = o.vmin;
+    designTexts.vmax = o.vmax;
+    const DesignSettings design = designSettings(designTexts);
     // Usage errors before any output.
-    (void)pipeInput(rowOptions(m.sizes.front()), m, settings);
+    checkDesignApplies(design, pipeInput(rowOptions(m.sizes.front()), m, settings));
     checkPipeNumbers(rowOptions(m.sizes.front()));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, { { "in_range", "流速范围内" } }));
     bool allDone = true;
+    bool anyPassed = false;
     for (const std::string &size : m.sizes) {
         const PageInput in = pipeInput(rowOptions(size), m, settings);
-        const PageResult result = calculatePage(in);
+        PageResult result = calculatePage(in);
+        applyDesign(design, in, result);
+        const std::vector<DesignCheck> checks = resultChecks(design, in, result);
         std::vector<std::string> cells = listingCells(in, result);
         const auto &v = result.value(PageField::Velocity);
         cells.push_back(!v ? "" : (*v >= vmin && *v <= vmax) ? "yes" : "no");
         cells.push_back(result.message);
+        cells.push_back(checksCell(checks, common.format));
         writer->row(cells);
         reportMessage(result, rowName(in, o.flow), io);
         allDone = allDone && result.end == PageEnd::Done;
+        anyPassed = anyPassed || (result.end == PageEnd::Done && allPassed(checks));
     }
     writer->end({});
-    return allDone ? kExitOk : kExitFailed;
+    return exitStatus(allDone, anyPassed);
 }
 
 } // namespace varnholt::cli

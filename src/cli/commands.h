@@ -4,6 +4,7 @@
 // its rows and returns the exit status.
 #pragma once
 
+#include "cli/design.h"
 #include "cli/output.h"
 #include "cli/pagecalc.h"
 #include "cli/usage.h"
@@ -18,7 +19,12 @@ enum ExitStatus : int {
     kExitOk = 0, // everything computed
     kExitFailed = 1, // some calculation failed or was refused
     kExitUsage = 2, // the command line or the input file could not be used
+    kExitChecks = 3, // everything computed, but a result failed a design check
 };
+
+// The exit status of a command whose calculations all finished (or not), with or without a
+// failed design check: a failed calculation outweighs a failed check.
+int exitStatus(bool allDone, bool allPassed);
 
 // The options that every calculating command takes.
 struct CommonOptions {
@@ -28,6 +34,7 @@ struct CommonOptions {
     std::string localRatio = "0.3";
     std::string rating = "0.63";
     std::string pattern = "0.####";
+    DesignTexts design;
 };
 
 struct PipeOptions {
@@ -59,6 +66,7 @@ struct SizeOptions {
     std::string vmin;
     std::string vmax;
     std::string fill;
+    std::string slope; // concrete-partial: size the sewer for the flow at this slope
     std::string length = "1";
 };
 
@@ -78,6 +86,9 @@ int runPipe(const PipeOptions &options, const CommonOptions &common, const Strea
 int runTable(const TableOptions &options, const CommonOptions &common, const Streams &io);
 int runSize(const SizeOptions &options, const CommonOptions &common, const Streams &io);
 int runFill(const FillOptions &options, const CommonOptions &common, const Streams &io);
+// size concrete-partial --flow Q --slope I: every listed diameter at the depth that carries
+// Q, its checks, and the smallest that passes them marked; exit 3 when none passes.
+int runSewerSizing(const SizeOptions &options, const CommonOptions &common, const Streams &io);
 
 // The page inputs of one pipe calculation; throws UsageError naming the option that cannot
 // be used (a size not in the page's list, an option that the page does not have, ...).

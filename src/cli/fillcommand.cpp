@@ -9,6 +9,7 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/design/sewersizing.h"
 #include "hydraulics/gravity/fillratio.h"
 #include "hydraulics/gravity/gravitypipe.h"
 
@@ -63,7 +64,8 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
                << text(peak.flow) << " m3/s, at h/D " << text(peak.ratio) << '\n';
         return kExitFailed;
     }
-    const double ratio = fillRatioForFlow(diameter, gradient, flow);
+    const FillDepths depths = fillDepths(diameter, gradient, flow);
+    const double ratio = depths.lower;
     if (!reproduces(diameter, gradient, ratio, flow)) {
         io.err << "varnholt-calc: --flow: " << escapeControls(o.flow)
                << " m3/s is too small for a depth that the section's functions resolve\n";
@@ -77,10 +79,19 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
                     { "fill", "充满度 (h/D)" },
                     { "velocity", "流速 v(m/s)" },
                     { "peak_flow_m3s", "最大流量(m3/s)" },
-                    { "peak_fill", "最大流量充满度" } });
+                    { "peak_fill", "最大流量充满度" },
+                    { "upper_fill", "上部充满度" } });
     writer->row({ *size, o.slope, o.flow, text(ratio), text(pipe.velocity), text(peak.flow),
-                  text(peak.ratio) });
-    writer->end({});
+                  text(peak.ratio), depths.upper ? text(*depths.upper) : "" });
+    // Between the full-pipe flow and the peak two depths carry the flow; the lower one, where
+    // the depth rises with the flow, is the one a design takes.
+    Summary summary;
+    if (depths.upper)
+        summary.push_back({ "design_depth",
+                            "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
+                                + " also carries the flow: above the full-pipe flow "
+                                + text(depths.fullFlow) + " m3/s)" });
+    writer->end(summary);
     return kExitOk;
 }
 

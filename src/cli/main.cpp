@@ -12,8 +12,19 @@
 
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    // The same bytes as elsewhere: no CR added before each LF (CSV rows end in CRLF already).
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     using namespace varnholt::cli;
     CheckedInput inBuffer(STDIN_FILENO);
     CheckedOutput outBuffer(STDOUT_FILENO);

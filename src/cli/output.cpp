@@ -180,6 +180,7 @@ public:
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Column &c : columns) {
             m_keys.push_back(c.key);
+            m_json.push_back(c.json);
             list.push_back({ { "key", c.key }, { "caption", c.caption } });
         }
         m_out << "{\"columns\":" << list.dump(-1, ' ', false, kReplace) << ",\n\"rows\":[";
@@ -187,8 +188,14 @@ public:
     void row(const std::vector<std::string> &cells) override
     {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (std::size_t k = 0; k < cells.size() && k < m_keys.size(); ++k)
-            object[m_keys[k]] = cells[k];
+        for (std::size_t k = 0; k < cells.size() && k < m_keys.size(); ++k) {
+            if (!m_json[k])
+                object[m_keys[k]] = cells[k];
+            else if (cells[k].empty())
+                object[m_keys[k]] = nlohmann::ordered_json::array();
+            else
+                object[m_keys[k]] = nlohmann::ordered_json::parse(cells[k]);
+        }
         m_out << (m_rows++ ? ",\n" : "\n") << object.dump(-1, ' ', false, kReplace);
     }
     void end(const Summary &summary) override
@@ -205,6 +212,7 @@ public:
 private:
     std::ostream &m_out;
     std::vector<std::string> m_keys;
+    std::vector<bool> m_json;
     std::size_t m_rows = 0;
 };
 

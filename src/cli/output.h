@@ -22,6 +22,7 @@ struct Column {
     // Cells copied from the input file, not computed: CSV output guards them against being
     // taken for formulas (guardFormula).
     bool copied = false;
+    bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
 };
 
 // Facts about the whole output, written after the rows: the JSON object's extra members, a

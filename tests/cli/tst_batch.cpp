@@ -123,10 +123,13 @@ void TestBatch::rows()
     const QString &head = lines.first();
     QCOMPARE(head,
              QStringLiteral("row,material,size,flow_m3h,flow_m3s,flow_ls,gradient,velocity,"
-                            "friction_loss,local_loss,total_loss,error"));
+                            "friction_loss,local_loss,total_loss,error,checks"));
     for (int k = 0; k < errors.size(); ++k) {
         QCOMPARE(cellOf(head, lines[k + 1], "row"), QString::number(k + 1));
-        const QString error = lines[k + 1].section(QLatin1Char(','), 11);
+        // The error cell, then the checks cell (empty: these pressure pipes have no range).
+        QString error = lines[k + 1].section(QLatin1Char(','), 11);
+        QVERIFY(error.endsWith(QLatin1Char(',')));
+        error.chop(1);
         QCOMPARE(error, errors[k]);
         if (errors[k].isEmpty())
             QCOMPARE(cellOf(head, lines[k + 1], "total_loss"), QStringLiteral("35.0285"));
@@ -322,7 +325,7 @@ void TestBatch::quotedCellsAndSettingsColumns()
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[1].startsWith("1,steel,100,\"36,000.0\",10.0,\"10,000.0\","),
              qPrintable(lines[1]));
-    QVERIFY2(lines[2].endsWith(",参数不够流量或坡度须输入一项"), qPrintable(lines[2]));
+    QVERIFY2(lines[2].endsWith(",参数不够流量或坡度须输入一项,"), qPrintable(lines[2]));
     // The output read back as CSV: the row's own pattern and local-loss ratio 0 (the total
     // loss is the friction loss), the command line's pattern for the total.
     std::istringstream written(outcome.out);

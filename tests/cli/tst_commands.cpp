@@ -390,10 +390,12 @@ void TestCommands::textColumnsLineUpUnderWideCaptions()
         return at;
     };
     const std::vector<std::size_t> header = starts(lines[0]);
-    QCOMPARE(header.size(), std::size_t(11));
+    QCOMPARE(header.size(), std::size_t(12));
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<std::size_t> cells = starts(lines[k]);
-        cells.push_back(header.back()); // the error column is empty in every row
+        // The error and checks columns are empty in every row.
+        cells.push_back(header[header.size() - 2]);
+        cells.push_back(header.back());
         QVERIFY2(cells == header, lines[k].c_str());
     }
 }

@@ -79,6 +79,10 @@ CliRun runCli(const QStringList &args)
         texts.push_back(a.toStdString());
     texts.push_back("--format");
     texts.push_back("csv");
+    // The page's fields are compared; the design checks, which the window shows on its
+    // fields' frames, and their exit status are another matter.
+    texts.push_back("--standard");
+    texts.push_back("none");
     std::vector<const char *> argv;
     for (const std::string &t : texts)
         argv.push_back(t.c_str());

@@ -6,17 +6,23 @@
 // --prefix P (the pictures of a run under a theme, as P-steel.png and P.png for the settings
 // page). The theme is the desktop's, as a user sets it: a platform theme
 // (QT_QPA_PLATFORMTHEME=qt6ct with its configuration) or a style (-style Adwaita-Dark).
+// --sheet FILE.pdf also writes the steel page's calculation sheet, with a sample heading.
+// --design (the partly-full page with a fill ratio over its design limit, as design.png, and
+// its calculation sheet as design-sheet.pdf).
+#include "app/report/pagereport.h"
 #include "app/window/tform1.h"
 #include "app/window/windowfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +51,8 @@ struct Options {
     QDir out;
     QString suffix;
     QString prefix;
+    QString sheet; // the steel page's calculation sheet as a PDF, when given
+    bool design = false;
 
     QString steel() const { return name(QStringLiteral("-steel"), QStringLiteral("steel")); }
     QString settings() const { return name(QString(), QStringLiteral("settings")); }
@@ -67,6 +75,9 @@ Options readOptions(const QStringList &args)
     options.suffix = suffixAt >= 0 ? args.value(suffixAt + 1) : QString();
     const qsizetype prefixAt = args.indexOf(QStringLiteral("--prefix"));
     options.prefix = prefixAt >= 0 ? args.value(prefixAt + 1) : QString();
+    const qsizetype sheetAt = args.indexOf(QStringLiteral("--sheet"));
+    options.sheet = sheetAt >= 0 ? args.value(sheetAt + 1) : QString();
+    options.design = args.contains(QStringLiteral("--design"));
     return options;
 }
 
@@ -99,12 +110,46 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
 
+    if (options.design) {
+        // A DN 300 sewer at h/D 0.85 and i 0.003: the fill list is marked (GB 50014-2021 5.2.4).
+        auto *pages = control<QTabWidget>(form, "PageControl1");
+        QWidget *page = control<QWidget>(form, "TabSheet5");
+        pages->setCurrentWidget(page);
+        control<QRadioButton>(form, "RadioButton5_2")->click();
+        auto *size = control<QComboBox>(form, "ComboBox5_2");
+        size->setCurrentIndex(size->findText(QStringLiteral("300")));
+        auto *fill = control<QComboBox>(form, "ComboBox5_3");
+        fill->setCurrentIndex(fill->findText(QStringLiteral("0.85")));
+        control<QLineEdit>(form, "Edit5_5")->setText(QStringLiteral("0.003"));
+        control<QLineEdit>(form, "Edit5_9")->setText(QStringLiteral("100"));
+        control<QAbstractButton>(form, "BitBtn5_2")->click();
+        const QString sheet = out.filePath(QStringLiteral("design-sheet.pdf"));
+        QString reason;
+        const bool written = varnholt::report::writeReportPdf(
+            varnholt::report::pageReport(&form, page, nullptr), form.font(), sheet, &reason);
+        std::fprintf(stderr, "%s %s %s\n", written ? "wrote" : "could not write", qPrintable(sheet),
+                     qPrintable(reason));
+        return save(form, out.filePath(QStringLiteral("design.png"))) && written ? 0 : 1;
+    }
+
     control<QLineEdit>(form, "Edit1_13")->setText(QStringLiteral("10"));
     auto *sizes = control<QComboBox>(form, "ComboBox1_1");
     sizes->setCurrentIndex(sizes->findText(QStringLiteral("100")));
     control<QLineEdit>(form, "Edit1_3")->setText(QStringLiteral("1000"));
     control<QAbstractButton>(form, "BitBtn1")->click();
     bool ok = save(form, out.filePath(steelName));
+    if (!options.sheet.isEmpty()) {
+        const varnholt::report::SheetHeading heading{ QStringLiteral("Riverside pumping main"),
+                                                      QStringLiteral("Zhang"), QStringLiteral("Li"),
+                                                      QDate(2026, 12, 22) };
+        QString reason;
+        const bool written = varnholt::report::writeReportPdf(
+            varnholt::report::pageReport(&form, control<QWidget>(form, "TabSheet1"), nullptr),
+            form.font(), options.sheet, &reason, heading);
+        std::fprintf(stderr, "%s %s %s\n", written ? "wrote" : "could not write",
+                     qPrintable(options.sheet), qPrintable(reason));
+        ok = written && ok;
+    }
 
     auto *pages = control<QTabWidget>(form, "PageControl1");
     pages->setCurrentWidget(control<QWidget>(form, "TabSheet8"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/accessiblenames.h"
 
+#include "app/access/regions.h"
 #include "app/access/updownaccessible.h"
 #include "app/pages/pagetable.h"
 #include "hydraulics/catalogue/catalogue.h"
@@ -102,6 +103,7 @@ void installAccessibleNames(QWidget *form)
     nameCalculatorPages(named);
     nameFlowPanel(form, named);
     nameSettingsPage(form, named);
+    installRegions(form);
 }
 
 } // namespace varnholt::access

@@ -105,6 +105,15 @@ void CalculatorPages::chooseMode(PageId id, int mode)
                 modeReads(static_cast<PartialFlowMode>(mode), page.fields[k].role));
 }
 
+QWidget *CalculatorPages::field(PageId id, FieldRole role) const
+{
+    const PageEntry &page = pageEntry(id);
+    for (std::size_t k = 0; k < page.fields.size(); ++k)
+        if (page.fields[k].role == role)
+            return m_pages[static_cast<std::size_t>(id)].fields[k];
+    return nullptr;
+}
+
 QAbstractButton *CalculatorPages::okButton(PageId id) const
 {
     return m_pages[static_cast<std::size_t>(id)].ok;

@@ -30,6 +30,8 @@ public:
     // Enables the fields that are inputs of the mode (1, 2, ...).
     void chooseMode(PageId id, int mode);
 
+    // The control of the page's field of `role`; null where the page has none.
+    QWidget *field(PageId id, FieldRole role) const;
     QAbstractButton *okButton(PageId id) const;
     QWidget *tab(PageId id) const;
     // The page whose tab is `tab`; null for any other widget.

@@ -2,15 +2,20 @@
 #include "app/report/pagemenu.h"
 
 #include "app/pages/pagetable.h"
+#include "app/report/pagereport.h"
+#include "app/report/sheetdialog.h"
 #include "app/widgets/messagebox.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -48,6 +53,7 @@ QString PageMenu::choosePdfPath(QWidget *parent, const QString &suggested)
 
 PageMenu::PageMenu(QWidget *form)
     : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(&PageMenu::choosePdfPath),
+      m_askHeading(askSheetHeading),
       m_statusPanel(form->findChild<QLabel *>(QLatin1String(kStatusPanel))),
       m_restoreStatus(new QTimer(this))
 {
@@ -82,7 +88,10 @@ PageMenu *PageMenu::install(QWidget *form)
         // any box it showed) has ended.
         if (auto *ok = form->findChild<QAbstractButton *>(QLatin1String(table.okButton)))
             connect(ok, &QAbstractButton::clicked, menu, [menu, page] { menu->record(page); });
+        menu->m_pages << page;
     }
+    // The keys reach the focused control first.
+    qApp->installEventFilter(menu);
     return menu;
 }
 
@@ -95,6 +104,41 @@ Report PageMenu::report(const QWidget *page) const
 {
     const auto found = m_records.constFind(page);
     return pageReport(m_form, page, found == m_records.constEnd() ? nullptr : &found.value());
+}
+
+QWidget *PageMenu::calculatorPageOf(const QWidget *control) const
+{
+    for (QWidget *page : m_pages)
+        if (page && page->isVisible() && page->isAncestorOf(control))
+            return page;
+    return nullptr;
+}
+
+// The Menu key and Shift+F10 on a control of a calculator page, or the keyboard's context
+// menu request that the platform makes of them, open the page's menu below the control.
+bool PageMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    bool fromKeyboard = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        fromKeyboard = (key->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    } else if (event->type() == QEvent::ContextMenu) {
+        fromKeyboard
+            = static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    }
+    if (!fromKeyboard || QApplication::activePopupWidget())
+        return false;
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (!control || control != QApplication::focusWidget() || control->window() != m_form)
+        return false;
+    QWidget *page = calculatorPageOf(control);
+    if (!page)
+        return false;
+    showFor(page, control->mapTo(page, QPoint(0, control->height())));
+    event->accept();
+    return true;
 }
 
 void PageMenu::showFor(QWidget *page, const QPoint &position)
@@ -114,6 +158,10 @@ void PageMenu::exportReport()
     if (!m_page)
         return;
     const QPointer<QWidget> page = m_page;
+    SheetHeading heading = m_heading;
+    if (!m_askHeading(m_form, heading) || !page)
+        return;
+    m_heading = heading;
     QString path = m_choosePath(m_form, suggestedPath(page));
     if (path.isEmpty() || !page)
         return;
@@ -129,7 +177,7 @@ void PageMenu::exportReport()
             return;
     }
     QString reason;
-    if (!writeReportPdf(report(page), m_form->font(), path, &reason)) {
+    if (!writeReportPdf(report(page), m_form->font(), path, &reason, m_heading)) {
         showMessageBox(
             m_form, QMessageBox::Warning, QStringLiteral("导出计算书"),
             QStringLiteral("无法写入计算书“%1”：\n%2").arg(QDir::toNativeSeparators(path), reason));

@@ -3,12 +3,15 @@
 // "复制计算结果" puts the page's calculation on the clipboard as tab-separated text, and
 // "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses. Both
 // show what the page's last calculation read and wrote (recorded when its OK button's
-// calculation ends), saying so when the page has been changed since.
+// calculation ends), saying so when the page has been changed since. From the keyboard, the
+// Menu key and Shift+F10 open it on any control of the page.
 #pragma once
 
 #include "app/report/pagereport.h"
+#include "app/report/sheetfacts.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -40,6 +43,11 @@ public:
     QWidget *page() const { return m_page; }
     // By default a file dialog asks (choosePdfPath).
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+    // Asks for the sheet's heading before the file; false cancels. By default a dialog asks.
+    using HeadingAsker = std::function<bool(QWidget *parent, SheetHeading &heading)>;
+    void setHeadingAsker(HeadingAsker asker) { m_askHeading = std::move(asker); }
+    // The heading of the last sheet, kept while the program runs.
+    const SheetHeading &heading() const { return m_heading; }
 
     // What the copy and the sheet of `page` print now.
     Report report(const QWidget *page) const;
@@ -48,9 +56,13 @@ public:
     // before the dialog checks whether the file exists.
     static QString choosePdfPath(QWidget *parent, const QString &suggested);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit PageMenu(QWidget *form);
 
+    QWidget *calculatorPageOf(const QWidget *control) const;
     void showFor(QWidget *page, const QPoint &position);
     void record(const QWidget *page);
     void copyResults();
@@ -60,7 +72,10 @@ private:
     QWidget *m_form;
     QMenu *m_menu;
     QPointer<QWidget> m_page;
+    QList<QPointer<QWidget>> m_pages; // the calculator pages
     PathChooser m_choosePath;
+    HeadingAsker m_askHeading;
+    SheetHeading m_heading;
     QHash<const QWidget *, QList<ReportLine>> m_records;
     QPointer<QLabel> m_statusPanel;
     QString m_statusText; // the panel's own text while it confirms

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagereport.h"
 
+#include "app/access/designmarks.h"
 #include "app/pages/pagetable.h"
+
+#include <algorithm>
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -45,23 +48,23 @@ QString oneLine(QString text)
     return text;
 }
 
-QString sheetHtml(const Report &report)
+// Every table of every sheet has the same columns, so that they line up page after page:
+// caption, value, unit.
+const QString kTableStart
+    = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
+
+QString row(const QString &caption, const QString &value, const QString &unit)
 {
-    QString html = QStringLiteral("<h2>计算书：%1</h2>").arg(report.title.toHtmlEscaped());
-    if (report.stale)
-        html += QStringLiteral("<p><b>%1</b></p>").arg(staleNotice());
-    for (Section section : { Section::Inputs, Section::Settings, Section::Results }) {
-        html += QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" "
-                               "cellpadding=\"4\" width=\"100%\">")
-                    .arg(sectionTitle(section));
-        for (const ReportLine &line : report.lines)
-            if (line.section == section)
-                html += QStringLiteral("<tr><td width=\"60%\">%1</td>"
-                                       "<td style=\"white-space:pre-wrap\">%2</td></tr>")
-                            .arg(line.caption.toHtmlEscaped(), line.value.toHtmlEscaped());
-        html += QStringLiteral("</table>");
-    }
-    return html;
+    return QStringLiteral("<tr><td width=\"50%\">%1</td>"
+                          "<td width=\"35%\" style=\"white-space:pre-wrap\">%2</td>"
+                          "<td width=\"15%\">%3</td></tr>")
+        .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit.toHtmlEscaped());
+}
+
+// The display pattern is no design setting: the sheet names it for what it is.
+QString sheetCaption(const ReportLine &line)
+{
+    return line.caption == QStringLiteral("精度") ? QStringLiteral("显示精度") : line.caption;
 }
 
 bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &b)
@@ -69,7 +72,7 @@ bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &
     auto given = [](const QList<ReportLine> &lines) {
         QList<ReportLine> kept;
         for (const ReportLine &line : lines)
-            if (line.section != Section::Results)
+            if (line.section == Section::Inputs || line.section == Section::Settings)
                 kept << line;
         return kept;
     };
@@ -77,6 +80,48 @@ bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &
 }
 
 } // namespace
+
+QString sheetHtml(const Report &report, const SheetHeading &heading)
+{
+    const SheetFacts &facts = report.facts;
+    QString html = QStringLiteral("<h2>计算书：%1</h2>").arg(report.title.toHtmlEscaped());
+    if (report.stale)
+        html += QStringLiteral("<p><b>%1</b></p>").arg(staleNotice());
+    html += kTableStart;
+    const QString date = heading.date.isValid() ? heading.date.toString(Qt::ISODate) : QString();
+    html += row(QStringLiteral("项目名称"), heading.project, QString());
+    html += row(QStringLiteral("设计"), heading.designer, QString());
+    html += row(QStringLiteral("校核"), heading.checker, QString());
+    html += row(QStringLiteral("日期"), date, QString());
+    html += QStringLiteral("</table>");
+
+    html += QStringLiteral("<h3>计算方法</h3>") + kTableStart;
+    if (!facts.mode.isEmpty())
+        html += row(QStringLiteral("计算类型"), facts.mode, QString());
+    if (!facts.innerDiameterMm.isEmpty())
+        html += row(QStringLiteral("计算内径 d"), facts.innerDiameterMm, QStringLiteral("mm"));
+    if (!facts.formulaName.isEmpty()) {
+        html += row(QStringLiteral("公式"), facts.formulaName, QString());
+        html += QStringLiteral("<tr><td colspan=\"3\">%1</td></tr>")
+                    .arg(facts.equation.toHtmlEscaped());
+    }
+    html += QStringLiteral("</table>");
+
+    const bool checked
+        = std::any_of(report.lines.cbegin(), report.lines.cend(),
+                      [](const ReportLine &line) { return line.section == Section::Checks; });
+    for (Section section :
+         { Section::Inputs, Section::Settings, Section::Results, Section::Checks }) {
+        if (section == Section::Checks && !checked)
+            continue;
+        html += QStringLiteral("<h3>%1</h3>").arg(sectionTitle(section)) + kTableStart;
+        for (const ReportLine &line : report.lines)
+            if (line.section == section)
+                html += row(sheetCaption(line), line.value, unitOf(line.caption));
+        html += QStringLiteral("</table>");
+    }
+    return html;
+}
 
 QString sectionTitle(Section section)
 {
@@ -87,6 +132,8 @@ QString sectionTitle(Section section)
         return QStringLiteral("设置");
     case Section::Results:
         return QStringLiteral("结果");
+    case Section::Checks:
+        return QStringLiteral("设计检查");
     }
     return {};
 }
@@ -117,12 +164,15 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
         if (sectionOf(form, row) == Section::Results)
             lines << ReportLine{ Section::Results, pages::captionText(form, row),
                                  pages::valueText(form, row) };
+    for (const access::CheckLine &check : access::pageCheckLines(page))
+        lines << ReportLine{ Section::Checks, check.text, access::passText(check.passed) };
     return lines;
 }
 
 Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLine> *recorded)
 {
-    Report report{ pages::pageCaption(page), reportLines(form, page), false };
+    Report report{ pages::pageCaption(page), reportLines(form, page), false,
+                   sheetFacts(form, page) };
     if (recorded) {
         report.stale = !sameInputsAndSettings(*recorded, report.lines);
         report.lines = *recorded;
@@ -141,7 +191,7 @@ QString reportText(const Report &report)
 }
 
 bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
-                    QString *reason)
+                    QString *reason, const SheetHeading &heading)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -167,7 +217,7 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
         QTextOption option = sheet.defaultTextOption();
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         sheet.setDefaultTextOption(option);
-        sheet.setHtml(sheetHtml(report));
+        sheet.setHtml(sheetHtml(report, heading));
         QPainter painter;
         if (!painter.begin(&writer)) {
             *reason = file.errorString();

@@ -6,6 +6,8 @@
 // page's inputs or settings have been changed since, it says that its results are stale.
 #pragma once
 
+#include "app/report/sheetfacts.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -14,7 +16,9 @@ class QWidget;
 
 namespace varnholt::report {
 
-enum class Section { Inputs, Settings, Results };
+// Checks: the design checks of the page's last calculation, each with its clause, limit and
+// whether it passed.
+enum class Section { Inputs, Settings, Results, Checks };
 
 struct ReportLine {
     Section section;
@@ -33,9 +37,10 @@ struct Report {
     QString title;
     QList<ReportLine> lines;
     bool stale = false;
+    SheetFacts facts; // the inner diameter, formula and mode of the page
 };
 
-// The heading of a section: "输入", "设置", "结果".
+// The heading of a section: "输入", "设置", "结果", "设计检查".
 QString sectionTitle(Section section);
 
 // "结果已过期，请重新计算": what a stale report says above its lines.
@@ -54,10 +59,15 @@ Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLi
 // written as spaces, so that every line stays one caption and one value.
 QString reportText(const Report &report);
 
+// The sheet as the HTML that the PDF is laid out from: the heading lines (project,
+// calculated by, checked by, date), the method, then the report's sections.
+QString sheetHtml(const Report &report, const SheetHeading &heading);
+
 // Writes the report as a PDF calculation sheet, flowing onto as many A4 pages as it takes,
 // each numbered "第 N 页 共 M 页". The file is written aside and renamed over `path` only
 // when complete, so an existing file survives any failure. On failure returns false and
 // sets `reason` to the system's reason ("No space left on device").
-bool writeReportPdf(const Report &report, const QFont &font, const QString &path, QString *reason);
+bool writeReportPdf(const Report &report, const QFont &font, const QString &path, QString *reason,
+                    const SheetHeading &heading = {});
 
 } // namespace varnholt::report

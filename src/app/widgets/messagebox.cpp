@@ -2,8 +2,11 @@
 #include "app/widgets/messagebox.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -19,6 +22,7 @@ namespace {
 constexpr int kWidestText = 500;
 constexpr int kIconRoom = 64;
 constexpr int kSmallestRoom = 120;
+constexpr int kTitleBarRoom = 160;
 
 // The kept characters on either side of the "…", tried from the most to the fewest until
 // the text fits; line breaks among them each take a row.
@@ -30,6 +34,37 @@ bool isLineBreak(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(QChar::LineSeparator)
         || c == QChar(QChar::ParagraphSeparator);
+}
+
+// The widest run of the text that a box cannot break (a line of digits without a blank), in
+// pixels: a box grows up to its widest run and cuts what is wider than the screen, with no
+// ellipsis.
+int widestUnbrokenRun(const QString &text, const QFontMetrics &metrics)
+{
+    int widest = 0;
+    // A box breaks a line at blanks and where the line-breaking rules allow (between CJK
+    // characters, after a hyphen); the finder alone keeps digits and the blanks between them
+    // together.
+    for (const QString &word :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, word);
+        qsizetype start = 0;
+        while (start < word.size()) {
+            qsizetype end = breaks.toNextBoundary();
+            if (end <= start)
+                end = word.size();
+            widest = std::max(widest, metrics.horizontalAdvance(word.mid(start, end - start)));
+            start = end;
+        }
+    }
+    return widest;
+}
+
+// Whether the text fits the room: its height wrapped at the room's width, and no run wider.
+bool fits(const QString &text, const QFontMetrics &metrics, TextRoom room)
+{
+    return wrappedHeight(text, metrics, room.width) <= room.height
+        && widestUnbrokenRun(text, metrics) <= room.width;
 }
 
 QString shortenedMiddle(const QString &text, int kept)
@@ -72,7 +107,7 @@ int wrappedHeight(const QString &text, const QFontMetrics &metrics, int width)
 
 BoxText fitText(const QString &message, const QFontMetrics &metrics, TextRoom room)
 {
-    if (wrappedHeight(message, metrics, room.width) <= room.height)
+    if (fits(message, metrics, room))
         return { message, QString() };
     const qsizetype open = message.indexOf(QLatin1Char('\''));
     const qsizetype close = message.lastIndexOf(QLatin1Char('\''));
@@ -83,7 +118,7 @@ BoxText fitText(const QString &message, const QFontMetrics &metrics, TextRoom ro
     QString text;
     for (const int kept : kKeptChars) {
         text = before + shortenedMiddle(input, kept) + after;
-        if (wrappedHeight(text, metrics, room.width) <= room.height)
+        if (fits(text, metrics, room))
             break;
     }
     return { text, message };
@@ -104,7 +139,19 @@ void showMessageBox(const QWidget *near, QMessageBox::Icon icon, const QString &
         if (auto *details = box.findChild<QTextEdit *>())
             details->setWordWrapMode(QTextOption::WrapAnywhere);
     }
+    // A box of a short notice is narrower than its title bar needs: room for the title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(minimumBoxWidth(title, metrics), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+int minimumBoxWidth(const QString &title, const QFontMetrics &metrics)
+{
+    // The title bar's font is often larger and bold, and its buttons and the window menu
+    // take room beside the title.
+    return metrics.horizontalAdvance(title) * 3 / 2 + kTitleBarRoom;
 }
 
 } // namespace varnholt

@@ -32,10 +32,14 @@ TextRoom textRoomOnScreen(const QWidget *near, const QFontMetrics &metrics);
 // line, and a line wider than the room takes as many rows as it needs.
 int wrappedHeight(const QString &text, const QFontMetrics &metrics, int width);
 
-// The message unchanged when it fits the room; otherwise the quoted input (the text between
+// The message unchanged when it fits the room (its height, and no run that cannot be broken
+// wider than the room); otherwise the quoted input (the text between
 // the first and the last "'", or the whole message without quotes) shortened in the middle
 // with "…", and the whole message as the details.
 BoxText fitText(const QString &message, const QFontMetrics &metrics, TextRoom room);
+
+// The narrowest a box may be so that its title bar shows the title in full.
+int minimumBoxWidth(const QString &title, const QFontMetrics &metrics);
 
 // Shows a modal box with one OK button, on the screen of `near`, and waits for it to close.
 void showMessageBox(const QWidget *near, QMessageBox::Icon icon, const QString &title,

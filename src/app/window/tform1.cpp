@@ -4,6 +4,7 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
+#include "app/access/designmarks.h"
 #include "app/pages/calculatorpages.h"
 #include "app/pages/pagepictures.h"
 #include "app/pages/settingspage.h"
@@ -18,6 +19,7 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/design/designchecks.h"
 #include "hydraulics/pages/flowconversion.h"
 
 #include <QApplication>
@@ -381,6 +383,9 @@ void TForm1::firstShow()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    // The tabs start with the focus, and show its mark as after a Tab: styles draw it only
+    // once the keyboard has moved the focus in the window.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     ui->PageControl1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -459,7 +464,16 @@ void TForm1::calculatePage(PageId id)
     }
     texts.settings = pageSettings();
     m_pages->addFields(id, fields);
-    apply(runPage(page, std::move(texts)), fields);
+    // The design checks read the texts as the procedure got them.
+    const PageTexts read = texts;
+    const PageOutcome outcome = runPage(page, std::move(texts));
+    apply(outcome, fields);
+    // The concrete pages check their page's service; the window gives no velocity range to
+    // the pressure pages, which so have no checks.
+    access::showChecks(
+        m_pages->tab(id), catalogueChecks(page, {}, read, outcome),
+        { m_pages->field(id, FieldRole::Velocity), m_pages->field(id, FieldRole::Gradient),
+          m_pages->field(id, FieldRole::FillRatio), m_pages->field(id, FieldRole::Size) });
 }
 
 void TForm1::choosePageMode(PageId id, int mode)

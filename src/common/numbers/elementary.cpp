@@ -47,7 +47,7 @@ void split(Extended a, Extended &hi, Extended &lo)
 }
 
 // a * b exactly.
-Twin twoProduct(Extended a, Extended b)
+inline Twin twoProduct(Extended a, Extended b)
 {
     const Extended p = a * b;
     Extended ah, al, bh, bl;
@@ -109,11 +109,20 @@ Twin squareRoot(Twin a)
     return fastTwoSum(y, r.hi / (y + y));
 }
 
-// The integer nearest to x (a half either way), |x| < 2^62.
+// The integer nearest to x (ties to even), |x| < 2^61: x + 3 2^62 lies in [2^63, 2^64), where
+// the unit in the last place is 1, so the sum is rounded to a whole number, whose mantissa
+// is 3 2^62 + n.
 long long nearest(Extended x)
 {
-    return static_cast<long long>(
-        static_cast<double>(trunc(x + (x < Extended(0) ? Extended(-0.5) : Extended(0.5)))));
+    const Extended sum = x + Extended(13835058055282163712.0); // 3 2^62
+    return static_cast<long long>(sum.parts().mantissa - 13835058055282163712ULL);
+}
+
+// x with its low 24 bits cleared: a product with a number of up to 24 bits is exact.
+Extended highBits(Extended x)
+{
+    const ExtendedParts p = x.parts();
+    return Extended::fromParts(p.negative, p.mantissa & ~std::uint64_t(0xffffff), p.exponent);
 }
 
 const Extended kNegligible = ldexp(Extended(1), -132);
@@ -174,16 +183,18 @@ Twin taylor(Twin y, int first, int step, bool alternating)
 
 constexpr int kLogFirst = 90; // 128 sqrt(1/2) = 90.5
 constexpr int kLogLast = 182; // 128 sqrt(2) = 181.02
-constexpr int kExpSteps = 256;
+constexpr int kExpSteps = 1024;
 constexpr int kAtanSteps = 64;
 constexpr int kTrigSteps = 52; // 64 pi/4 = 50.3
 
 struct Tables {
     Twin ln2;
     Twin log[kLogLast - kLogFirst + 1]; // ln(k / 128)
-    Twin exp2[kExpSteps]; // 2^(j / 256)
-    Twin expStep; // ln 2 / 256
-    Extended expInverseStep; // 256 / ln 2, rounded
+    Twin exp2[kExpSteps]; // 2^(j / 1024)
+    Twin expStep; // ln 2 / 1024
+    Extended expStep1, expStep2, expStep3; // ln 2 / 1024 in three parts, the first two of 40 bits
+    Extended expInverseStep; // 1024 / ln 2, rounded
+    Twin ln2Parts; // ln 2 as a 40-bit hi and the rest
     Twin atan[kAtanSteps + 1]; // arctan(j / 64)
     Twin halfPi;
     Twin pi;
@@ -214,7 +225,13 @@ struct Tables {
                 - atanhSeries(twin(1) / twin(Extended(2 * k + 1))) * Extended(2);
 
         expStep = ln2 / twin(kExpSteps);
+        expStep1 = highBits(expStep.hi);
+        const Twin rest = expStep - twin(expStep1);
+        expStep2 = highBits(rest.hi);
+        expStep3 = (rest - twin(expStep2)).hi;
         expInverseStep = (twin(kExpSteps) / ln2).hi;
+        ln2Parts.hi = highBits(ln2.hi);
+        ln2Parts.lo = (ln2 - twin(ln2Parts.hi)).hi;
         const Twin factor = taylor(expStep, 0, 1, false);
         exp2[0] = twin(1);
         for (int j = 1; j < kExpSteps; ++j)
@@ -243,12 +260,6 @@ const Tables &tables()
 {
     static const Tables t;
     return t;
-}
-
-// The leading bit of a finite non-zero x is 2^leadingExponent(x).
-int leadingExponent(Extended x)
-{
-    return x.parts().exponent + 63;
 }
 
 // arctan t for t >= 0.
@@ -309,14 +320,13 @@ Extended log(Extended x)
     const Tables &tb = tables();
     const ExtendedParts p = x.parts();
     // x = m 2^e with m in [sqrt(1/2), sqrt(2)].
-    Extended m = Extended::fromParts(false, p.mantissa, -63);
-    int e = p.exponent + 63;
-    if (p.mantissa > 0xB504F333F9DE6484ULL) { // sqrt(2) 2^63
-        m = m / Extended(2);
-        ++e;
-    }
-    // ln m = ln c + 2 atanh u, u = (m - c) / (m + c), c = k / 128 next to m: |u| < 1/360.
-    const int k = static_cast<int>(nearest(m * Extended(128)));
+    const bool halve = p.mantissa > 0xB504F333F9DE6484ULL; // sqrt(2) 2^63
+    const Extended m = Extended::fromParts(false, p.mantissa, halve ? -64 : -63);
+    const int e = p.exponent + 63 + (halve ? 1 : 0);
+    // ln m = ln c + 2 atanh u, u = (m - c) / (m + c), c = k / 128 next to m (k = 128 m rounded,
+    // from the top bits of the mantissa): |u| < 1/360.
+    const int k
+        = static_cast<int>(((p.mantissa >> (halve ? 1 : 0)) + (std::uint64_t(1) << 55)) >> 56);
     const Extended point = Extended(k) / Extended(128);
     const Extended numerator = m - point; // exact
     const Twin denominator = twoSum(m, point);
@@ -326,9 +336,15 @@ Extended log(Extended x)
     const Extended w = u1 * u1;
     const Extended *c = tb.twice;
     const Extended tail = u1 * w * (c[3] + w * (c[5] + w * (c[7] + w * (c[9] + w * c[11]))));
-    const Twin series = fastTwoSum(u1 + u1, (u2 + u2) + tail);
-    const Twin result = (tb.ln2 * Extended(e) + tb.log[k - kLogFirst]) + series;
-    return result.hi;
+    // e ln2 (its 40-bit part times e is exact) + ln c + 2 u + the rest, summed so that only
+    // the last addition rounds at the result's unit.
+    const Extended ex = Extended(e);
+    const Twin table = tb.log[k - kLogFirst];
+    const Twin first = twoSum(ex * tb.ln2Parts.hi, table.hi);
+    const Twin second = twoSum(first.hi, u1 + u1);
+    const Extended rest
+        = first.lo + second.lo + (ex * tb.ln2Parts.lo + (table.lo + ((u2 + u2) + tail)));
+    return second.hi + rest;
 }
 
 Extended exp(Extended x)
@@ -338,30 +354,31 @@ Extended exp(Extended x)
         return Extended::infinity();
     if (x < Extended(-11357))
         return 0;
-    // x = n ln2/256 + r, |r| <= ln2/512 (a little more where x * 256/ln2 was rounded).
+    // x = n ln2/1024 + r, |r| <= ln2/2048 (a little more where x * 1024/ln2 was rounded).
     const long long n = nearest(x * tb.expInverseStep);
+    // n times the two 40-bit parts is exact (|n| < 2^24); the first difference is exact too.
     const Extended nx = Extended(n);
-    const Twin nearPoint = twoProduct(nx, tb.expStep.hi);
-    const Twin r = twoSum(x - nearPoint.hi, -(nearPoint.lo + nx * tb.expStep.lo));
+    const Twin reduced = twoSum(x - nx * tb.expStep1, -(nx * tb.expStep2));
+    const Twin r = fastTwoSum(reduced.hi, reduced.lo - nx * tb.expStep3);
     const Extended h = r.hi;
     const Extended *f = tb.factorial;
-    const Extended tail = h * h
-        * (f[2] + h * (f[3] + h * (f[4] + h * (f[5] + h * (f[6] + h * (f[7] + h * f[8]))))));
-    const Twin s = fastTwoSum(r.hi, r.lo + tail); // e^r - 1
+    const Extended tail = h * h * (f[2] + h * (f[3] + h * (f[4] + h * (f[5] + h * f[6]))));
+    const Twin s = fastTwoSum(r.hi, r.lo + tail); // e^r - 1, |s| < 2^-11
     const long long j = ((n % kExpSteps) + kExpSteps) % kExpSteps;
     const long long k = (n - j) / kExpSteps;
-    // 2^(j/256) (1 + s)
+    // 2^(j/1024) (1 + s): the product's rounding error, below 2^-75 of the result, is left out.
     const Twin point = tb.exp2[j];
-    const Twin product = twoProduct(point.hi, s.hi);
-    const Extended small = product.lo + point.hi * s.lo + point.lo * s.hi + point.lo;
-    const Twin sum = fastTwoSum(point.hi, product.hi);
-    const Extended rounded = fastTwoSum(sum.hi, sum.lo + small).hi;
-    const long long leading = leadingExponent(rounded) + k;
+    const Extended product = point.hi * s.hi;
+    const Extended small = point.hi * s.lo + point.lo * s.hi + point.lo;
+    const Twin sum = fastTwoSum(point.hi, product);
+    const Extended rounded = sum.hi + (sum.lo + small);
+    const ExtendedParts parts = rounded.parts();
+    const long long leading = parts.exponent + 63 + k;
     if (leading > 16383)
         return Extended::infinity();
     if (leading < -16382)
         return 0;
-    return ldexp(rounded, static_cast<int>(k));
+    return Extended::fromParts(false, parts.mantissa, parts.exponent + static_cast<int>(k));
 }
 
 Extended acos(Extended x)

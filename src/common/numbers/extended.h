@@ -48,6 +48,17 @@ public:
     // mantissa * 2^exponent, rounded to the type (exact for a 64-bit mantissa in range).
     static Extended fromParts(bool negative, std::uint64_t mantissa, int exponent)
     {
+        const int biased = exponent + 63 + 16383;
+        if ((mantissa >> 63) != 0 && biased > 0 && biased < 0x7fff) {
+            // A normal number: its bits written directly (x86: little-endian, mantissa first).
+            unsigned char bytes[sizeof(long double)] = {};
+            std::memcpy(bytes, &mantissa, sizeof mantissa);
+            bytes[8] = static_cast<unsigned char>(biased & 0xff);
+            bytes[9] = static_cast<unsigned char>((biased >> 8) | (negative ? 0x80 : 0));
+            long double v;
+            std::memcpy(&v, bytes, sizeof v);
+            return Extended(v, Raw());
+        }
         const long double m = std::ldexp(static_cast<long double>(mantissa), exponent);
         return Extended(negative ? -m : m, Raw());
     }

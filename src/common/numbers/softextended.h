@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The software form of the extended type (see extended.h): a binary float of Boost.Multiprecision
-// with a 64-bit significand and the exponent range of the x86 extended format. Each operation
-// rounds to nearest, ties to even. Values below the normal range are flushed to zero, where
-// the hardware format would keep a subnormal; no calculation of the project comes near it.
+// The software form of the extended type (see extended.h): a sign, a 64-bit significand with
+// its leading bit and the exponent range of the x86 extended format. Conversions, comparisons
+// and scaling by powers of two are done here; the four operations, the square root and the
+// reading of decimal texts by Boost.Multiprecision's binary float of the same format
+// (softextended.cpp, the only file that includes Boost), each rounded to nearest, ties to
+// even. Values below the normal range are flushed to zero, where the hardware format would
+// keep a subnormal; no calculation of the project comes near it.
 #pragma once
 
 #include "common/numbers/extendedparts.h"
 
-#include <boost/multiprecision/cpp_bin_float.hpp>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -19,33 +20,56 @@ namespace varnholt {
 
 class SoftExtended {
 public:
-    using Number = boost::multiprecision::number<
-        boost::multiprecision::backends::cpp_bin_float<
-            64, boost::multiprecision::backends::digit_base_2, void, std::int16_t, -16382, 16383>,
-        boost::multiprecision::et_off>;
-
     SoftExtended() = default;
-    SoftExtended(double d) : m_v(d) { }
+    SoftExtended(double d)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        m_negative = (bits >> 63) != 0;
+        const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+        const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+        if (biased == 0x7ff)
+            m_kind = fraction == 0 ? Kind::Infinite : Kind::NaN;
+        else if (biased == 0)
+            setFinite(fraction, -1074); // zero or subnormal
+        else
+            setFinite(fraction | (std::uint64_t(1) << 52), biased - 1075);
+    }
     template <typename Int, typename = std::enable_if_t<std::is_integral_v<Int>>>
     SoftExtended(Int i)
-        : m_v(static_cast<std::conditional_t<std::is_signed_v<Int>, long long, unsigned long long>>(
-            i))
     {
+        if constexpr (std::is_signed_v<Int>) {
+            m_negative = i < 0;
+            setFinite(
+                m_negative ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i), 0);
+        } else {
+            setFinite(static_cast<std::uint64_t>(i), 0);
+        }
     }
 
     // A decimal text, rounded to nearest.
-    static SoftExtended fromText(const char *text) { return SoftExtended(Number(text)); }
+    static SoftExtended fromText(const char *text);
 
+    // mantissa * 2^exponent; beyond the range infinity, below it zero.
     static SoftExtended fromParts(bool negative, std::uint64_t mantissa, int exponent)
     {
-        Number m = ldexp(Number(static_cast<unsigned long long>(mantissa)), exponent);
-        return SoftExtended(negative ? Number(-m) : m);
+        SoftExtended x;
+        x.m_negative = negative;
+        x.setFinite(mantissa, exponent);
+        return x;
     }
 
-    static SoftExtended infinity() { return SoftExtended(std::numeric_limits<Number>::infinity()); }
+    static SoftExtended infinity()
+    {
+        SoftExtended x;
+        x.m_kind = Kind::Infinite;
+        return x;
+    }
     static SoftExtended quietNaN()
     {
-        return SoftExtended(std::numeric_limits<Number>::quiet_NaN());
+        SoftExtended x;
+        x.m_kind = Kind::NaN;
+        return x;
     }
 
     // Rounded to nearest, ties to even, to a double (subnormal doubles included).
@@ -54,160 +78,160 @@ public:
     // The parts of a finite non-zero value.
     ExtendedParts parts() const
     {
-        const auto &b = m_v.backend();
         ExtendedParts p;
-        p.negative = b.sign();
-        std::uint64_t mantissa = 0;
-        const auto &bits = b.bits();
-        constexpr unsigned limbBits = sizeof(*bits.limbs()) * 8;
-        for (unsigned i = bits.size(); i-- > 0;)
-            mantissa = limbBits >= 64 ? static_cast<std::uint64_t>(bits.limbs()[i])
-                                      : (mantissa << (limbBits % 64)) | bits.limbs()[i];
-        p.mantissa = mantissa;
-        p.exponent = static_cast<int>(b.exponent()) - 63;
+        p.negative = m_negative;
+        p.mantissa = m_mantissa;
+        p.exponent = m_exponent;
         return p;
     }
 
-    friend SoftExtended operator+(const SoftExtended &a, const SoftExtended &b)
+    friend SoftExtended operator+(const SoftExtended &a, const SoftExtended &b);
+    friend SoftExtended operator-(const SoftExtended &a, const SoftExtended &b);
+    friend SoftExtended operator*(const SoftExtended &a, const SoftExtended &b);
+    friend SoftExtended operator/(const SoftExtended &a, const SoftExtended &b);
+    SoftExtended operator-() const
     {
-        SoftExtended sum;
-        if (farApart(a, b, sum))
-            return sum;
-        return SoftExtended(Number(a.m_v + b.m_v));
+        SoftExtended x = *this;
+        x.m_negative = !x.m_negative;
+        return x;
     }
-    friend SoftExtended operator-(const SoftExtended &a, const SoftExtended &b)
-    {
-        SoftExtended sum;
-        if (farApart(a, -b, sum))
-            return sum;
-        return SoftExtended(Number(a.m_v - b.m_v));
-    }
-    friend SoftExtended operator*(const SoftExtended &a, const SoftExtended &b)
-    {
-        return SoftExtended(Number(a.m_v * b.m_v));
-    }
-    friend SoftExtended operator/(const SoftExtended &a, const SoftExtended &b)
-    {
-        return SoftExtended(Number(a.m_v / b.m_v));
-    }
-    SoftExtended operator-() const { return SoftExtended(Number(-m_v)); }
     SoftExtended &operator+=(const SoftExtended &b) { return *this = *this + b; }
     SoftExtended &operator-=(const SoftExtended &b) { return *this = *this - b; }
     SoftExtended &operator*=(const SoftExtended &b) { return *this = *this * b; }
     SoftExtended &operator/=(const SoftExtended &b) { return *this = *this / b; }
 
-    friend bool operator==(const SoftExtended &a, const SoftExtended &b) { return a.m_v == b.m_v; }
-    friend bool operator!=(const SoftExtended &a, const SoftExtended &b) { return a.m_v != b.m_v; }
-    friend bool operator<(const SoftExtended &a, const SoftExtended &b) { return a.m_v < b.m_v; }
-    friend bool operator<=(const SoftExtended &a, const SoftExtended &b) { return a.m_v <= b.m_v; }
-    friend bool operator>(const SoftExtended &a, const SoftExtended &b) { return a.m_v > b.m_v; }
-    friend bool operator>=(const SoftExtended &a, const SoftExtended &b) { return a.m_v >= b.m_v; }
+    friend bool operator==(const SoftExtended &a, const SoftExtended &b)
+    {
+        return compare(a, b) == Order::Equal;
+    }
+    friend bool operator!=(const SoftExtended &a, const SoftExtended &b) { return !(a == b); }
+    friend bool operator<(const SoftExtended &a, const SoftExtended &b)
+    {
+        return compare(a, b) == Order::Less;
+    }
+    friend bool operator<=(const SoftExtended &a, const SoftExtended &b)
+    {
+        const Order o = compare(a, b);
+        return o == Order::Less || o == Order::Equal;
+    }
+    friend bool operator>(const SoftExtended &a, const SoftExtended &b) { return b < a; }
+    friend bool operator>=(const SoftExtended &a, const SoftExtended &b) { return b <= a; }
 
-    friend bool isNaN(const SoftExtended &x) { return (boost::math::isnan)(x.m_v); }
-    friend bool isInf(const SoftExtended &x) { return (boost::math::isinf)(x.m_v); }
-    friend bool isFinite(const SoftExtended &x) { return (boost::math::isfinite)(x.m_v); }
-    friend bool signBit(const SoftExtended &x) { return x.m_v.backend().sign(); }
-    friend SoftExtended abs(const SoftExtended &x) { return SoftExtended(Number(abs(x.m_v))); }
-    friend SoftExtended sqrt(const SoftExtended &x) { return SoftExtended(Number(sqrt(x.m_v))); }
-    friend SoftExtended trunc(const SoftExtended &x) { return SoftExtended(Number(trunc(x.m_v))); }
+    friend bool isNaN(const SoftExtended &x) { return x.m_kind == Kind::NaN; }
+    friend bool isInf(const SoftExtended &x) { return x.m_kind == Kind::Infinite; }
+    friend bool isFinite(const SoftExtended &x)
+    {
+        return x.m_kind == Kind::Zero || x.m_kind == Kind::Finite;
+    }
+    friend bool signBit(const SoftExtended &x) { return x.m_negative; }
+    friend SoftExtended abs(const SoftExtended &x)
+    {
+        SoftExtended y = x;
+        y.m_negative = false;
+        return y;
+    }
+    friend SoftExtended sqrt(const SoftExtended &x);
+    friend SoftExtended trunc(const SoftExtended &x);
     friend SoftExtended ldexp(const SoftExtended &x, int n)
     {
-        return SoftExtended(Number(ldexp(x.m_v, n)));
+        if (x.m_kind != Kind::Finite)
+            return x;
+        return fromParts(x.m_negative, x.m_mantissa, x.m_exponent + n);
     }
-
-    const Number &number() const { return m_v; }
 
 private:
-    explicit SoftExtended(const Number &v) : m_v(v) { }
+    friend struct SoftExtendedAccess;
+    enum class Kind : std::uint8_t { Zero, Finite, Infinite, NaN };
+    enum class Order { Less, Equal, Greater, Unordered };
 
-    // A sum of two finite non-zero numbers whose leading bits lie 65 or more places apart,
-    // which Boost's addition does not round correctly (it does those of closer operands):
-    // the smaller one is then below half the larger's lowest unit, so the sum rounds to the
-    // larger, except below a power of two of the other sign, where the unit is half as large.
-    static bool farApart(const SoftExtended &a, const SoftExtended &b, SoftExtended &sum)
+    // mantissa * 2^exponent, normalised; zero, infinity or zero beyond the range.
+    void setFinite(std::uint64_t mantissa, int exponent)
     {
-        using Backend = std::decay_t<decltype(a.m_v.backend())>;
-        const auto special = [](auto e) {
-            return e == Backend::exponent_zero || e == Backend::exponent_infinity
-                || e == Backend::exponent_nan;
-        };
-        const auto &x = a.m_v.backend();
-        const auto &y = b.m_v.backend();
-        if (special(x.exponent()) || special(y.exponent()))
-            return false;
-        const bool aLarger = x.exponent() > y.exponent();
-        const SoftExtended &large = aLarger ? a : b;
-        const SoftExtended &small = aLarger ? b : a;
-        const int gap = std::abs(int(x.exponent()) - int(y.exponent()));
-        if (gap < 65)
-            return false;
-        sum = large;
-        const ExtendedParts l = large.parts();
-        if (gap == 65 && l.negative != small.parts().negative
-            && l.mantissa == (std::uint64_t(1) << 63)) {
-            const ExtendedParts s = small.parts();
-            if (s.mantissa != (std::uint64_t(1) << 63)) // above the tie: the value below
-                sum = fromParts(l.negative, ~std::uint64_t(0), l.exponent - 1);
+        if (mantissa == 0) {
+            m_kind = Kind::Zero;
+            return;
         }
-        return true;
+        while ((mantissa >> 63) == 0) {
+            mantissa <<= 1;
+            --exponent;
+        }
+        const int leading = exponent + 63;
+        if (leading > 16383) {
+            m_kind = Kind::Infinite;
+        } else if (leading < -16382) {
+            m_kind = Kind::Zero;
+        } else {
+            m_kind = Kind::Finite;
+            m_mantissa = mantissa;
+            m_exponent = exponent;
+        }
     }
 
-    // For a sum of two finite non-zero numbers whose leading bits lie 66 or more places apart,
-    // the larger one: the smaller is below a quarter of the larger's lowest unit (also of the
-    // unit below a power of two), so the sum rounds to the larger. Boost's addition does not
-    // round these sums correctly; it does those of closer operands.
-    static const SoftExtended *farApart(const SoftExtended &a, const SoftExtended &b)
+    static Order compareMagnitude(const SoftExtended &a, const SoftExtended &b)
     {
-        using Backend = std::decay_t<decltype(a.m_v.backend())>;
-        const auto ea = a.m_v.backend().exponent();
-        const auto eb = b.m_v.backend().exponent();
-        const auto special = [](auto e) {
-            return e == Backend::exponent_zero || e == Backend::exponent_infinity
-                || e == Backend::exponent_nan;
-        };
-        if (special(ea) || special(eb))
-            return nullptr;
-        if (int(ea) - int(eb) >= 66)
-            return &a;
-        if (int(eb) - int(ea) >= 66)
-            return &b;
-        return nullptr;
+        const int ka = a.m_kind == Kind::Zero ? 0 : a.m_kind == Kind::Finite ? 1 : 2;
+        const int kb = b.m_kind == Kind::Zero ? 0 : b.m_kind == Kind::Finite ? 1 : 2;
+        if (ka != kb)
+            return ka < kb ? Order::Less : Order::Greater;
+        if (ka != 1)
+            return Order::Equal;
+        if (a.m_exponent != b.m_exponent)
+            return a.m_exponent < b.m_exponent ? Order::Less : Order::Greater;
+        if (a.m_mantissa != b.m_mantissa)
+            return a.m_mantissa < b.m_mantissa ? Order::Less : Order::Greater;
+        return Order::Equal;
     }
-    Number m_v;
+
+    static Order compare(const SoftExtended &a, const SoftExtended &b)
+    {
+        if (a.m_kind == Kind::NaN || b.m_kind == Kind::NaN)
+            return Order::Unordered;
+        if (a.m_kind == Kind::Zero && b.m_kind == Kind::Zero)
+            return Order::Equal;
+        const bool na = a.m_negative && a.m_kind != Kind::Zero;
+        const bool nb = b.m_negative && b.m_kind != Kind::Zero;
+        if (na != nb)
+            return na ? Order::Less : Order::Greater;
+        const Order m = compareMagnitude(a, b);
+        if (!na || m == Order::Equal)
+            return m;
+        return m == Order::Less ? Order::Greater : Order::Less;
+    }
+
+    std::uint64_t m_mantissa = 0;
+    std::int32_t m_exponent = 0;
+    Kind m_kind = Kind::Zero;
+    bool m_negative = false;
 };
 
 inline SoftExtended::operator double() const
 {
-    const auto &b = m_v.backend();
-    using Backend = std::decay_t<decltype(b)>;
-    if (b.exponent() == Backend::exponent_nan)
+    if (m_kind == Kind::NaN)
         return std::numeric_limits<double>::quiet_NaN();
-    if (b.exponent() == Backend::exponent_infinity)
-        return b.sign() ? -std::numeric_limits<double>::infinity()
-                        : std::numeric_limits<double>::infinity();
-    if (b.exponent() == Backend::exponent_zero)
-        return b.sign() ? -0.0 : 0.0;
-    const ExtendedParts p = parts();
-    // The value is mantissa * 2^exponent with the leading bit at 2^(exponent + 63). A normal
-    // double keeps 53 bits; a subnormal one the bits from 2^-1074 up.
-    const int leading = p.exponent + 63;
     double magnitude = 0.0;
-    if (leading > 1023) {
+    if (m_kind == Kind::Infinite) {
         magnitude = std::numeric_limits<double>::infinity();
-    } else {
-        const int dropped = leading < -1022 ? 11 + (-1022 - leading) : 11;
-        if (dropped <= 64) { // else below half the smallest subnormal: zero
-            std::uint64_t kept = dropped == 64 ? 0 : p.mantissa >> dropped;
-            const std::uint64_t rest
-                = dropped == 64 ? p.mantissa : p.mantissa & ((std::uint64_t(1) << dropped) - 1);
-            const std::uint64_t half = std::uint64_t(1) << (dropped - 1);
-            if (rest > half || (rest == half && (kept & 1) != 0))
-                ++kept;
-            // kept * 2^(exponent + dropped), exact in double arithmetic (kept <= 2^53).
-            magnitude = std::ldexp(static_cast<double>(kept), p.exponent + dropped);
+    } else if (m_kind == Kind::Finite) {
+        // The leading bit is at 2^(exponent + 63). A normal double keeps 53 bits; a subnormal
+        // one the bits from 2^-1074 up.
+        const int leading = m_exponent + 63;
+        if (leading > 1023) {
+            magnitude = std::numeric_limits<double>::infinity();
+        } else {
+            const int dropped = leading < -1022 ? 11 + (-1022 - leading) : 11;
+            if (dropped <= 64) { // else below half the smallest subnormal: zero
+                std::uint64_t kept = dropped == 64 ? 0 : m_mantissa >> dropped;
+                const std::uint64_t rest
+                    = dropped == 64 ? m_mantissa : m_mantissa & ((std::uint64_t(1) << dropped) - 1);
+                const std::uint64_t half = std::uint64_t(1) << (dropped - 1);
+                if (rest > half || (rest == half && (kept & 1) != 0))
+                    ++kept;
+                // kept * 2^(exponent + dropped), exact in double arithmetic (kept <= 2^53).
+                magnitude = std::ldexp(static_cast<double>(kept), m_exponent + dropped);
+            }
         }
     }
-    return p.negative ? -magnitude : magnitude;
+    return m_negative ? -magnitude : magnitude;
 }
 
 } // namespace varnholt

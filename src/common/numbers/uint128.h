@@ -20,12 +20,19 @@ public:
     // The full product of two 64-bit numbers.
     static constexpr UInt128 product(std::uint64_t a, std::uint64_t b)
     {
+#if defined(__SIZEOF_INT128__)
+        // The compiler's one multiplication where it has one; the same result.
+        __extension__ using Wide = unsigned __int128;
+        const Wide p = static_cast<Wide>(a) * b;
+        return { static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p) };
+#else
         const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32;
         const std::uint64_t b0 = b & 0xffffffffU, b1 = b >> 32;
         const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
         const std::uint64_t middle = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
         return { p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32),
                  (middle << 32) | (p00 & 0xffffffffU) };
+#endif
     }
 
     friend constexpr UInt128 operator+(UInt128 a, UInt128 b)
@@ -64,14 +71,26 @@ public:
     {
         return a.m_high == b.m_high && a.m_low == b.m_low;
     }
-    friend constexpr bool operator!=(UInt128 a, UInt128 b) { return !(a == b); }
+    friend constexpr bool operator!=(UInt128 a, UInt128 b)
+    {
+        return !(a == b);
+    }
     friend constexpr bool operator<(UInt128 a, UInt128 b)
     {
         return a.m_high < b.m_high || (a.m_high == b.m_high && a.m_low < b.m_low);
     }
-    friend constexpr bool operator>(UInt128 a, UInt128 b) { return b < a; }
-    friend constexpr bool operator<=(UInt128 a, UInt128 b) { return !(b < a); }
-    friend constexpr bool operator>=(UInt128 a, UInt128 b) { return !(a < b); }
+    friend constexpr bool operator>(UInt128 a, UInt128 b)
+    {
+        return b < a;
+    }
+    friend constexpr bool operator<=(UInt128 a, UInt128 b)
+    {
+        return !(b < a);
+    }
+    friend constexpr bool operator>=(UInt128 a, UInt128 b)
+    {
+        return !(a < b);
+    }
 
     // The number of significant bits (0 for 0).
     constexpr int bitLength() const
@@ -80,6 +99,9 @@ public:
     }
     static constexpr int bitLength(std::uint64_t v)
     {
+#if defined(__GNUC__)
+        return v == 0 ? 0 : 64 - __builtin_clzll(v);
+#else
         int n = 0;
         for (int step = 32; step > 0; step /= 2)
             if (v >> step != 0) {
@@ -87,6 +109,7 @@ public:
                 n += step;
             }
         return v == 0 ? n : n + 1;
+#endif
     }
 
     // a / b and a % b for b != 0, by shifting and subtracting.

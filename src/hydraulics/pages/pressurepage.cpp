@@ -57,9 +57,14 @@ const MaterialRules &rulesOf(PressureMaterial material)
     return upvc;
 }
 
-// The calculation inner diameter in mm of the picked size; tells the user when the size is
-// outside the material's table and goes on with the size itself.
-double innerDiameterMm(const MaterialRules &rules, int size, PageRun &page)
+// The calculation inner diameter in mm of the picked size, and the notice when the size is
+// outside the material's table (the size itself is taken then); no notice otherwise.
+struct InnerDiameter {
+    double mm = 0.0;
+    const char *outsideTable = nullptr;
+};
+
+InnerDiameter innerDiameterOf(const MaterialRules &rules, int size, UpvcRating rating)
 {
     DiameterLookup lookup;
     const char *outsideTable = nullptr;
@@ -69,19 +74,26 @@ double innerDiameterMm(const MaterialRules &rules, int size, PageRun &page)
         outsideTable = "管径大于2000mm或为非标准管径";
         break;
     case MaterialRules::Diameter::CastIron:
-        return castIronInnerDiameter(size);
+        return { static_cast<double>(castIronInnerDiameter(size)), nullptr };
     case MaterialRules::Diameter::AsPicked:
-        return size;
+        return { static_cast<double>(size), nullptr };
     case MaterialRules::Diameter::Plastic:
-        return plasticInnerDiameter(size).mm;
+        return { plasticInnerDiameter(size).mm, nullptr };
     case MaterialRules::Diameter::Upvc:
-        lookup = upvcInnerDiameter(size, page.settings().upvcRating);
+        lookup = upvcInnerDiameter(size, rating);
         outsideTable = "管径大于315mm或为非标准管径";
         break;
     }
-    if (!lookup.found)
-        page.notice(outsideTable);
-    return lookup.mm;
+    return { lookup.mm, lookup.found ? nullptr : outsideTable };
+}
+
+// Tells the user when the size is outside the material's table and goes on with the size.
+double innerDiameterMm(const MaterialRules &rules, int size, PageRun &page)
+{
+    const InnerDiameter inner = innerDiameterOf(rules, size, page.settings().upvcRating);
+    if (inner.outsideTable)
+        page.notice(inner.outsideTable);
+    return inner.mm;
 }
 
 // The wall-thickness correction of the gradient and of the velocity.
@@ -159,6 +171,11 @@ PageOutcome calculatePressurePipe(PressureMaterial material, const PressurePageI
     const MaterialRules &rules = rulesOf(material);
     return PageRun::run(input.settings,
                         [&](PageRun &page) { runPressurePage(rules, input, page); });
+}
+
+double pressureInnerDiameterMm(PressureMaterial material, int size, UpvcRating rating)
+{
+    return innerDiameterOf(rulesOf(material), size, rating).mm;
 }
 
 const std::vector<int> &pressureSizes(PressureMaterial material)

@@ -41,6 +41,10 @@ struct PressurePageInput {
 // Writes FlowM3h, FlowM3s, FlowLs, Gradient, FrictionLoss, LocalLoss, TotalLoss, Velocity.
 PageOutcome calculatePressurePipe(PressureMaterial material, const PressurePageInput &input);
 
+// The calculation inner diameter in mm that the page takes for a picked size (the size itself
+// where the material's table has no entry for it).
+double pressureInnerDiameterMm(PressureMaterial material, int size, UpvcRating rating);
+
 // The sizes the material's list offers, in list order: nominal diameters in mm (UPVC: outside
 // diameters; asbestos-cement: the calculation inner diameters themselves).
 const std::vector<int> &pressureSizes(PressureMaterial material);

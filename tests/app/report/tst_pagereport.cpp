@@ -5,10 +5,13 @@
 #include "windowchecks.h"
 
 #include "app/report/pagemenu.h"
+#include "app/report/sheetdialog.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,6 +33,32 @@ namespace {
 PageMenu *pageMenu(WindowFixture &window)
 {
     return window.form().findChild<PageMenu *>();
+}
+
+// Answers the heading dialog before the file dialog with `heading`.
+void answerHeading(WindowFixture &window, const varnholt::report::SheetHeading &heading)
+{
+    pageMenu(window)->setHeadingAsker([heading](QWidget *, varnholt::report::SheetHeading &asked) {
+        asked = heading;
+        return true;
+    });
+}
+
+// The text of a PDF through pdftotext (its pages separated by form feeds), with `-layout`
+// when asked: lines as on the page.
+QString pdfText(const QString &pdf, bool layout = false)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return QString();
+    QStringList arguments{ pdf, QStringLiteral("-") };
+    if (layout)
+        arguments.prepend(QStringLiteral("-layout"));
+    QProcess reader;
+    reader.start(pdftotext, arguments);
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
 // A right-click at the centre of the control, as the platform delivers it.
@@ -101,22 +130,10 @@ QString joinedLines(const QStringList &lines)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// The text of a PDF file (pdftotext), its pages separated by form feeds.
-QString pdfText(const QString &path)
-{
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        qFatal("pdftotext (poppler-utils) is needed to read the sheet");
-    QProcess reader;
-    reader.start(pdftotext, { path, QStringLiteral("-") });
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reader.readAllStandardOutput());
-}
-
 // Exports the shown page's sheet through the menu, to `path`.
 void exportTo(WindowFixture &window, const char *background, const QString &path)
 {
+    answerHeading(window, {});
     pageMenu(window)->setPathChooser([path](QWidget *, const QString &) { return path; });
     rightClick(window.w(background));
     choose(pageMenu(window)->menu(), 1);
@@ -151,6 +168,8 @@ private slots:
     void menuOpensOnThePageBackground_data();
     void menuOpensOnThePageBackground();
     void fieldsKeepTheirOwnMenu();
+    void keysOpenTheMenuOnThePagesControls_data();
+    void keysOpenTheMenuOnThePagesControls();
     void copiesTheSteelExample();
     void copiesWhatTheModeMakesInputs();
     void exportsAPdfSheet();
@@ -163,6 +182,10 @@ private slots:
     void copyKeepsOneValuePerLine();
     void nameWithoutSuffixAsksBeforeReplacing();
     void dialogAddsTheSuffixBeforeAsking();
+    void headingDialogAsksAndKeeps();
+    void cancelledHeadingWritesNothing();
+    void sheetTellsHowItWasCalculated();
+    void sheetTablesLineUpAcrossPages();
 };
 
 void PageReportTest::menuOpensOnThePageBackground_data()
@@ -224,6 +247,56 @@ void PageReportTest::fieldsKeepTheirOwnMenu()
     opened->close();
 }
 
+void PageReportTest::keysOpenTheMenuOnThePagesControls_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("shiftF10"); // Shift+F10, else the Menu key
+    QTest::addColumn<bool>("opens");
+
+    QTest::addRow("steel size list, Menu") << "TabSheet1"
+                                           << "ComboBox1_1" << false << true;
+    QTest::addRow("steel length, Shift+F10") << "TabSheet1"
+                                             << "Edit1_3" << true << true;
+    QTest::addRow("steel result, Menu") << "TabSheet1"
+                                        << "Edit1_7" << false << true;
+    QTest::addRow("steel OK, Shift+F10") << "TabSheet1"
+                                         << "BitBtn1" << true << true;
+    QTest::addRow("partial-flow mode, Menu") << "TabSheet5"
+                                             << "RadioButton5_1" << false << true;
+    QTest::addRow("UPVC size list, Shift+F10") << "TabSheet7"
+                                               << "ComboBox8_1" << true << true;
+    QTest::addRow("tools page, Menu") << "TabSheet8"
+                                      << "Edit7_1" << false << false;
+    QTest::addRow("flow panel, Shift+F10") << "TabSheet1"
+                                           << "Edit1_1" << true << false;
+}
+
+void PageReportTest::keysOpenTheMenuOnThePagesControls()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(bool, shiftF10);
+    QFETCH(bool, opens);
+
+    WindowFixture window;
+    window.showPage(qPrintable(page));
+    if (shiftF10)
+        window.key(qPrintable(control), Qt::Key_F10, Qt::ShiftModifier);
+    else
+        window.key(qPrintable(control), Qt::Key_Menu);
+    QMenu *menu = pageMenu(window)->menu();
+    QCOMPARE(menu->isVisible(), opens);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (!opens)
+        return;
+    QCOMPARE(pageMenu(window)->page()->objectName(), page);
+    // Below the control it was opened on.
+    QWidget *at = window.w(qPrintable(control));
+    QCOMPARE(menu->pos(), at->mapToGlobal(QPoint(0, at->height())));
+}
+
 void PageReportTest::copiesTheSteelExample()
 {
     WindowFixture window;
@@ -276,6 +349,7 @@ void PageReportTest::exportsAPdfSheet()
 
     WindowFixture window;
     runSteelExample(window);
+    answerHeading(window, {});
     QString suggested;
     pageMenu(window)->setPathChooser([&](QWidget *, const QString &name) {
         suggested = name;
@@ -432,14 +506,25 @@ void PageReportTest::sheetFlowsOntoNumberedPages()
     for (const QString &sheet : sheets)
         joined += QString(sheet).remove(numbered);
     joined.remove(QLatin1Char('\n'));
-    QVERIFY2(joined.contains(length), qPrintable(joined.left(3000)));
+    // A value that wraps in its cell comes out with its unit (the next cell) between its
+    // lines: the values are looked for among the digits and points of the sheet.
+    const auto digits = [](const QString &text) {
+        QString kept;
+        for (QChar c : text)
+            if (c.isDigit() || c == QLatin1Char('.'))
+                kept += c;
+        return kept;
+    };
+    const QString numbers = digits(joined);
+    QVERIFY2(numbers.contains(digits(length)), qPrintable(joined.left(3000)));
     for (const char *caption :
          { "水力坡降(i)", "平均流速(m/s)", "沿程损失(m)", "局部阻力损失(m)", "水力损失(m)" })
         QVERIFY2(containsText(joined, QString::fromUtf8(caption)), caption);
     for (const char *result : { "Edit1_6", "Edit1_7", "Edit1_8" }) {
         const QString value = window.w<QLineEdit>(result)->text();
         QVERIFY(!value.isEmpty());
-        QVERIFY2(joined.contains(value), qPrintable(QString::fromLatin1(result) + " " + value));
+        QVERIFY2(numbers.contains(digits(value)),
+                 qPrintable(QString::fromLatin1(result) + " " + value));
     }
     // The text map of the PDF leaves out the blanks between CJK characters.
     for (int k = 0; k < count; ++k)
@@ -565,6 +650,226 @@ void PageReportTest::dialogAddsTheSuffixBeforeAsking()
     QVERIFY2(question.contains(QStringLiteral("report.pdf")), qPrintable(question));
     QCOMPARE(chosen, QString());
     QCOMPARE(fileBytes(existing), QByteArray("an older sheet"));
+}
+
+// The heading dialog starts with today's date and empty names; it gives its answers, and
+// opens with them the next time.
+void PageReportTest::headingDialogAsksAndKeeps()
+{
+    varnholt::report::SheetHeading heading;
+    QDate shownDate;
+    QStringList shownNames;
+    const auto answer = [&](const QStringList &names) {
+        QTimer::singleShot(0, [&, names] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("SheetHeadingDialog"));
+            shownDate = dialog->findChild<QDateEdit *>(QStringLiteral("SheetDate"))->date();
+            shownNames.clear();
+            const char *fields[] = { "SheetProject", "SheetDesigner", "SheetChecker" };
+            for (int i = 0; i < 3; ++i) {
+                auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(fields[i]));
+                shownNames << edit->text();
+                edit->setText(names[i]);
+            }
+            dialog->accept();
+        });
+    };
+    answer({ QStringLiteral("Riverside"), QStringLiteral(" Zhang "), QStringLiteral("Li") });
+    QVERIFY(varnholt::report::askSheetHeading(nullptr, heading));
+    QCOMPARE(shownDate, QDate::currentDate());
+    QCOMPARE(shownNames, QStringList({ "", "", "" }));
+    QCOMPARE(heading.project, QStringLiteral("Riverside"));
+    QCOMPARE(heading.designer, QStringLiteral("Zhang"));
+    QCOMPARE(heading.checker, QStringLiteral("Li"));
+    QCOMPARE(heading.date, QDate::currentDate());
+
+    answer({ QStringLiteral("Riverside"), QStringLiteral("Zhang"), QStringLiteral("Wang") });
+    QVERIFY(varnholt::report::askSheetHeading(nullptr, heading));
+    QCOMPARE(shownNames, QStringList({ "Riverside", "Zhang", "Li" }));
+    QCOMPARE(heading.checker, QStringLiteral("Wang"));
+}
+
+// Cancelling the heading cancels the export before any file is asked for.
+void PageReportTest::cancelledHeadingWritesNothing()
+{
+    WindowFixture window;
+    runSteelExample(window);
+    pageMenu(window)->setHeadingAsker(
+        [](QWidget *, varnholt::report::SheetHeading &) { return false; });
+    bool askedForFile = false;
+    pageMenu(window)->setPathChooser([&](QWidget *, const QString &) {
+        askedForFile = true;
+        return QString();
+    });
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QVERIFY(!askedForFile);
+    COMPARE_NO_BOX(window);
+}
+
+namespace {
+
+// Writes the sheet of the page shown and returns its text laid out as on the page.
+QString exportLaidOut(WindowFixture &window, const char *background, const QString &pdf)
+{
+    pageMenu(window)->setPathChooser([pdf](QWidget *, const QString &) { return pdf; });
+    rightClick(window.w(background));
+    choose(pageMenu(window)->menu(), 1);
+    return pdfText(pdf, true);
+}
+
+// The words of a PDF with their boxes, through pdftotext -bbox.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> pdfWords(const QString &pdf)
+{
+    QList<Word> words;
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                 { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    if (!reader.waitForFinished(30000))
+        return words;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+        "([^<]*)</word>"));
+    const QString xml = QString::fromUtf8(reader.readAllStandardOutput());
+    for (auto m = word.globalMatch(xml); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        words << Word{ w.captured(5),
+                       QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())) };
+    }
+    return words;
+}
+
+// The first word that is `text` (the n-th, counting from 0); a null box when there is none.
+QRectF boxOf(const QList<Word> &words, const QString &text, int n = 0)
+{
+    for (const Word &w : words)
+        if (w.text == text && n-- == 0)
+            return w.box;
+    return {};
+}
+
+const varnholt::report::SheetHeading kHeading{ QStringLiteral("Riverside"), QStringLiteral("Zhang"),
+                                               QStringLiteral("Li"), QDate(2026, 12, 1) };
+
+} // namespace
+
+// The steel sheet, line by line as pdftotext lays it out: the heading, the inner diameter
+// that DN 100 stands for, the formula with its equation, every value with its unit, the
+// display pattern as the display precision among the settings.
+void PageReportTest::sheetTellsHowItWasCalculated()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    answerHeading(window, kHeading);
+    const QString text = exportLaidOut(window, "Label1_3", folder.filePath("steel.pdf"));
+    QVERIFY2(!text.isEmpty(), "no sheet, or no pdftotext (poppler-utils)");
+
+    const QStringList lines{
+        "项目名称 +Riverside",
+        "设计 +Zhang",
+        "校核 +Li",
+        "日期 +2026-12-01",
+        "计算内径 d +105 +mm",
+        "公式 +舍维列夫公式",
+        "v < 1\\.2 m/s：i = 0\\.000912·v²·\\(1 \\+ 0\\.867/v\\)\\^0\\.3 / d\\^1\\.3",
+        "流量 m3/h +36 +m3/h",
+        "管道公称直径\\(mm\\) +100 +mm",
+        "管道长度\\(m\\) +1000 +m",
+        "局部阻力为沿程阻力的倍数 +0\\.3$",
+        "中、大管径钢管壁厚\\(mm\\) +10 +mm",
+        "显示精度 +0\\.####$",
+        "水力坡降\\(i\\) +0\\.0269$",
+        "平均流速\\(m/s\\) +1\\.1549 +m/s",
+        "水力损失\\(m\\) +35\\.0285 +m",
+    };
+    QStringList missing;
+    for (const QString &line : lines) {
+        const QRegularExpression pattern(QStringLiteral("^ *") + line,
+                                         QRegularExpression::MultilineOption);
+        if (!pattern.match(text).hasMatch())
+            missing << line;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ") + "\n" + text));
+    // The display precision among the settings, not the results.
+    const qsizetype settings
+        = text.indexOf(QRegularExpression("^ *设置 *$", QRegularExpression::MultilineOption));
+    const qsizetype results
+        = text.indexOf(QRegularExpression("^ *结果 *$", QRegularExpression::MultilineOption));
+    const qsizetype precision = text.indexOf(QStringLiteral("显示精度"));
+    QVERIFY2(settings >= 0 && settings < precision && precision < results, qPrintable(text));
+    QVERIFY(!text.contains(QRegularExpression("^ *精度", QRegularExpression::MultilineOption)));
+}
+
+// The values of every table start at one column, on the steel sheet and on the partial-flow
+// sheet alike, and each stands on its caption's line, not above it.
+void PageReportTest::sheetTablesLineUpAcrossPages()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    answerHeading(window, kHeading);
+    const QString steelPdf = folder.filePath("steel.pdf");
+    QVERIFY(!exportLaidOut(window, "Label1_3", steelPdf).isEmpty());
+
+    window.showPage("TabSheet5");
+    window.type("Edit5_1", QStringLiteral("1"));
+    window.type("Edit5_9", QStringLiteral("100"));
+    window.pick("ComboBox5_2", QStringLiteral("1000"));
+    window.pick("ComboBox5_3", QStringLiteral("0.50"));
+    window.click("BitBtn5_2");
+    COMPARE_NO_BOX(window);
+    const QString partialPdf = folder.filePath("partial.pdf");
+    const QString partial = exportLaidOut(window, "Label5_6", partialPdf);
+    QVERIFY2(partial.contains(QRegularExpression("计算类型 +Q\\+DN\\+h/D +==> +v\\+i")),
+             qPrintable(partial));
+
+    const QList<Word> steel = pdfWords(steelPdf);
+    const QList<Word> partly = pdfWords(partialPdf);
+    const qreal column = boxOf(steel, QStringLiteral("Riverside")).left();
+    QVERIFY(column > 0);
+    const struct {
+        const QList<Word> *words;
+        const char *value;
+    } values[] = { { &steel, "2026-12-01" }, { &steel, "105" },     { &steel, "1000" },
+                   { &steel, "35.0285" },    { &steel, "1.1549" },  { &partly, "Riverside" },
+                   { &partly, "0.50" },      { &partly, "2.5465" }, { &partly, "1.0491" } };
+    for (const auto &v : values) {
+        const QRectF value = boxOf(*v.words, QString::fromUtf8(v.value));
+        QVERIFY2(!value.isNull(), v.value);
+        QVERIFY2(qAbs(value.left() - column) < 0.5,
+                 qPrintable(QStringLiteral("%1 starts at %2, not %3")
+                                .arg(QString::fromUtf8(v.value))
+                                .arg(value.left())
+                                .arg(column)));
+    }
+    // A value on its caption's line: the Latin word that ends a caption and the value beside
+    // it have boxes whose bottoms lie within half a point (a value in a Latin font of its own
+    // stood 2.6 points above its caption in the taller CJK font).
+    const struct {
+        const char *captionWord;
+        int occurrence; // of the caption word in the sheet
+        const char *value;
+    } rows[] = { { "d", 0, "105" }, { "m3/h", 0, "36" } };
+    for (const auto &r : rows) {
+        const QRectF caption = boxOf(steel, QString::fromUtf8(r.captionWord), r.occurrence);
+        const QRectF value = boxOf(steel, QString::fromUtf8(r.value));
+        QVERIFY2(!caption.isNull() && !value.isNull(), r.value);
+        QVERIFY2(qAbs(value.bottom() - caption.bottom()) < 0.5,
+                 qPrintable(QStringLiteral("%1 at %2, its caption at %3")
+                                .arg(QString::fromUtf8(r.value))
+                                .arg(value.bottom())
+                                .arg(caption.bottom())));
+    }
 }
 
 QTEST_MAIN(PageReportTest)

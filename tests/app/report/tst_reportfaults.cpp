@@ -33,6 +33,8 @@ void exportSteelExample(WindowFixture &window, const QString &path)
     window.pick("ComboBox1_1", QStringLiteral("100"));
     window.type("Edit1_3", QStringLiteral("1000"));
     window.click("BitBtn1");
+    pageMenu(window)->setHeadingAsker(
+        [](QWidget *, varnholt::report::SheetHeading &) { return true; });
     pageMenu(window)->setPathChooser([path](QWidget *, const QString &) { return path; });
     QWidget *background = window.w("Panel1_2");
     const QPoint at = background->rect().center();

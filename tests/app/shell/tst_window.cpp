@@ -94,6 +94,13 @@ void TestWindow::startsAsAFixedCentredWindow()
     auto *pages = window.w<QTabWidget>("PageControl1");
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
     QCOMPARE(QApplication::focusWidget(), pages->tabBar());
+    // The focused tab shows the focus mark: the bar looks otherwise without it.
+    QTabBar *bar = pages->tabBar();
+    const QImage marked = bar->grab().toImage();
+    form.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage unmarked = bar->grab().toImage();
+    form.setAttribute(Qt::WA_KeyboardFocusChange, true);
+    QVERIFY2(marked != unmarked, "the focused tab shows no focus mark");
 }
 
 void TestWindow::enterClicksTheShownPagesOk_data()

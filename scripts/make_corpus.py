@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Writes the command-line corpus of tests/corpus: command lines (commands.txt, one shell-quoted
+argument list of varnholt-calc a line, run from that folder) and the batch files they read,
+from a fixed seed. It covers every material and every listed size with random flows, lengths
+and settings, the partial-flow modes 1 to 3, table, size, fill and batch, under a dozen
+display patterns. The size lists are read from a built varnholt-calc.
+
+    scripts/make_corpus.py [build/varnholt-calc]
+
+Then scripts/run_corpus.sh writes the outputs; tests/corpus/expected.txt holds those of an
+x86-64 build, and scripts/cross-check.sh compares other CPUs' against them byte for byte.
+"""
+import csv
+import io
+import random
+import shlex
+import subprocess
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+OUT = ROOT / "tests" / "corpus"
+PROGRAM = sys.argv[1] if len(sys.argv) > 1 else str(ROOT / "build" / "varnholt-calc")
+
+PRESSURE = ["steel", "cast-iron", "asbestos-cement", "plastic", "upvc"]
+MATERIALS = PRESSURE + ["concrete-full", "concrete-partial"]
+PATTERNS = [
+    "0.####", "0.00", "0", "#,##0.000", "0.000000", "0.0000000000", "0.00000000000000",
+    "0.000000000000000000", "0.00E+00", "0.00000000000000000E+0", "",
+    "#,##0.00;(#,##0.00);'zero'",
+]
+FILLS = ["%.2f" % (k / 100) for k in range(10, 101, 5)]
+
+rng = random.Random(20261222)
+
+
+def sizes(material):
+    text = subprocess.run(
+        [PROGRAM, "table", material, "--flows", "1:1:1", "--sizes", "all", "--format", "csv"]
+        + (["--fills", "0.50"] if material == "concrete-partial" else []),
+        check=True, capture_output=True, text=True).stdout
+    return sorted({row["size"] for row in csv.DictReader(io.StringIO(text))}, key=float)
+
+
+def decimal(low, high, places):
+    return "%.*f" % (places, rng.uniform(low, high))
+
+
+def flow_and_unit(material):
+    if material == "concrete-partial":
+        return decimal(0.001, 3.0, rng.randint(3, 6)), "m3/s"
+    unit = rng.choice(["m3/h", "m3/s", "l/s"])
+    scale = {"m3/h": 400.0, "m3/s": 0.1, "l/s": 100.0}[unit]
+    return decimal(scale / 1000, scale, rng.randint(1, 6)), unit
+
+
+def settings(material):
+    out = []
+    if material in ("steel", "cast-iron") and rng.random() < 0.5:
+        out += ["--formula", rng.choice(["shevelev", "hazen-williams"])]
+    if material == "steel" and rng.random() < 0.4:
+        out += ["--wall", rng.choice(["6", "8", "10", "12.5"])]
+    if material == "upvc" and rng.random() < 0.5:
+        out += ["--rating", rng.choice(["0.63", "1.00"])]
+    if rng.random() < 0.3:
+        out += ["--local-ratio", decimal(0, 1, 2)]
+    return out
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    lists = {m: sizes(m) for m in MATERIALS}
+    lines = []
+
+    def add(*args):
+        lines.append(" ".join(shlex.quote(a) for a in args))
+
+    # The cases that first showed the byte-order, x87 and 64-bit long double faults.
+    add("pipe", "steel", "--size", "100", "--flow", "12345678", "--unit", "l/s")
+    add("fill", "--size", "700", "--slope", "0.0010", "--flow", "0.0348")
+    add("pipe", "cast-iron", "--size", "900", "--flow", "0.7137")
+    add("pipe", "steel", "--size", "50", "--flow", "0.27835", "--unit", "m3/s", "--pattern", "")
+
+    # Every material and size against random flows, under every pattern.
+    for pattern in PATTERNS:
+        for material in MATERIALS:
+            length = decimal(1, 2000, rng.randint(0, 2))
+            if material == "concrete-partial":
+                start = decimal(0.01, 0.5, 3)
+                add("table", material, "--flows", "%s:%.3f:0.25" % (start, float(start) + 0.5),
+                    "--fills", "all", "--sizes", "all", "--length", length, "--pattern", pattern,
+                    *settings(material))
+                continue
+            flow, unit = flow_and_unit(material)
+            step = decimal(float(flow) / 7, float(flow) / 2, 3)
+            if float(step) <= 0:
+                step = "0.001"
+            add("table", material, "--flows", "%s:%.6f:%s" % (flow, float(flow) * 2, step), "--unit",
+                unit, "--sizes", "all", "--length", length, "--pattern", pattern,
+                *settings(material))
+        add("table", "concrete-full", "--slopes", "0.0005:0.0105:0.0025", "--sizes", "all",
+            "--length", decimal(1, 500, 1), "--pattern", pattern)
+
+    # Single calculations: pressure pipes and the three partial-flow modes, in every format.
+    for n in range(120):
+        material = rng.choice(MATERIALS)
+        size = rng.choice(lists[material])
+        pattern = rng.choice(PATTERNS)
+        fmt = ["--format", rng.choice(["text", "csv", "json"])]
+        length = decimal(1, 3000, rng.randint(0, 3))
+        if material == "concrete-partial":
+            mode = str(n % 3 + 1)
+            args = ["--mode", mode, "--fill", rng.choice(FILLS)]
+            if mode == "1":
+                args += ["--flow", decimal(0.001, 2, 4)]
+            elif mode == "2":
+                args += ["--slope", decimal(0.0001, 0.02, 5)]
+            else:
+                args += ["--velocity", decimal(0.1, 5, 3)]
+        elif material == "concrete-full":
+            args = (["--slope", decimal(0.0001, 0.02, 5)] if n % 2
+                    else ["--flow", decimal(0.001, 5, 4), "--unit", "m3/s"])
+        else:
+            flow, unit = flow_and_unit(material)
+            args = ["--flow", flow, "--unit", unit]
+        add(*fmt, "pipe", material, "--size", size, *args, "--length", length, "--pattern",
+            pattern, *settings(material))
+
+    # Sizing and fill depths, the refusals above the peak included.
+    for material in PRESSURE + ["concrete-full"]:
+        for pattern in rng.sample(PATTERNS, 2):
+            flow, unit = flow_and_unit(material)
+            add("size", material, "--flow", flow, "--unit", unit, "--vmin", decimal(0.3, 0.8, 1),
+                "--vmax", decimal(1.0, 3.0, 1), "--pattern", pattern)
+    for n in range(48):
+        size = rng.choice(lists["concrete-partial"])
+        slope = decimal(0.0002, 0.02, rng.randint(4, 6))
+        flow = decimal(0.0005, 6 if n % 4 == 0 else 1.5, rng.randint(3, 6))
+        add("fill", "--size", size, "--slope", slope, "--flow", flow, "--pattern",
+            PATTERNS[n % len(PATTERNS)])
+
+    # Batch files: random rows of every material with per-row settings, one per pattern.
+    columns = ["material", "size", "flow", "unit", "length", "slope", "fill", "velocity", "mode",
+               "formula", "wall", "local_ratio", "rating", "pattern"]
+    for k, pattern in enumerate(PATTERNS):
+        name = "batch-%02d.csv" % k
+        with open(OUT / name, "w", newline="") as f:
+            writer = csv.writer(f, lineterminator="\n")
+            writer.writerow(columns)
+            for _ in range(150):
+                material = rng.choice(MATERIALS)
+                row = dict.fromkeys(columns, "")
+                row.update(material=material, size=rng.choice(lists[material]),
+                           length=decimal(1, 2000, 1))
+                if material == "concrete-partial":
+                    mode = rng.choice(["1", "2", "3"])
+                    row.update(mode=mode, fill=rng.choice(FILLS), unit="m3/s", flow="0")
+                    if mode == "1":
+                        row["flow"] = decimal(0.001, 2, 4)
+                    elif mode == "2":
+                        row["slope"] = decimal(0.0001, 0.02, 5)
+                    else:
+                        row["velocity"] = decimal(0.1, 5, 3)
+                else:
+                    row["flow"], row["unit"] = flow_and_unit(material)
+                if material in ("steel", "cast-iron") and rng.random() < 0.3:
+                    row["formula"] = "hazen-williams"
+                if material == "steel" and rng.random() < 0.3:
+                    row["wall"] = rng.choice(["6", "8", "12.5"])
+                if material == "upvc" and rng.random() < 0.5:
+                    row["rating"] = "1.00"
+                if rng.random() < 0.2:
+                    row["local_ratio"] = decimal(0, 1, 2)
+                if rng.random() < 0.2:
+                    row["pattern"] = rng.choice(PATTERNS)
+                writer.writerow([row[c] for c in columns])
+        add("batch", name, "--pattern", pattern)
+
+    (OUT / "commands.txt").write_text("\n".join(lines) + "\n")
+    print("%d command lines" % len(lines))
+
+
+main()

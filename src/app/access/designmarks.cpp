@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "app/access/designmarks.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPen>
+#include <QVariant>
+#include <QWidget>
+
+namespace varnholt::access {
+
+namespace {
+
+constexpr const char *kMarkProperty = "varnholtCheckMark"; // the failed checks' text
+constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before any mark
+constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
+constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
+constexpr int kFrameWidth = 2;
+
+// Paints the frame over a marked field after the field has painted itself, so the field
+// keeps its own look, size and text.
+class MarkPainter : public QObject {
+public:
+    explicit MarkPainter(QWidget *field) : QObject(field) { field->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *field = static_cast<QWidget *>(watched);
+        if (!isMarked(field))
+            return false;
+        // The field's own painting first (QObject::event is the public entry to it).
+        static_cast<QObject *>(field)->event(event);
+        QPainter painter(field);
+        QPen pen(field->palette().color(QPalette::Link));
+        pen.setWidth(kFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const int inset = kFrameWidth / 2;
+        painter.drawRect(field->rect().adjusted(inset, inset, -inset, -inset));
+        return true;
+    }
+};
+
+void mark(QWidget *field, const QString &text)
+{
+    if (!field)
+        return;
+    const bool everMarked = field->property(kOwnTipProperty).isValid();
+    if (!everMarked && text.isEmpty())
+        return; // nothing to clear
+    if (!everMarked) {
+        field->setProperty(kOwnTipProperty, field->toolTip());
+        field->setProperty(kOwnDescriptionProperty, field->accessibleDescription());
+        new MarkPainter(field);
+    }
+    const QString ownTip = field->property(kOwnTipProperty).toString();
+    const QString ownDescription = field->property(kOwnDescriptionProperty).toString();
+    field->setProperty(kMarkProperty, text);
+    if (text.isEmpty()) {
+        field->setToolTip(ownTip);
+        field->setAccessibleDescription(ownDescription);
+    } else {
+        field->setToolTip(ownTip.isEmpty() ? text : ownTip + QLatin1Char('\n') + text);
+        field->setAccessibleDescription(
+            ownDescription.isEmpty() ? text : ownDescription + QLatin1Char('\n') + text);
+    }
+    field->update();
+}
+
+QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
+{
+    switch (quantity) {
+    case CheckedQuantity::Velocity:
+        return fields.velocity;
+    case CheckedQuantity::Gradient:
+        return fields.gradient;
+    case CheckedQuantity::FillRatio:
+        return fields.fillRatio;
+    case CheckedQuantity::Diameter:
+        break;
+    }
+    return fields.size;
+}
+
+} // namespace
+
+void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields)
+{
+    QStringList kept;
+    QStringList velocity, gradient, fill, size;
+    for (const DesignCheck &check : checks) {
+        const QString text = QString::fromStdString(checkText(check));
+        kept << (check.passed ? QLatin1Char('1') : QLatin1Char('0')) + text;
+        if (check.passed)
+            continue;
+        switch (check.quantity) {
+        case CheckedQuantity::Velocity:
+            velocity << text;
+            break;
+        case CheckedQuantity::Gradient:
+            gradient << text;
+            break;
+        case CheckedQuantity::FillRatio:
+            fill << text;
+            break;
+        case CheckedQuantity::Diameter:
+            size << text;
+            break;
+        }
+    }
+    // One field may show two quantities (a page without its own fill field); its texts join.
+    const std::pair<CheckedQuantity, QStringList *> groups[] = {
+        { CheckedQuantity::Velocity, &velocity },
+        { CheckedQuantity::Gradient, &gradient },
+        { CheckedQuantity::FillRatio, &fill },
+        { CheckedQuantity::Diameter, &size },
+    };
+    QList<QWidget *> done;
+    for (const auto &[quantity, texts] : groups) {
+        QWidget *field = fieldOf(quantity, fields);
+        if (!field || done.contains(field))
+            continue;
+        QStringList all;
+        for (const auto &[other, more] : groups)
+            if (fieldOf(other, fields) == field)
+                all << *more;
+        mark(field, all.join(QLatin1Char('\n')));
+        done << field;
+    }
+    if (page)
+        page->setProperty(kChecksProperty, kept);
+}
+
+bool isMarked(const QWidget *field)
+{
+    return field && !field->property(kMarkProperty).toString().isEmpty();
+}
+
+QList<CheckLine> pageCheckLines(const QWidget *page)
+{
+    QList<CheckLine> lines;
+    if (!page)
+        return lines;
+    for (const QString &entry : page->property(kChecksProperty).toStringList())
+        lines << CheckLine{ entry.mid(1), entry.startsWith(QLatin1Char('1')) };
+    return lines;
+}
+
+QString passText(bool passed)
+{
+    return passed ? QStringLiteral("通过") : QStringLiteral("未通过");
+}
+
+} // namespace varnholt::access

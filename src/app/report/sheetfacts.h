@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// What a calculation sheet tells beside the page's fields: the inner diameter that the
+// calculation used for the picked size, the formula by name and equation, the page's mode,
+// the unit of each value, and the heading lines that the user gives the sheet (project,
+// calculated by, checked by, date), which the program keeps while it runs and never saves.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace varnholt::report {
+
+struct SheetHeading {
+    QString project; // 项目名称
+    QString designer; // 设计
+    QString checker; // 校核
+    QDate date; // 日期; null until the user is first asked (then today)
+};
+
+struct SheetFacts {
+    QString innerDiameterMm; // empty where no size is picked
+    QString formulaName;
+    QString equation;
+    QString mode; // the partial-flow page's mode; empty elsewhere
+};
+
+SheetFacts sheetFacts(const QWidget *form, const QWidget *page);
+
+// The unit in a caption's last parentheses ("管道长度(m)" gives "m"), or of a flow caption
+// ("流量 m3/h"); empty for a caption without a unit ("水力坡降(i)", a ratio).
+QString unitOf(const QString &caption);
+
+} // namespace varnholt::report

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#include "cli/design.h"
+
+#include "cli/commands.h"
+#include "cli/usage.h"
+#include "common/numbers/errors.h"
+#include "common/numbers/formatter.h"
+#include "common/numbers/reader.h"
+#include "hydraulics/design/frictionmethods.h"
+#include "hydraulics/pages/pressurepage.h"
+
+#include <nlohmann/json.hpp>
+
+namespace varnholt::cli {
+
+namespace {
+
+double numberOf(const std::string &option, const std::string &text)
+{
+    checkNumber(option, text);
+    return readFloat(text, NumberLocale{});
+}
+
+std::optional<double> optionalNumber(const std::string &option, const std::string &text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return numberOf(option, text);
+}
+
+// A field's number: the one the calculation wrote, or the typed text of an input field.
+std::optional<double> fieldNumber(const PageResult &result, PageField field)
+{
+    if (const auto &value = result.value(field))
+        return static_cast<double>(*value);
+    const std::string &typed = result.field(field);
+    if (typed.empty())
+        return std::nullopt;
+    try {
+        return readFloat(typed, NumberLocale{});
+    } catch (const CalcError &) {
+        return std::nullopt;
+    }
+}
+
+void put(PageResult &result, PageField field, Extended value, const PageSettings &settings)
+{
+    const auto k = static_cast<std::size_t>(field);
+    result.fields[k] = formatFloat(settings.displayPattern, value, settings.locale);
+    result.values[k] = value;
+}
+
+// The inner diameter (m) of the full pipe of the page.
+double innerDiameter(const PageInput &in)
+{
+    if (in.material == Material::ConcreteFull)
+        return store(Extended(readInteger(in.size)) / 1000);
+    const double mm = pressureInnerDiameterMm(pageEntry(in.material).material, readInteger(in.size),
+                                              in.settings.upvcRating);
+    return store(Extended(mm) / 1000);
+}
+
+} // namespace
+
+DesignSettings designSettings(const DesignTexts &t)
+{
+    DesignSettings s;
+    if (t.standard != "gb" && t.standard != "none")
+        throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
+    s.options.checks = t.standard == "gb";
+    if (t.service == "sewage")
+        s.options.service = Service::Sewage;
+    else if (t.service == "storm" || t.service == "combined")
+        s.options.service = Service::StormOrCombined;
+    else if (!t.service.empty())
+        throw UsageError("--service", "'" + t.service + "' is not one of sewage, storm, combined");
+    s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
+    s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
+
+    if (t.method == "colebrook")
+        s.method = FrictionMethod::ColebrookWhite;
+    else if (t.method == "hazen-williams")
+        s.method = FrictionMethod::HazenWilliams;
+    else if (t.method == "chezy-manning")
+        s.method = FrictionMethod::ChezyManning;
+    else if (t.method != "handbook")
+        throw UsageError("--method",
+                         "'" + t.method
+                             + "' is not one of handbook, colebrook, hazen-williams, "
+                               "chezy-manning");
+    auto only = [&](FrictionMethod method, const char *option, const std::string &text,
+                    const std::string &defaultText, const char *name) {
+        if (s.method != method && text != defaultText)
+            throw UsageError(option, std::string("applies to --method ") + name + " only");
+    };
+    only(FrictionMethod::ColebrookWhite, "--roughness", t.roughness, "", "colebrook");
+    only(FrictionMethod::ColebrookWhite, "--temperature", t.temperature, "10", "colebrook");
+    only(FrictionMethod::HazenWilliams, "--c", t.c, "", "hazen-williams");
+    only(FrictionMethod::ChezyManning, "--n", t.n, "0.013", "chezy-manning");
+    only(FrictionMethod::ChezyManning, "--exponent", t.exponent, "1/6", "chezy-manning");
+    s.parameters.roughnessMm = optionalNumber("--roughness", t.roughness);
+    s.parameters.celsius = numberOf("--temperature", t.temperature);
+    s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
+    s.parameters.manningN = numberOf("--n", t.n);
+    if (t.exponent != "1/6" && t.exponent != "pavlovsky")
+        throw UsageError("--exponent", "'" + t.exponent + "' is not one of 1/6, pavlovsky");
+    s.parameters.pavlovsky = t.exponent == "pavlovsky";
+    if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
+        throw UsageError("--roughness",
+                         "is required for --method colebrook (the equivalent "
+                         "roughness in mm of the pipe's wall)");
+    if (s.method == FrictionMethod::HazenWilliams && !s.parameters.hazenWilliamsC)
+        throw UsageError("--c", "is required for --method hazen-williams");
+    s.zetaSum = optionalNumber("--zeta", t.zeta);
+    if (s.zetaSum && !(*s.zetaSum >= 0.0))
+        throw UsageError("--zeta", "the sum of the coefficients must be 0 or more");
+    return s;
+}
+
+void checkDesignApplies(const DesignSettings &s, const PageInput &in)
+{
+    if (s.method == FrictionMethod::Handbook)
+        return;
+    if (in.material == Material::ConcretePartial)
+        throw UsageError("--method",
+                         "applies to pipes flowing full (the pressure pipes and "
+                         "concrete-full)");
+    if (in.material == Material::ConcreteFull && in.flow.empty())
+        throw UsageError("--method",
+                         "needs a flow: the gradient of concrete-full from a "
+                         "--slope is the handbook's");
+}
+
+void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)
+{
+    if ((s.method == FrictionMethod::Handbook && !s.zetaSum) || result.end != PageEnd::Done)
+        return;
+    const std::optional<double> velocity = fieldNumber(result, PageField::Velocity);
+    const std::optional<double> gradientNow = fieldNumber(result, PageField::Gradient);
+    if (!velocity || !gradientNow)
+        return;
+    double gradient = *gradientNow;
+    if (s.method != FrictionMethod::Handbook) {
+        const std::optional<double> flow = fieldNumber(result, PageField::FlowM3s);
+        const MethodResult m = methodGradient(s.method, s.parameters, flow.value_or(0.0), *velocity,
+                                              innerDiameter(in));
+        if (!m.refusal.empty()) {
+            result.end = PageEnd::Error;
+            result.message = m.refusal;
+            return;
+        }
+        gradient = m.gradient;
+        put(result, PageField::Gradient, gradient, in.settings);
+    }
+    const double length = readFloat(in.length, NumberLocale{});
+    const double ratio = readFloat(in.settings.localLossRatio, NumberLocale{});
+    const Extended friction = checked(Extended(gradient) * length);
+    const Extended local
+        = s.zetaSum ? Extended(localHeadLoss(*s.zetaSum, *velocity)) : checked(friction * ratio);
+    put(result, PageField::FrictionLoss, friction, in.settings);
+    put(result, PageField::LocalLoss, local, in.settings);
+    put(result, PageField::TotalLoss, checked(friction + local), in.settings);
+}
+
+std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &in,
+                                      const PageResult &result)
+{
+    if (!s.options.checks || result.end != PageEnd::Done)
+        return {};
+    DesignSubject subject;
+    subject.diameterMm = static_cast<int>(readFloat(in.size, NumberLocale{}));
+    if (in.material == Material::ConcretePartial && !in.fillRatio.empty())
+        subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
+    subject.velocity = fieldNumber(result, PageField::Velocity);
+    subject.gradient = fieldNumber(result, PageField::Gradient);
+    return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
+}
+
+Column checksColumn()
+{
+    Column column{ "checks", "设计检查" };
+    column.json = true;
+    return column;
+}
+
+std::string checksJson(const std::vector<DesignCheck> &checks)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const DesignCheck &c : checks) {
+        nlohmann::ordered_json object;
+        object["clause"] = c.reference;
+        object["quantity"] = quantityName(c.quantity);
+        object["relation"] = c.bound == Bound::AtMost ? "<=" : ">=";
+        object["limit"] = c.limit;
+        object["value"] = c.value;
+        object["passed"] = c.passed;
+        object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
+            : c.confirmation == Confirmation::Secondary                       ? "secondary"
+                                                                              : "unconfirmed";
+        object["text"] = checkText(c);
+        list.push_back(std::move(object));
+    }
+    return list.dump();
+}
+
+std::string checksCell(const std::vector<DesignCheck> &checks, Format format)
+{
+    return format == Format::Json ? checksJson(checks) : failedChecksText(checks);
+}
+
+} // namespace varnholt::cli

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The design options of the calculating commands: the checks against the drainage standard
+// (the `checks` column), the service, the velocity range of pressure pipes, and the friction
+// method and local losses of the water-supply standard.
+#pragma once
+
+#include "cli/output.h"
+#include "cli/pagecalc.h"
+#include "hydraulics/design/designchecks.h"
+#include "hydraulics/design/methodgradient.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnholt::cli {
+
+// The options as typed.
+struct DesignTexts {
+    std::string standard = "gb"; // gb (GB 50014-2021) or none
+    std::string service; // sewage, storm or combined; empty: the page's default
+    std::string vmin; // the velocity range of pressure pipes, m/s
+    std::string vmax;
+    std::string method = "handbook"; // handbook, colebrook, hazen-williams, chezy-manning
+    std::string roughness; // mm, colebrook
+    std::string temperature = "10"; // degrees C, colebrook
+    std::string c; // hazen-williams
+    std::string n = "0.013"; // chezy-manning
+    std::string exponent = "1/6"; // chezy-manning: 1/6 or pavlovsky
+    std::string zeta; // the sum of the local-loss coefficients
+};
+
+struct DesignSettings {
+    DesignOptions options;
+    FrictionMethod method = FrictionMethod::Handbook;
+    MethodParameters parameters;
+    std::optional<double> zetaSum;
+};
+
+// Reads the options; throws UsageError naming the one that cannot be used.
+DesignSettings designSettings(const DesignTexts &texts);
+
+// Throws UsageError when the method or the local losses do not apply to the page (the
+// standard's methods take full pipes from a flow; the local losses need a velocity).
+void checkDesignApplies(const DesignSettings &settings, const PageInput &input);
+
+// Recomputes the gradient and the losses of a finished calculation by the method and the
+// local losses, through the page's display pattern. Nothing changes for the handbook method
+// without --zeta. A method that refuses ends the result with its message (as an error).
+void applyDesign(const DesignSettings &settings, const PageInput &input, PageResult &result);
+
+// The checks of a finished calculation; none when it did not finish or checks are off.
+std::vector<DesignCheck> resultChecks(const DesignSettings &settings, const PageInput &input,
+                                      const PageResult &result);
+
+// The checks column: in text and CSV the failed checks ("; " between them), empty when all
+// pass; in JSON an array of every check as an object.
+Column checksColumn();
+std::string checksCell(const std::vector<DesignCheck> &checks, Format format);
+
+// The JSON objects of the checks: clause, quantity, relation (of a passing value to the
+// limit), limit, value, passed, confirmation (standard, secondary, unconfirmed), text.
+std::string checksJson(const std::vector<DesignCheck> &checks);
+
+} // namespace varnholt::cli

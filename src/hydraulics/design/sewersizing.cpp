@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "hydraulics/design/sewersizing.h"
+
+#include "common/numbers/checked.h"
+#include "common/numbers/errors.h"
+#include "hydraulics/gravity/concretesizes.h"
+#include "hydraulics/gravity/gravitypipe.h"
+
+#include <cmath>
+
+namespace varnholt {
+
+namespace {
+
+// The depth on the falling branch, between the peak and full, where the flow falls from the
+// peak flow to the full-pipe flow: bisection down to neighbouring doubles.
+double upperDepth(double diameter, double gradient, double flow, double from)
+{
+    double lo = from; // carries at least the flow
+    double hi = 1.0; // carries less than the flow
+    for (;;) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi)
+            break;
+        if (flowAtFillRatio(diameter, mid, gradient) >= flow)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+FillDepths fillDepths(double diameter, double gradient, double flow)
+{
+    FillDepths depths;
+    depths.peak = peakFlow(diameter, gradient);
+    depths.fullFlow = flowAtFillRatio(diameter, 1.0, gradient);
+    depths.lower = fillRatioForFlow(diameter, gradient, flow);
+    if (flow > depths.fullFlow)
+        depths.upper = upperDepth(diameter, gradient, flow, depths.peak.ratio);
+    return depths;
+}
+
+SewerSizing sizeSewer(double flow, double gradient, Service service)
+{
+    SewerSizing sizing;
+    for (const int dn : partialFlowConcreteSizes()) {
+        SewerSizeRow row;
+        row.diameterMm = dn;
+        // The diameter as the partly-full page reads its list entry.
+        const double diameter = store(Extended(dn) / 1000);
+        row.peak = peakFlow(diameter, gradient);
+        row.carried = flow <= row.peak.flow;
+        if (row.carried) {
+            row.fillRatio = fillRatioForFlow(diameter, gradient, flow);
+            row.velocity = partialPipeFromFlow(diameter, row.fillRatio, flow).velocity;
+            GravityCheckInput pipe;
+            pipe.diameterMm = dn;
+            pipe.fillRatio = row.fillRatio;
+            pipe.velocity = row.velocity;
+            pipe.gradient = gradient;
+            row.checks = gravityChecks(service, pipe);
+            row.passes = allPassed(row.checks);
+        }
+        if (row.passes && !sizing.smallest)
+            sizing.smallest = sizing.rows.size();
+        sizing.rows.push_back(std::move(row));
+    }
+    return sizing;
+}
+
+} // namespace varnholt

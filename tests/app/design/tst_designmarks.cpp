@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The design checks on the real window: the field that fails a check is framed in the
+// palette's link colour and names the clause and the limit in its tooltip and accessible
+// description, its text unchanged; a later passing or refused calculation clears the mark;
+// the copy and the calculation sheet list every check with its result.
+#include "windowchecks.h"
+
+#include "app/access/designmarks.h"
+#include "app/report/pagemenu.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using varnholt::access::isMarked;
+
+namespace {
+
+const QString kFillCheck = QStringLiteral("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)");
+
+// DN 300 at h/D 0.85 and i 0.003 on the partly-full page (mode 2): over 5.2.4.
+void runOverfullSewer(WindowFixture &window, const QString &size, const QString &fill)
+{
+    window.showPage("TabSheet5");
+    window.click("RadioButton5_2");
+    window.pick("ComboBox5_2", size);
+    window.pick("ComboBox5_3", fill);
+    window.type("Edit5_5", QStringLiteral("0.003"));
+    window.click("BitBtn5_2");
+    COMPARE_NO_BOX(window);
+}
+
+void rightClick(QWidget *target)
+{
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+void choose(QMenu *menu, int entry)
+{
+    for (int i = 0; i <= entry; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+varnholt::report::PageMenu *pageMenu(WindowFixture &window)
+{
+    return window.form().findChild<varnholt::report::PageMenu *>();
+}
+
+// Whether the field's border shows the link colour and its inside does not.
+bool framed(QWidget *field)
+{
+    const QImage image = field->grab().toImage();
+    const QColor link = field->palette().color(QPalette::Link);
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint edge(int(field->width() / 2 * ratio), int(ratio * 0.5));
+    return image.pixelColor(edge) == link && image.pixelColor(image.rect().center()) != link;
+}
+
+} // namespace
+
+class DesignMarksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failedFillMarksTheFillList();
+    void passingOrRefusedCalculationClearsTheMark();
+    void fullPipeMarksVelocityAndSize();
+    void copyAndSheetListEveryCheck();
+};
+
+void DesignMarksTest::failedFillMarksTheFillList()
+{
+    WindowFixture window;
+    auto *fill = window.w<QComboBox>("ComboBox5_3");
+    auto *velocity = window.w<QLineEdit>("Edit5_4");
+    const QString ownTip = fill->toolTip();
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(isMarked(fill));
+    QCOMPARE(fill->currentText(), QStringLiteral("0.85"));
+    QVERIFY(fill->toolTip().endsWith(kFillCheck));
+    QVERIFY(fill->accessibleDescription().endsWith(kFillCheck));
+    QVERIFY(framed(fill));
+    // The velocity (0.7914 m/s, as the command line gives it) passes 5.2.7 and 5.2.5: no mark, its
+    // text as computed.
+    QVERIFY(!isMarked(velocity));
+    QVERIFY(!framed(velocity));
+    QCOMPARE(velocity->text(), QStringLiteral("0.7914"));
+    QVERIFY(ownTip.isEmpty() || fill->toolTip().startsWith(ownTip));
+}
+
+void DesignMarksTest::passingOrRefusedCalculationClearsTheMark()
+{
+    WindowFixture window;
+    auto *fill = window.w<QComboBox>("ComboBox5_3");
+    const QString ownTip = fill->toolTip();
+    const QString ownDescription = fill->accessibleDescription();
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(isMarked(fill));
+    runOverfullSewer(window, QStringLiteral("400"), QStringLiteral("0.55"));
+    QVERIFY(!isMarked(fill));
+    QCOMPARE(fill->toolTip(), ownTip);
+    QCOMPARE(fill->accessibleDescription(), ownDescription);
+    QVERIFY(!framed(fill));
+
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(isMarked(fill));
+    window.setText("Edit5_5", QString());
+    window.click("BitBtn5_2"); // refused: no gradient
+    COMPARE_ONE_BOX(window, QStringLiteral("请输入水力坡降!"), QMessageBox::NoIcon);
+    QVERIFY(!isMarked(fill));
+}
+
+// DN 200 carrying 0.43 m3/s flowing full: 13.69 m/s over 5.2.5, and below DN 300 (5.2.10).
+void DesignMarksTest::fullPipeMarksVelocityAndSize()
+{
+    WindowFixture window;
+    window.showPage("TabSheet4");
+    window.type("Edit1_12", QStringLiteral("0.43"));
+    window.pick("ComboBox4_1", QStringLiteral("200"));
+    window.click("BitBtn4");
+    COMPARE_NO_BOX(window);
+    auto *velocity = window.w<QLineEdit>("Edit4_4");
+    QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
+    QVERIFY(isMarked(velocity));
+    QCOMPARE(velocity->toolTip(), QStringLiteral("GB 50014-2021 5.2.5: v 13.6873 > 5"));
+    QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
+    QVERIFY(framed(velocity));
+    auto *size = window.w<QComboBox>("ComboBox4_1");
+    QVERIFY(size->toolTip().endsWith(QStringLiteral("GB 50014-2021 5.2.10: DN 200 < 300")));
+    QVERIFY(!isMarked(window.w<QLineEdit>("Edit4_3"))); // the gradient has no check here
+}
+
+void DesignMarksTest::copyAndSheetListEveryCheck()
+{
+    WindowFixture window;
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 0);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(kFillCheck + QStringLiteral("\t未通过")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7: v 0.7914 >= 0.6\t通过")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.10: DN 300 >= 300\t通过")));
+    // The results come before the checks.
+    const auto at = [&](const QString &start) {
+        for (int k = 0; k < lines.size(); ++k)
+            if (lines[k].startsWith(start))
+                return k;
+        return -1;
+    };
+    QVERIFY(at(QStringLiteral("水力损失(m)")) < at(kFillCheck));
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed to read the sheet");
+    QTemporaryDir folder;
+    pageMenu(window)->setHeadingAsker(
+        [](QWidget *, varnholt::report::SheetHeading &) { return true; });
+    pageMenu(window)->setPathChooser(
+        [&](QWidget *, const QString &) { return folder.filePath(QStringLiteral("sheet.pdf")); });
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 1);
+    QProcess reader;
+    reader.start(pdftotext, { folder.filePath(QStringLiteral("sheet.pdf")), QStringLiteral("-") });
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("h/D 0.85 > 0.55")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("5.2.7")), qPrintable(text));
+}
+
+QTEST_MAIN(DesignMarksTest)
+#include "tst_designmarks.moc"

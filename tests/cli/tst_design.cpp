@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: MIT
+// The design options of the command line: the checks column in CSV and JSON, --standard and
+// --service, exit status 3, sewer sizing, the two depths of fill, and the friction methods
+// and local losses against the handbook's own formulas and an explicit approximation.
+#include "clirun.h"
+
+#include "hydraulics/design/frictionmethods.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const QString kFillCheckText = QStringLiteral("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)");
+
+// The CSV output as rows of cells by column key (the cells hold no commas in these cases,
+// except where a test splits a cell itself).
+QList<QHash<QString, QString>> csvRows(const CliOutcome &outcome)
+{
+    const QStringList lines = csvLines(outcome.out);
+    const QStringList header = lines.value(0).split(QLatin1Char(','));
+    QList<QHash<QString, QString>> rows;
+    for (int k = 1; k < lines.size(); ++k) {
+        const QStringList cells = lines[k].split(QLatin1Char(','));
+        QHash<QString, QString> row;
+        for (int c = 0; c < header.size(); ++c)
+            row.insert(header[c], cells.value(c));
+        rows << row;
+    }
+    return rows;
+}
+
+CliOutcome csv(Args args)
+{
+    args.insert(args.begin(), { "--format", "csv" });
+    return runCalc(args);
+}
+
+double numberOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+} // namespace
+
+class TestDesign : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checksColumnAndStatus_data();
+    void checksColumnAndStatus();
+    void jsonGivesEveryCheck();
+    void textShowsTheFailedChecksLast();
+    void sewerSizing();
+    void bothDepthsOfFill();
+    void methodsAgainstTheHandbook();
+    void colebrookAgainstHaaland();
+    void localLossesFromZeta();
+    void refusedOptions_data();
+    void refusedOptions();
+    void batchChecksEachRow();
+};
+
+void TestDesign::checksColumnAndStatus_data()
+{
+    QTest::addColumn<Args>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("checks"); // the checks cell as written
+
+    QTest::addRow("partly full DN 300 at h/D 0.85 as sewage")
+        << Args{ "pipe", "concrete-partial", "--size", "300",     "--fill",
+                 "0.85", "--mode",           "2",      "--slope", "0.003" }
+        << 3 << "GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)";
+    QTest::addRow("the same with --standard none")
+        << Args{ "pipe", "concrete-partial", "--size", "300",        "--fill", "0.85", "--mode",
+                 "2",    "--slope",          "0.003",  "--standard", "none" }
+        << 0 << "";
+    QTest::addRow("the same as storm: no fill limit")
+        << Args{ "pipe", "concrete-partial", "--size", "300",       "--fill", "0.85", "--mode",
+                 "2",    "--slope",          "0.003",  "--service", "storm" }
+        << 0 << "";
+    QTest::addRow("partly full DN 400 at h/D 0.55 passes")
+        << Args{ "pipe", "concrete-partial", "--size", "400",     "--fill",
+                 "0.55", "--mode",           "2",      "--slope", "0.003" }
+        << 0 << "";
+    QTest::addRow("full DN 200 at 13.7 m/s")
+        << Args{ "pipe", "concrete-full", "--size", "200", "--flow", "0.43", "--unit", "m3/s" } << 3
+        << "GB 50014-2021 5.2.5: v 13.6873 > 5; GB 50014-2021 5.2.10: DN 200 < 300";
+    QTest::addRow("full DN 600 as sewage: flowing full is over 5.2.4")
+        << Args{ "pipe", "concrete-full", "--size", "600",       "--flow",
+                 "0.5",  "--unit",        "m3/s",   "--service", "sewage" }
+        << 3 << "GB 50014-2021 5.2.4: h/D 1 > 0.7 (unconfirmed)";
+    QTest::addRow("full DN 300 from a slope below 0.003")
+        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0025" } << 3
+        << "GB 50014-2021 5.2.7: v 0.684 < 0.75; GB 50014-2021 5.2.10: i 0.0025 < 0.003";
+    // At 0.003 itself a full DN 300 (n = 0.013) runs at 0.7493 m/s, just under 5.2.7.
+    QTest::addRow("full DN 300 at a slope of 0.003")
+        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.003" } << 3
+        << "GB 50014-2021 5.2.7: v 0.7493 < 0.75";
+    QTest::addRow("full DN 300 at a slope of 0.0031")
+        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0031" } << 0 << "";
+    QTest::addRow("steel over the user's range")
+        << Args{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s", "--vmax", "1" }
+        << 3 << "velocity range: v 1.1549 > 1";
+    QTest::addRow("steel within it") << Args{ "pipe",   "steel", "--size", "100",  "--flow", "10",
+                                              "--unit", "l/s",   "--vmin", "1.15", "--vmax", "2" }
+                                     << 0 << "";
+    QTest::addRow("a refused calculation is not checked")
+        << Args{ "pipe", "steel", "--size", "100", "--vmax", "1" } << 1 << "";
+    // A table fails its checks only when no row passes; so does a size listing.
+    QTest::addRow("table: one row passes") << Args{
+        "table", "concrete-full", "--flows", "0.1", "--unit", "m3/s", "--sizes", "200,400"
+    } << 0 << "";
+    QTest::addRow("table: no row passes")
+        << Args{ "table", "concrete-full", "--flows", "0.01", "--unit", "m3/s", "--sizes", "400" }
+        << 3 << "GB 50014-2021 5.2.7: v 0.0796 < 0.75";
+}
+
+void TestDesign::checksColumnAndStatus()
+{
+    QFETCH(Args, args);
+    QFETCH(int, status);
+    QFETCH(QString, checks);
+    args.insert(args.begin(), { "--format", "csv" });
+    const CliOutcome outcome = runCalc(args);
+    QCOMPARE(outcome.status, status);
+    const QStringList lines = csvLines(outcome.out);
+    QVERIFY(lines.first().endsWith(QStringLiteral(",checks")));
+    // The checks are the last cell; "; " joins failed ones, so no comma needs quoting.
+    QCOMPARE(lines.last().section(QLatin1Char(','), -1), checks);
+}
+
+void TestDesign::jsonGivesEveryCheck()
+{
+    const CliOutcome outcome
+        = runCalc({ "--format", "json", "pipe", "concrete-partial", "--size", "300", "--fill",
+                    "0.85", "--mode", "2", "--slope", "0.003" });
+    QCOMPARE(outcome.status, 3);
+    const QJsonObject root
+        = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.out)).object();
+    const QJsonArray checks
+        = root.value("rows").toArray().at(0).toObject().value("checks").toArray();
+    QStringList clauses;
+    for (const QJsonValue &value : checks) {
+        const QJsonObject c = value.toObject();
+        clauses << c.value("clause").toString();
+        QVERIFY(c.value("text").toString().startsWith(c.value("clause").toString()));
+        if (c.value("quantity").toString() == QLatin1String("h/D")) {
+            QCOMPARE(c.value("limit").toDouble(), 0.55);
+            QCOMPARE(c.value("value").toDouble(), 0.85);
+            QCOMPARE(c.value("passed").toBool(), false);
+            QCOMPARE(c.value("relation").toString(), QStringLiteral("<="));
+            QCOMPARE(c.value("confirmation").toString(), QStringLiteral("unconfirmed"));
+        } else {
+            QCOMPARE(c.value("passed").toBool(), true);
+        }
+    }
+    // Fill, the two velocities, the minimum size and the slope at DN 300.
+    QCOMPARE(clauses,
+             QStringList({ "GB 50014-2021 5.2.4", "GB 50014-2021 5.2.7", "GB 50014-2021 5.2.5",
+                           "GB 50014-2021 5.2.10", "GB 50014-2021 5.2.10" }));
+    const CliOutcome off = runCalc({ "--format", "json", "pipe", "steel", "--size", "100", "--flow",
+                                     "10", "--standard", "none" });
+    const QJsonObject row = QJsonDocument::fromJson(QByteArray::fromStdString(off.out))
+                                .object()
+                                .value("rows")
+                                .toArray()
+                                .at(0)
+                                .toObject();
+    QVERIFY(row.value("checks").isArray());
+    QVERIFY(row.value("checks").toArray().isEmpty());
+}
+
+void TestDesign::textShowsTheFailedChecksLast()
+{
+    const CliOutcome outcome = runCalc({ "pipe", "concrete-partial", "--size", "300", "--fill",
+                                         "0.85", "--mode", "2", "--slope", "0.003" });
+    QCOMPARE(outcome.status, 3);
+    const QStringList lines = QString::fromStdString(outcome.out).split(QLatin1Char('\n'));
+    QVERIFY(lines[0].endsWith(QStringLiteral("设计检查")));
+    QVERIFY(lines[1].endsWith(QStringLiteral("  ") + kFillCheckText));
+    QVERIFY(outcome.err.empty());
+}
+
+// Q 0.03 m3/s at i 0.003: DN 350 is the smallest size that passes (h/D 0.4425, 0.7302 m/s);
+// DN 300 fails 5.2.4 at h/D 0.5641.
+void TestDesign::sewerSizing()
+{
+    const CliOutcome outcome
+        = csv({ "size", "concrete-partial", "--flow", "0.03", "--slope", "0.003" });
+    QCOMPARE(outcome.status, 0);
+    const auto rows = csvRows(outcome);
+    QCOMPARE(rows.size(), 42);
+    int selected = 0;
+    for (const auto &row : rows) {
+        if (row.value("selected") != QLatin1String("yes"))
+            continue;
+        ++selected;
+        QCOMPARE(row.value("size"), QStringLiteral("350"));
+        QCOMPARE(row.value("fill"), QStringLiteral("0.4425"));
+        QCOMPARE(row.value("velocity"), QStringLiteral("0.7302"));
+        QCOMPARE(row.value("checks"), QString());
+    }
+    QCOMPARE(selected, 1);
+    QCOMPARE(rows[3].value("size"), QStringLiteral("300"));
+    QCOMPARE(rows[3].value("fill"), QStringLiteral("0.5641"));
+    QCOMPARE(rows[3].value("checks"),
+             QStringLiteral("GB 50014-2021 5.2.4: h/D 0.5641 > 0.55 (unconfirmed)"));
+    QCOMPARE(rows[0].value("fill"), QString()); // DN 150 cannot carry it
+    QVERIFY(!rows[0].value("error").isEmpty());
+
+    // Without the checks the smallest size that carries the flow is taken.
+    const auto unchecked = csvRows(csv({ "size", "concrete-partial", "--flow", "0.03", "--slope",
+                                         "0.003", "--standard", "none" }));
+    QCOMPARE(unchecked[2].value("size"), QStringLiteral("250"));
+    QCOMPARE(unchecked[2].value("selected"), QStringLiteral("yes"));
+
+    // Too slow at every size: nothing is selected, exit 3.
+    const CliOutcome none
+        = csv({ "size", "concrete-partial", "--flow", "0.001", "--slope", "0.001" });
+    QCOMPARE(none.status, 3);
+    QVERIFY(QString::fromStdString(none.err).contains("no listed size carries"));
+}
+
+// DN 300 at i 0.003 carries 0.05 m3/s at 0.8355 and near the crown at 0.9985; 0.04 m3/s only
+// once.
+void TestDesign::bothDepthsOfFill()
+{
+    const CliOutcome two = csv({ "fill", "--size", "300", "--slope", "0.003", "--flow", "0.05" });
+    QCOMPARE(two.status, 0);
+    const auto rows = csvRows(two);
+    QCOMPARE(rows[0].value("fill"), QStringLiteral("0.8355"));
+    QCOMPARE(rows[0].value("upper_fill"), QStringLiteral("0.9985"));
+    QVERIFY(two.err.empty());
+    // The trailer says which depth a design takes.
+    QCOMPARE(csvLines(two.out).last(),
+             QStringLiteral("design_depth,fill 0.8355 (upper_fill 0.9985 also carries the flow: "
+                            "above the full-pipe flow 0.0492 m3/s)"));
+    const CliOutcome one = csv({ "fill", "--size", "300", "--slope", "0.003", "--flow", "0.04" });
+    QCOMPARE(csvRows(one)[0].value("upper_fill"), QString());
+    QCOMPARE(csvLines(one.out).size(), 2);
+}
+
+// Hazen-Williams with C = 100 is the handbook's Hazen-Williams of steel; Chezy with n 0.013
+// and y = 1/6 is the handbook's full concrete pipe. The default is the handbook.
+void TestDesign::methodsAgainstTheHandbook()
+{
+    const Args steel{ "pipe", "steel",  "--size", "200",      "--flow",
+                      "30",   "--unit", "l/s",    "--length", "500" };
+    Args handbook = steel;
+    handbook.insert(handbook.end(), { "--formula", "hazen-williams" });
+    Args hw = steel;
+    hw.insert(hw.end(), { "--method", "hazen-williams", "--c", "100" });
+    const auto a = csvRows(csv(handbook))[0];
+    const auto b = csvRows(csv(hw))[0];
+    for (const char *key : { "gradient", "velocity", "friction_loss", "local_loss", "total_loss" })
+        QCOMPARE(b.value(key), a.value(key));
+
+    const Args full{ "pipe", "concrete-full", "--size", "800", "--flow", "0.6", "--unit", "m3/s" };
+    Args chezy = full;
+    chezy.insert(chezy.end(), { "--method", "chezy-manning", "--pattern", "0.0000000000" });
+    Args plain = full;
+    plain.insert(plain.end(), { "--pattern", "0.0000000000" });
+    QCOMPARE(csvRows(csv(chezy))[0].value("gradient"), csvRows(csv(plain))[0].value("gradient"));
+    Args explicitHandbook = full;
+    explicitHandbook.insert(explicitHandbook.end(), { "--method", "handbook" });
+    QCOMPARE(csv(explicitHandbook).out, csv(full).out);
+    // A larger n gives a steeper gradient; the Pavlovsky exponent is refused where R < 0.1.
+    Args rough = full;
+    rough.insert(rough.end(),
+                 { "--method", "chezy-manning", "--n", "0.014", "--exponent", "pavlovsky" });
+    QVERIFY(numberOf(csvRows(csv(rough))[0].value("gradient"))
+            > numberOf(csvRows(csv(full))[0].value("gradient")));
+    const CliOutcome small
+        = csv({ "pipe", "concrete-full", "--size", "300", "--flow", "0.1", "--unit", "m3/s",
+                "--method", "chezy-manning", "--exponent", "pavlovsky" });
+    QCOMPARE(small.status, 1);
+    QVERIFY(QString::fromStdString(small.err).contains("Pavlovsky"));
+}
+
+// Concrete DN 600 carrying 0.3 m3/s at 10 C with 1 mm of roughness: Colebrook-White within 2 %
+// of Haaland's explicit formula.
+void TestDesign::colebrookAgainstHaaland()
+{
+    const auto row = csvRows(
+        csv({ "pipe", "concrete-full", "--size", "600", "--flow", "0.3", "--unit", "m3/s",
+              "--method", "colebrook", "--roughness", "1", "--pattern", "0.00000000" }))[0];
+    const double v = 4 * 0.3 / (3.14159 * 0.36);
+    const double re = v * 0.6 / varnholt::waterKinematicViscosity(10);
+    const double x = -1.8 * std::log10(std::pow(1.0 / 600 / 3.7, 1.11) + 6.9 / re);
+    const double expected = v * v / (x * x) / (2 * 9.81 * 0.6);
+    QVERIFY2(std::fabs(numberOf(row.value("gradient")) / expected - 1) < 0.02,
+             qPrintable(row.value("gradient")));
+    // Warmer water is less viscous: a lower gradient.
+    const auto warm = csvRows(csv({ "pipe", "concrete-full", "--size", "600", "--flow", "0.3",
+                                    "--unit", "m3/s", "--method", "colebrook", "--roughness",
+                                    "0.01", "--temperature", "30", "--pattern", "0.00000000" }))[0];
+    const auto cold = csvRows(csv({ "pipe", "concrete-full", "--size", "600", "--flow", "0.3",
+                                    "--unit", "m3/s", "--method", "colebrook", "--roughness",
+                                    "0.01", "--temperature", "5", "--pattern", "0.00000000" }))[0];
+    QVERIFY(numberOf(warm.value("gradient")) < numberOf(cold.value("gradient")));
+}
+
+// sum(zeta) v^2/2g replaces the ratio: steel DN 100 at 10 l/s (1.1549 m/s), zeta 2.
+void TestDesign::localLossesFromZeta()
+{
+    const auto row
+        = csvRows(csv({ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s",
+                        "--length", "1000", "--zeta", "2", "--pattern", "0.000000" }))[0];
+    const double v = numberOf(row.value("velocity"));
+    const double local = 2 * v * v / (2 * 9.81);
+    QVERIFY(std::fabs(numberOf(row.value("local_loss")) - local) < 2e-6);
+    QVERIFY(
+        std::fabs(numberOf(row.value("total_loss")) - numberOf(row.value("friction_loss")) - local)
+        < 2e-6);
+    // The friction loss stays the page's.
+    const auto plain = csvRows(csv({ "pipe", "steel", "--size", "100", "--flow", "10", "--unit",
+                                     "l/s", "--length", "1000", "--pattern", "0.000000" }))[0];
+    QCOMPARE(row.value("friction_loss"), plain.value("friction_loss"));
+    QVERIFY(row.value("local_loss") != plain.value("local_loss"));
+    // The partly-full page takes them too (its velocity from the mode).
+    const auto partial = csvRows(csv({ "pipe", "concrete-partial", "--size", "500", "--fill", "0.5",
+                                       "--flow", "0.1", "--zeta", "0" }))[0];
+    QCOMPARE(partial.value("local_loss"), QStringLiteral("0"));
+}
+
+void TestDesign::refusedOptions_data()
+{
+    QTest::addColumn<Args>("args");
+    QTest::addColumn<QString>("message");
+    const Args steel{ "pipe", "steel", "--size", "100", "--flow", "10" };
+    auto with = [&](Args extra) {
+        Args a = steel;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    QTest::addRow("unknown standard")
+        << with({ "--standard", "iso" }) << "--standard: 'iso' is not one of gb, none";
+    QTest::addRow("unknown service")
+        << with({ "--service", "irrigation" }) << "--service: 'irrigation' is not one of";
+    QTest::addRow("unknown method")
+        << with({ "--method", "manning" }) << "--method: 'manning' is not one of";
+    QTest::addRow("colebrook without roughness")
+        << with({ "--method", "colebrook" }) << "--roughness: is required";
+    QTest::addRow("hazen-williams without C")
+        << with({ "--method", "hazen-williams" }) << "--c: is required";
+    QTest::addRow("C of another method")
+        << with({ "--c", "120" }) << "--c: applies to --method hazen-williams only";
+    QTest::addRow("negative zeta") << with({ "--zeta", "-1" }) << "--zeta: the sum";
+    QTest::addRow("vmax that is no number") << with({ "--vmax", "fast" }) << "--vmax:";
+    QTest::addRow("a method on the partly-full page")
+        << Args{ "pipe", "concrete-partial", "--size", "500",      "--fill",
+                 "0.5",  "--flow",           "0.1",    "--method", "chezy-manning" }
+        << "--method: applies to pipes flowing full";
+    QTest::addRow("a method on concrete-full from a slope")
+        << Args{ "pipe",    "concrete-full", "--size",   "500",
+                 "--slope", "0.002",         "--method", "chezy-manning" }
+        << "--method: needs a flow";
+    QTest::addRow("sizing with a fill")
+        << Args{ "size", "concrete-partial", "--flow", "0.03", "--slope", "0.003", "--fill", "0.5" }
+        << "--fill: sizing with --slope";
+    QTest::addRow("sizing a pressure pipe by slope")
+        << Args{ "size", "steel", "--flow", "3", "--slope", "0.003" }
+        << "--slope: applies to concrete-partial only";
+}
+
+void TestDesign::refusedOptions()
+{
+    QFETCH(Args, args);
+    QFETCH(QString, message);
+    const CliOutcome outcome = runCalc(args);
+    QCOMPARE(outcome.status, 2);
+    QVERIFY2(QString::fromStdString(outcome.err).contains(message), outcome.err.c_str());
+    QVERIFY(outcome.out.empty());
+}
+
+void TestDesign::batchChecksEachRow()
+{
+    const std::string input = "material,size,flow,unit,length\n"
+                              "steel,100,10,l/s,1000\n"
+                              "concrete-full,200,430,l/s,10\n";
+    const CliOutcome outcome = runCalc({ "batch", "-" }, input);
+    QCOMPARE(outcome.status, 3);
+    const QStringList lines = csvLines(outcome.out);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[1].endsWith(QStringLiteral(",,")));
+    QVERIFY(lines[2].endsWith(
+        QStringLiteral(",GB 50014-2021 5.2.5: v 13.6873 > 5; GB 50014-2021 5.2.10: DN 200 < 300")));
+    QVERIFY(lines[3].startsWith(QStringLiteral("total,")));
+    const CliOutcome off = runCalc({ "batch", "-", "--standard", "none" }, input);
+    QCOMPARE(off.status, 0);
+}
+
+QTEST_GUILESS_MAIN(TestDesign)
+#include "tst_design.moc"
