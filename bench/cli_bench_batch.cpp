@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Throughput of varnholt-calc batch, in rows per second, beside two baselines measured in the
-// same run: the page procedures alone on the same segments (no CSV reading or writing), and
-// the pattern formatter alone on the numbers that those rows print. scripts/measure_batch.sh
-// runs this and prints the ratios, and the peak memory of the program for growing files.
+// Throughput of varnholt-calc batch on one worker, in rows per second, beside two baselines
+// measured in the same run: the page procedures alone on the same segments (no CSV reading or
+// writing), and the pattern formatter alone on the numbers that those rows print.
+// scripts/measure_batch.sh runs this and prints the ratios, and the peak memory of the program for
+// growing files.
 #include "cli/app.h"
 #include "cli/pagecalc.h"
 #include "common/numbers/formatter.h"
@@ -84,10 +85,10 @@ void BM_BatchCommand(benchmark::State &state)
     NullBuffer sink;
     std::ostream out(&sink);
     std::ostringstream err;
-    const char *argv[] = { "varnholt-calc", "batch", "-" };
+    const char *argv[] = { "varnholt-calc", "batch", "-", "--jobs", "1" };
     for (auto _ : state) {
         std::istringstream in(batchInput());
-        benchmark::DoNotOptimize(cli::run(3, argv, in, out, err));
+        benchmark::DoNotOptimize(cli::run(5, argv, in, out, err));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

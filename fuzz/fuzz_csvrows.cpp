@@ -125,11 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t inputRows = readAll(text, &widest);
     compareWithReference(text);
 
-    const char *argv[] = { "varnholt-calc", "batch", "-" };
+    // Two workers: the blocks go through the threads as in real runs, at little cost per run.
+    const char *argv[] = { "varnholt-calc", "batch", "-", "--jobs", "2" };
     std::istringstream in(text);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = varnholt::cli::run(3, argv, in, out, err);
+    const int status = varnholt::cli::run(5, argv, in, out, err);
     if (status < 0 || status > 3)
         fail("exit status", static_cast<std::size_t>(status));
     if (status == 2)

@@ -53,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool partial = std::find(args.begin(), args.end(), "concrete-partial") != args.end();
     const std::size_t maxValues = partial ? kMaxRangeValues / 10 : kMaxRangeValues;
     for (const std::string &a : args) {
+        // Hundreds of worker threads per run would only slow the fuzzer down.
+        if (a.rfind("--jobs", 0) == 0)
+            return 0;
         batch = batch || a == "batch";
         if (a.find(':') != std::string::npos) {
             try {

@@ -61,6 +61,11 @@ for program in "${programs[@]}"; do
   grep -q "<binary>$program</binary>" "$share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not name $program"
 done
+if [ -x "$stage/usr/bin/varnholt-calc" ]; then
+  [ -f "$share/bash-completion/completions/varnholt-calc" ] ||
+    fail "varnholt-calc has no bash completion"
+  [ -f "$share/zsh/vendor-completions/_varnholt-calc" ] || fail "varnholt-calc has no zsh completion"
+fi
 
 # Each example of the command line's --help stands on a line of its own in its manual page.
 if [[ " ${programs[*]} " == *" varnholt-calc "* ]]; then

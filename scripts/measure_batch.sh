@@ -1,37 +1,46 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Throughput and peak memory of `varnholt-calc batch`, beside baselines measured in the same
-# run:
-#  - in-process (bench/cli_bench_batch, 10^5 rows): the batch command, the page procedures
-#    alone on the same segments, and the pattern formatter alone on the numbers they print;
-#  - the program on generated files of 10^4, 10^5 and 10^6 rows: rows per second and peak
-#    resident memory, beside the peak memory of `varnholt-calc --version`.
-# Targets: at least 300,000 rows/s on one core, peak memory under 20 MiB at any row count.
+# Throughput and peak memory of `varnholt-calc batch` and `table`, as ratios against
+# baselines measured in the same run:
+#  - the program of a baseline revision (default: the one before the threaded batch), built
+#    beside this one, on the same file of 10^6 mixed rows: rows per second with 1, 2, 4
+#    and 8 workers (--jobs), and the ratio of one worker to the baseline;
+#  - JSON against CSV on the same rows, with 1 and 8 workers;
+#  - peak resident memory for 10^4 to 10^6 rows and for a table of 10^6 flows, beside that
+#    of `varnholt-calc --version`;
+#  - the output of 8 workers against that of one, byte for byte, in CSV and JSON;
+#  - in process (bench/cli_bench_batch, 10^5 rows, one worker): the batch command beside
+#    the page procedures alone and the pattern formatter alone.
+# Each timing is the median of ROUNDS interleaved rounds. The load average is printed at
+# the start and the end: on a shared machine the figures are only as good as the cores that
+# were free.
+# Targets: 1 worker >= 1.3 x the baseline; >= 600,000 rows/s with 2 and >= 2,000,000 with
+# 8; JSON <= 1.2 x CSV; peak memory < 20 MiB at any row count, for table too; 8 workers'
+# output identical to one's.
 #
-#   scripts/measure_batch.sh [build folder, default build]
+#   scripts/measure_batch.sh [build folder, default build] [baseline revision] [rounds, default 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
+baseline_rev=${2:-bb4cd89}
+rounds=${3:-3}
 cmake --build "$build_dir" --target varnholt-calc cli_bench_batch >/dev/null
 program="$build_dir/varnholt-calc"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== in process, 10^5 rows (median of 3)"
-"$build_dir/bench/cli_bench_batch" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_format=json >"$work/bench.json" 2>/dev/null
-awk -F'[:,]' '
-  /"name": "BM_.*_median"/ { name = $2; gsub(/[" ]|BM_|_median/, "", name) }
-  /"items_per_second"/ && name != "" { rate[name] = $2 + 0; name = "" }
-  END {
-    printf "%-20s %14s %22s\n", "", "rows/s", "ratio to the formatter"
-    n = split("BatchCommand ProceduresAlone FormattingAlone", order, " ")
-    for (i = 1; i <= n; i++)
-      printf "%-20s %14.0f %22.2f\n", order[i], rate[order[i]], rate[order[i]] / rate["FormattingAlone"]
-  }' "$work/bench.json"
+echo "== machine: $(nproc) cores usable; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# The segments of the benchmark: six pages in turn, flows 1.0 to 40.9 l/s, lengths 10 to 999 m.
+echo "== building the baseline $baseline_rev"
+mkdir -p "$work/base-src"
+git archive "$baseline_rev" | tar -x -C "$work/base-src"
+cmake -S "$work/base-src" -B "$work/base-build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNHOLT_WINDOW=OFF -DVARNHOLT_BENCHMARKS=OFF -DVARNHOLT_TOOLS=OFF >/dev/null
+cmake --build "$work/base-build" --target varnholt-calc -j "$(nproc)" >/dev/null
+baseline="$work/base-build/varnholt-calc"
+
+# The segments: six pages in turn, flows 1.0 to 40.9 l/s, lengths 10 to 999 m.
 generate() {
   awk -v rows="$1" 'BEGIN {
     print "material,size,flow,unit,length"
@@ -43,15 +52,78 @@ generate() {
     }
   }'
 }
+generate 1000000 >"$work/rows.csv"
+rows=1000000
+
+# run NAME COMMAND...: one timed run into $work/NAME.out; appends "seconds kib cpu-seconds"
+# to NAME.times.
+run() {
+  local name=$1
+  shift
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >"$work/$name.out" 2>/dev/null || true
+  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$work/$name.times"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+seconds() { cut -d' ' -f1 "$work/$1.times" | median; }
+peak() { cut -d' ' -f2 "$work/$1.times" | sort -n | tail -1; }
+cpu() { cut -d' ' -f3 "$work/$1.times" | median; }
+
+echo "== 10^6 rows, $rounds interleaved rounds"
+for ((r = 0; r < rounds; r++)); do
+  run baseline "$baseline" batch "$work/rows.csv"
+  for jobs in 1 2 4 8; do
+    run "csv$jobs" "$program" batch "$work/rows.csv" --jobs "$jobs"
+  done
+  run json1 "$program" --format json batch "$work/rows.csv" --jobs 1
+  run json8 "$program" --format json batch "$work/rows.csv" --jobs 8
+done
+base_s=$(seconds baseline)
+# cores used: CPU seconds over wall seconds, which on a busy machine shows how many of the
+# workers really ran.
+printf "%-22s %9s %12s %16s %14s %11s\n" "" "seconds" "rows/s" "peak RSS (MiB)" "ratio to base" "cores used"
+for name in baseline csv1 csv2 csv4 csv8 json1 json8; do
+  s=$(seconds "$name")
+  awk -v n="$name" -v s="$s" -v k="$(peak "$name")" -v r="$rows" -v b="$base_s" -v c="$(cpu "$name")" 'BEGIN {
+    label = n == "baseline" ? "baseline, 1 core" : n ~ /^csv/ ? "csv, --jobs " substr(n, 4) : "json, --jobs " substr(n, 5)
+    printf "%-22s %9.2f %12.0f %16.1f %14.2f %11.2f\n", label, s, r / s, k / 1024, b / s, c / s }'
+done
+awk -v c1="$(seconds csv1)" -v j1="$(seconds json1)" -v c8="$(seconds csv8)" -v j8="$(seconds json8)" \
+  'BEGIN { printf "json / csv time: %.2f with 1 worker, %.2f with 8\n", j1 / c1, j8 / c8 }'
+for format in csv json; do
+  if cmp -s "$work/${format}1.out" "$work/${format}8.out"; then
+    echo "$format: 8 workers' output identical to one's ($(wc -c <"$work/${format}1.out") bytes)"
+  else
+    echo "$format: 8 workers' output DIFFERS from one's"
+  fi
+done
 
 echo
-echo "== the program, one process per file"
+echo "== peak memory (default workers: $(nproc))"
 floor=$(/usr/bin/time -f '%M' "$program" --version 2>&1 >/dev/null)
-printf "%-12s %10s %12s %16s %12s\n" "rows" "seconds" "rows/s" "peak RSS (MiB)" "over floor"
-for rows in 10000 100000 1000000; do
-  generate "$rows" >"$work/rows.csv"
-  read -r seconds kib < <(/usr/bin/time -f '%e %M' "$program" batch "$work/rows.csv" 2>&1 >/dev/null)
-  awk -v r="$rows" -v s="$seconds" -v k="$kib" -v f="$floor" 'BEGIN {
-    printf "%-12d %10.2f %12.0f %16.1f %12.2f\n", r, s, (s > 0 ? r / s : 0), k / 1024, k / f }'
+printf "%-30s %16s %12s\n" "" "peak RSS (MiB)" "over floor"
+for count in 10000 100000 1000000; do
+  head -n $((count + 1)) "$work/rows.csv" >"$work/part.csv"
+  kib=$(/usr/bin/time -f '%M' "$program" batch "$work/part.csv" 2>&1 >/dev/null | tail -1)
+  awk -v c="$count" -v k="$kib" -v f="$floor" 'BEGIN {
+    printf "%-30s %16.1f %12.2f\n", "batch, " c " rows", k / 1024, k / f }'
 done
+kib=$(/usr/bin/time -f '%M' "$program" table steel --flows 0.001:1000:0.001 --sizes 100 \
+  --format csv 2>&1 >/dev/null | tail -1)
+awk -v k="$kib" -v f="$floor" 'BEGIN {
+  printf "%-30s %16.1f %12.2f\n", "table, 10^6 flows", k / 1024, k / f }'
 awk -v f="$floor" 'BEGIN { printf "floor: varnholt-calc --version, %.1f MiB\n", f / 1024 }'
+
+echo
+echo "== in process, 10^5 rows, one worker (median of 3)"
+"$build_dir/bench/cli_bench_batch" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json >"$work/bench.json" 2>/dev/null
+awk -F'[:,]' '
+  /"name": "BM_.*_median"/ { name = $2; gsub(/[" ]|BM_|_median/, "", name) }
+  /"items_per_second"/ && name != "" { rate[name] = $2 + 0; name = "" }
+  END {
+    printf "%-20s %14s %22s\n", "", "rows/s", "ratio to the formatter"
+    n = split("BatchCommand ProceduresAlone FormattingAlone", order, " ")
+    for (i = 1; i <= n; i++)
+      printf "%-20s %14.0f %22.2f\n", order[i], rate[order[i]], rate[order[i]] / rate["FormattingAlone"]
+  }' "$work/bench.json"
+echo "== load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"

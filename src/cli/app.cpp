@@ -11,12 +11,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h> // close
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -50,7 +59,12 @@ std::string materialsHelp()
     for (std::size_t k = 0; k < groups.size(); ++k)
         text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + groups[k].first + ")"
             + (k + 1 < groups.size() ? ",\n" : ". ");
-    return text + "Sizes and fill ratios are those of the window's lists.\n\n";
+    return text
+        + "Sizes and fill ratios are those of the window's lists.\n"
+          "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
+          "  --mode, concrete-partial takes the mode that the one of --flow (1), --slope (2)\n"
+          "  and --velocity (3) given picks. An option that the material or the mode does not\n"
+          "  read is refused; the settings page's options apply to every material.\n\n";
 }
 
 // "m3/h (default), m3/s or l/s; concrete-partial: m3/s": the flow units, and the pages
@@ -71,13 +85,16 @@ const char *const kFooter = R"(Output:
   --format text (default) prints aligned columns under the window's captions; csv prints
   RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with
   "columns" (key and caption of each column) and "rows" (one object per row, every value a
-  text exactly as printed), and for pipe "status" (done, notice, error) and "message", for
-  batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls, gradient,
-  gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range, error, checks;
-  batch adds row and material; fill prints size, gradient, flow_m3s, fill, velocity,
-  peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe flow, with a
-  trailer design_depth naming the lower one as the design's); size --slope prints size,
-  fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
+  text exactly as printed), and for pipe "status" (done, notice, error), "message",
+  "inputs" and "settings" (what the calculation used; the text format prints these two
+  too), for batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls,
+  gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,
+  error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, fill,
+  velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe
+  flow, with a trailer design_depth naming the lower one as the design's); size --slope
+  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
+  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when
+  the command has run.
 
 Design checks:
   pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
@@ -91,9 +108,18 @@ Design checks:
 Batch files:
   A header row names the columns: material, size, flow, unit, length (required), and
   slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an
-  empty cell takes the command-line setting). A row that cannot be computed gets its
-  message in the error column, and the rest are still computed; the last row holds the sum
-  of the total head losses. Rows and fields are limited to 256 KiB and 64 KiB.
+  empty cell takes the command-line setting), in any case or by the window's captions
+  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those
+  before the known ones after row, those among them after fill, those after them at the
+  end. Trailing empty columns are ignored. The cells are separated by commas,
+  semicolons or tabs, picked from the header unless --delimiter is given; in a file
+  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or
+  without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that
+  cannot be computed gets its message in the error column, and the rest are still
+  computed; "row N" is the line of the file on which the row starts; the last row holds
+  the sum of the total head losses, added in row order. Rows and fields are limited to
+  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
+  process may use); the output is the same for any N.
 
 Exit status:
   0 everything was computed; 1 a calculation failed or was refused (its message is on
@@ -104,13 +130,16 @@ Exit status:
 
 Examples:
   varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
-  varnholt-calc table plastic --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv
+  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002
+  varnholt-calc table upvc --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv
   varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600
   varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
   varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
   varnholt-calc size concrete-partial --flow 0.03 --slope 0.003
   varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
-  varnholt-calc batch segments.csv > results.csv)";
+  varnholt-calc batch segments.csv -o results.csv
+  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json
+  varnholt-calc help batch)";
 
 // The full help lists each command as a section of its own, "Command pipe:", its options
 // below it (help2man makes a man page section of each), without CLI11's group labels.
@@ -194,6 +223,9 @@ void addPattern(CLI::App *command, CommonOptions &c)
         ->capture_default_str();
 }
 
+// More workers than this gain nothing and only hold more blocks of rows in memory.
+constexpr unsigned kMaxJobs = 256;
+
 struct Parsed {
     CommonOptions common;
     std::string format = "text";
@@ -202,6 +234,8 @@ struct Parsed {
     SizeOptions size;
     FillOptions fill;
     std::string batchFile;
+    BatchOptions batch;
+    std::string output; // -o FILE; empty: standard output
 };
 
 void addPipe(CLI::App &app, Parsed &p)
@@ -217,8 +251,9 @@ void addPipe(CLI::App &app, Parsed &p)
     c->add_option("--fill", p.pipe.fill,
                   "fill ratio h/D, an entry of the list 0.10 to 1.00 (concrete-partial)");
     c->add_option("--velocity", p.pipe.velocity, "velocity in m/s (concrete-partial mode 3)");
-    c->add_option("--mode", p.pipe.mode, "concrete-partial calculation mode 1 to 5")
-        ->capture_default_str();
+    c->add_option("--mode", p.pipe.mode,
+                  "concrete-partial calculation mode 1 to 5 (default: picked by the one of "
+                  "--flow, --slope and --velocity given)");
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -233,11 +268,9 @@ void addTable(CLI::App &app, Parsed &p)
     c->add_option("--slopes", p.table.slopes,
                   "gradients FROM:TO:STEP instead of flows (concrete-full)");
     c->add_option("--unit", p.table.unit, unitHelp());
-    c->add_option("--sizes", p.table.sizes, "sizes separated by commas, or all")
-        ->capture_default_str();
+    c->add_option("--sizes", p.table.sizes, "sizes separated by commas, or all (default)");
     c->add_option("--fills", p.table.fills,
-                  "fill ratios separated by commas, or all (concrete-partial)")
-        ->capture_default_str();
+                  "fill ratios separated by commas, or all (default; concrete-partial)");
     c->add_option("--length", p.table.length, "pipe length in m for the losses")
         ->capture_default_str();
     addSettings(c, p.common);
@@ -288,6 +321,14 @@ void addBatch(CLI::App &app, Parsed &p)
     CLI::App *c = app.add_subcommand(
         "batch", "one pipe segment per CSV row; results as CSV, with the summed head loss");
     c->add_option("FILE", p.batchFile, "the CSV file, or - for standard input")->required();
+    c->add_option("--delimiter", p.batch.delimiter,
+                  "the cells' separator: , ; or tab (default: picked from the header)");
+    c->add_option("--encoding", p.batch.encoding,
+                  "the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk")
+        ->capture_default_str();
+    c->add_option("--jobs", p.batch.jobs,
+                  "worker threads (default: the cores this process may use)")
+        ->check(CLI::Range(1u, kMaxJobs));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -312,7 +353,7 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     if (app.count("--format") == 0)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
-        return runBatch(io.in, "standard input", p.common, io);
+        return runBatch(io.in, "standard input", p.common, p.batch, io);
 #ifdef _WIN32
     // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
     const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_BINARY);
@@ -323,7 +364,181 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         throw UsageError(p.batchFile, std::strerror(errno));
     CheckedInput buffer(fd, true);
     std::istream file(&buffer);
-    return runBatch(file, p.batchFile, p.common, io);
+    return runBatch(file, p.batchFile, p.common, p.batch, io);
+}
+
+const char *const kCommands[] = { "pipe", "table", "size", "fill", "batch", "help" };
+
+// The number of single-character edits that turn a into b.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min(
+                { row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string commandList()
+{
+    std::string list;
+    for (const char *c : kCommands)
+        list += (list.empty() ? "" : ", ") + std::string(c);
+    return list;
+}
+
+bool isCommand(std::string_view word)
+{
+    for (const char *c : kCommands)
+        if (word == c)
+            return true;
+    return false;
+}
+
+// The arguments as CLI11 is to see them: "--name=" (an empty value) as "--name" and "".
+std::vector<std::string> splitEmptyValues(int argc, const char *const *argv)
+{
+    std::vector<std::string> args;
+    bool options = true;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--")
+            options = false;
+        if (options && a.size() > 3 && a.rfind("--", 0) == 0 && a.back() == '='
+            && a.find('=') == a.size() - 1) {
+            args.emplace_back(a.substr(0, a.size() - 1));
+            args.emplace_back();
+        } else {
+            args.emplace_back(a);
+        }
+    }
+    return args;
+}
+
+// Where the command word is among the arguments (after the options before it), or npos.
+std::size_t commandAt(const std::vector<std::string> &args)
+{
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string &a = args[k];
+        if (a == "--format" || a == "-o" || a == "--output") {
+            ++k; // its value
+            continue;
+        }
+        if (!a.empty() && a[0] == '-')
+            continue;
+        return k;
+    }
+    return std::string::npos;
+}
+
+// -o FILE: the output goes to a temporary file beside FILE, renamed to FILE once the
+// command has run and every byte was written, so that FILE is never left half written. The
+// temporary file is written through a CheckedOutput on mkstemp's descriptor.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string &path) : m_path(path)
+    {
+        std::string pattern = path + ".XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            throw UsageError("--output", path + ": " + std::strerror(errno));
+        m_temp = pattern;
+#ifndef _WIN32
+        // The permissions of a new file (or of the file replaced), not mkstemp's 0600.
+        struct stat existing { };
+        mode_t mode = 0;
+        if (::stat(path.c_str(), &existing) == 0) {
+            mode = existing.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd, mode);
+#else
+        _setmode(fd, _O_BINARY); // bytes as they are, no LF turned into CRLF
+#endif
+        m_buffer = std::make_unique<CheckedOutput>(fd);
+        m_stream.rdbuf(m_buffer.get());
+    }
+    ~OutputFile()
+    {
+        m_buffer->finish(); // closed before it is removed (Windows removes no open file)
+        if (!m_temp.empty())
+            std::remove(m_temp.c_str());
+    }
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    std::ostream &stream()
+    {
+        return m_stream;
+    }
+
+    // Closes the file and puts it in place: 0, or the errno of a write or close that failed
+    // (the temporary file is then removed and FILE left as it was). Throws UsageError when
+    // the file could not be put in place.
+    int commit()
+    {
+        m_stream.flush();
+        if (const int error = m_buffer->finish(); error != 0)
+            return error;
+#ifdef _WIN32
+        std::remove(m_path.c_str()); // rename does not replace a file there
+#endif
+        if (std::rename(m_temp.c_str(), m_path.c_str()) != 0)
+            throw UsageError("--output", m_path + ": " + std::strerror(errno));
+        m_temp.clear();
+        return 0;
+    }
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    std::unique_ptr<CheckedOutput> m_buffer;
+    std::ostream m_stream{ nullptr };
+};
+
+// "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
+// the nearest option of the command given (or of the program); empty when none is near.
+std::string nearestOption(const CLI::App &app, const std::string &message)
+{
+    // The arguments listed after the colon, in any order: the first that is an option.
+    std::istringstream listed(message.substr(std::min(message.find(": "), message.size())));
+    std::string word;
+    while (listed >> word && word.rfind("--", 0) != 0) { }
+    if (word.rfind("--", 0) != 0)
+        return {};
+    word = word.substr(0, word.find('='));
+    std::vector<const CLI::App *> scopes{ &app };
+    for (const CLI::App *command : app.get_subcommands())
+        scopes.push_back(command);
+    std::string nearest;
+    std::size_t best = 3; // more edits than this are no slip of the finger
+    for (const CLI::App *scope : scopes)
+        for (const CLI::Option *option : scope->get_options())
+            for (const std::string &name : option->get_lnames())
+                if (const std::size_t d = editDistance(word, "--" + name); d < best) {
+                    best = d;
+                    nearest = "--" + name;
+                }
+    return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+}
+
+int usageError(std::ostream &err, const std::string &message)
+{
+    err << "varnholt-calc: " << escapeControls(message)
+        << "\nRun 'varnholt-calc --help' for the commands and options.\n";
+    return kExitUsage;
 }
 
 } // namespace
@@ -336,6 +551,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
             return kExitUsage;
         }
     }
+    std::vector<std::string> args = splitEmptyValues(argc, argv);
     Parsed p;
     CLI::App app(kDescription, "varnholt-calc");
     app.footer(materialsHelp() + kFooter);
@@ -344,10 +560,13 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     app.formatter(formatter);
     app.require_subcommand(1, 1);
     app.fallthrough();
-    app.set_version_flag("--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
+    app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
     app.add_option("--format", p.format,
                    "output format: text, csv or json (batch: csv unless given)")
         ->check(CLI::IsMember({ "text", "csv", "json" }));
+    app.add_option("-o,--output", p.output,
+                   "write the output to FILE (through a temporary file renamed at the end)")
+        ->type_name("FILE");
     addPipe(app, p);
     addTable(app, p);
     addSize(app, p);
@@ -355,10 +574,54 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     addBatch(app, p);
     for (CLI::App *command : app.get_subcommands({}))
         command->group("Commands");
-    const Streams io{ in, out, err };
+
+    // The command word: help [COMMAND], or one of the commands; anything else is named.
+    const std::size_t at = commandAt(args);
+    if (at != std::string::npos && args[at] == "help") {
+        if (at + 1 >= args.size()) {
+            out << app.help("", CLI::AppFormatMode::All);
+            return kExitOk;
+        }
+        const std::string &topic = args[at + 1];
+        if (isCommand(topic) && topic != "help") {
+            out << app.get_subcommand(topic)->help();
+            return kExitOk;
+        }
+        return usageError(
+            err, "help: unknown command '" + topic + "'; the commands are " + commandList());
+    }
+    if (at != std::string::npos && !isCommand(args[at])) {
+        std::string nearest;
+        std::size_t best = std::string::npos;
+        for (const char *c : kCommands)
+            if (const std::size_t d = editDistance(args[at], c); d < best) {
+                best = d;
+                nearest = c;
+            }
+        return usageError(err,
+                          "unknown command '" + args[at] + "'; did you mean '" + nearest
+                              + "'? The commands are " + commandList());
+    }
+    const bool asksForHelp = std::any_of(args.begin(), args.end(), [](const std::string &a) {
+        return a == "-h" || a == "--help" || a == "--help-all" || a == "-V" || a == "--version";
+    });
+    if (at == std::string::npos && !asksForHelp)
+        return usageError(err, "a command is required: one of " + commandList());
+
+    std::unique_ptr<OutputFile> file;
     try {
-        app.parse(argc, argv);
-        return dispatch(app, p, io);
+        std::reverse(args.begin(), args.end()); // CLI11 takes them last first
+        app.parse(args);
+        if (!p.output.empty() && p.output != "-")
+            file = std::make_unique<OutputFile>(p.output);
+        const Streams io{ in, file ? file->stream() : out, err };
+        const int status = dispatch(app, p, io);
+        if (file)
+            if (const int error = file->commit(); error != 0) {
+                err << writeErrorText(error);
+                return kExitUsage;
+            }
+        return status;
     } catch (const CLI::CallForHelp &) {
         out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
         return kExitOk;
@@ -368,10 +631,10 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     } catch (const CLI::CallForVersion &) {
         out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
+    } catch (const CLI::ExtrasError &error) {
+        return usageError(err, error.what() + nearestOption(app, error.what()));
     } catch (const CLI::ParseError &error) {
-        err << "varnholt-calc: " << escapeControls(error.what())
-            << "\nRun 'varnholt-calc --help' for the commands and options.\n";
-        return kExitUsage;
+        return usageError(err, error.what());
     } catch (const UsageError &error) {
         err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;

@@ -83,6 +83,59 @@ std::string rowName(const PageInput &in, const std::string &value)
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput &in,
+                                                                const MaterialInfo &m)
+{
+    std::vector<std::pair<std::string, std::string>> used{ { "material", m.name },
+                                                           { "size", in.size } };
+    if (findField(*m.page, FieldRole::FillRatio))
+        used.push_back({ "fill", in.fillRatio });
+    if (findField(*m.page, FieldRole::Mode))
+        used.push_back({ "mode", std::to_string(in.partialMode) });
+    if (!in.flow.empty()) {
+        used.push_back({ "flow", in.flow });
+        used.push_back(
+            { "unit",
+              flowUnit(m.page->usesFlowPanel ? in.unit : FlowUnit::CubicMetresPerSecond).name });
+    }
+    if (!in.gradient.empty())
+        used.push_back({ "slope", in.gradient });
+    if (!in.velocity.empty())
+        used.push_back({ "velocity", in.velocity });
+    used.push_back({ "length", in.length });
+    return used;
+}
+
+std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSettings &s,
+                                                                  const MaterialInfo &m)
+{
+    std::vector<std::pair<std::string, std::string>> used;
+    for (const SettingId setting : m.page->settings) {
+        switch (setting) {
+        case SettingId::LocalLossRatio:
+            used.push_back({ "local_ratio", s.localLossRatio });
+            break;
+        case SettingId::Formula:
+            for (const FormulaEntry &f : formulas())
+                if (f.id == s.formula)
+                    used.push_back({ "formula", f.name });
+            break;
+        case SettingId::WallThickness:
+            used.push_back({ "wall", s.wallThickness });
+            break;
+        case SettingId::Precision:
+            used.push_back({ "pattern", s.displayPattern });
+            break;
+        case SettingId::UpvcRating:
+            for (const RatingEntry &r : upvcRatings())
+                if (r.id == s.upvcRating)
+                    used.push_back({ "rating", r.name });
+            break;
+        }
+    }
+    return used;
+}
+
 int exitStatus(bool allDone, bool allPassed)
 {
     return !allDone ? kExitFailed : !allPassed ? kExitChecks : kExitOk;
@@ -99,34 +152,116 @@ void checkPipeNumbers(const PipeOptions &o)
             checkNumber(option, text);
 }
 
+const char *partialModeText(int mode)
+{
+    static const char *const kModes[]
+        = { "", "1 Q+DN+h/D => v+i", "2 DN+h/D+i => Q+v", "3 DN+h/D+v => Q+i" };
+    return mode >= 1 && mode <= 3 ? kModes[mode] : "";
+}
+
+namespace {
+
+// The inputs of which a mode of the partly-full page reads some: one of them picks the mode.
+struct ModeInput {
+    const char *option;
+    FieldRole role;
+    const std::string &text;
+};
+
+// The mode of a page with modes: the one given, or the one that the only input given of
+// flow, slope and velocity picks (the first mode that reads that input and none of the
+// others); an input that the mode does not read is refused.
+int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
+{
+    const ModeInput inputs[] = { { "--flow", FieldRole::FlowM3s, o.flow },
+                                 { "--slope", FieldRole::Gradient, o.slope },
+                                 { "--velocity", FieldRole::Velocity, o.velocity } };
+    if (o.mode == 0) {
+        const ModeInput *given = nullptr;
+        for (const ModeInput &input : inputs) {
+            if (input.text.empty())
+                continue;
+            if (given)
+                throw UsageError(input.option,
+                                 std::string("give one of --flow, --slope and --velocity, not "
+                                             "both this and ")
+                                     + given->option
+                                     + "; the one given picks the mode (or give --mode)");
+            given = &input;
+        }
+        if (!given)
+            throw UsageError("--flow",
+                             std::string(m.name)
+                                 + " needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
+                                   "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
+                                   "=> Q+i)");
+        for (int mode = 1; mode <= modes; ++mode) {
+            bool only = true;
+            for (const ModeInput &input : inputs)
+                only = only
+                    && modeReads(static_cast<PartialFlowMode>(mode), input.role)
+                        == (&input == given);
+            if (only)
+                return mode;
+        }
+        throw UsageError(given->option, std::string("picks no mode of ") + m.name);
+    }
+    if (o.mode < 1 || o.mode > modes)
+        throw UsageError(
+            "--mode", std::to_string(o.mode) + " is not a mode from 1 to " + std::to_string(modes));
+    if (o.mode <= 3)
+        for (const ModeInput &input : inputs)
+            if (!input.text.empty() && !modeReads(static_cast<PartialFlowMode>(o.mode), input.role))
+                throw UsageError(input.option,
+                                 std::string("does not apply to ") + m.name + " mode "
+                                     + partialModeText(o.mode));
+    return o.mode;
+}
+
+} // namespace
+
 PageInput pipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings)
+{
+    PageInput in;
+    fillPipeInput(o, m, settings, in);
+    return in;
+}
+
+void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettings &settings,
+                   PageInput &in)
 {
     refuseUnless(m, FieldRole::Gradient, "--slope", o.slope);
     refuseUnless(m, FieldRole::FillRatio, "--fill", o.fill);
     refuseUnless(m, FieldRole::Velocity, "--velocity", o.velocity);
     const PageFieldEntry *mode = findField(*m.page, FieldRole::Mode);
-    if (!mode && o.mode != 1)
+    if (!mode && o.mode != 0)
         throw UsageError("--mode",
                          "applies to " + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
                              + " only");
-    const int modes = mode ? static_cast<int>(mode->options.size()) : 1;
-    if (o.mode < 1 || o.mode > modes)
-        throw UsageError(
-            "--mode", std::to_string(o.mode) + " is not a mode from 1 to " + std::to_string(modes));
-    PageInput in;
+    // A page with the flow panel and a gradient field computes from one of them.
+    if (!mode && m.page->usesFlowPanel && !o.flow.empty() && !o.slope.empty())
+        throw UsageError("--slope",
+                         std::string(m.name)
+                             + " computes from a flow or from a slope, not from "
+                               "both");
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
-    if (!m.page->usesFlowPanel && !o.unit.empty() && o.unit != "m3/s")
+    if (!m.page->usesFlowPanel && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
         throw UsageError("--unit", std::string("the ") + m.name + " page takes its flow in m3/s");
+    in.partialMode = mode ? pageMode(o, m, static_cast<int>(mode->options.size())) : 1;
     in.flow = o.flow;
-    in.size = o.size.empty() ? std::string() : sizeEntry(m, o.size);
+    if (o.size.empty())
+        in.size.clear();
+    else
+        in.size = sizeEntry(m, o.size);
     in.length = o.length;
     in.gradient = o.slope;
     in.velocity = o.velocity;
-    in.fillRatio = o.fill.empty() ? std::string() : fillEntry(o.fill);
-    in.partialMode = o.mode;
+    if (o.fill.empty())
+        in.fillRatio.clear();
+    else
+        in.fillRatio = fillEntry(o.fill);
     in.settings = settings;
-    return in;
 }
 
 namespace {
@@ -171,7 +306,11 @@ void checkNumber(const std::string &option, const std::string &text)
     try {
         (void)readFloat(text, NumberLocale{});
     } catch (const CalcError &error) {
-        throw UsageError(option, errorBoxText(error.message()));
+        std::string detail = errorBoxText(error.message());
+        if (text.find(',') != std::string::npos)
+            detail += " Numbers take a decimal point; decimal commas are read in batch files "
+                      "whose cells are separated by semicolons.";
+        throw UsageError(option, detail);
     }
 }
 
@@ -186,7 +325,7 @@ FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 {
     if (name.empty())
         return flowUnits()[0].id;
-    if (const FlowUnitEntry *unit = findFlowUnit(name))
+    if (const FlowUnitEntry *unit = findFlowUnit(foldedName(name)))
         return unit->id;
     throw notOneOf(option, name, flowUnitNames());
 }
@@ -194,13 +333,23 @@ FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 PageSettings pageSettings(const CommonOptions &common)
 {
     PageSettings s;
-    const FormulaEntry *formula = findFormula(common.formula);
+    // A formula by its name in any case, or by the caption of its option.
+    const std::string folded = foldedName(common.formula);
+    const FormulaEntry *formula = findFormula(folded);
+    for (const FormulaEntry &f : formulas())
+        if (!formula && folded == foldedName(f.caption))
+            formula = &f;
     if (!formula)
         throw notOneOf("--formula", common.formula, formulaNames());
     s.formula = formula->id;
-    const RatingEntry *rating = findRating(common.rating);
+    // A rating by value, as the sizes are: "1" is "1.00".
+    const std::vector<std::string> ratings = ratingNames();
+    const std::string *ratingText = matchEntry(ratings, common.rating);
+    const RatingEntry *rating = ratingText ? findRating(*ratingText) : nullptr;
     if (!rating)
-        throw notOneOf("--rating", common.rating, ratingNames());
+        throw UsageError("--rating",
+                         "'" + common.rating + "' is not one of " + joinNames(ratings, ", ", ", ")
+                             + " (MPa)");
     s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
@@ -240,8 +389,13 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
         summary.push_back({ "status",
                             result.end == PageEnd::Done         ? "done"
                                 : result.end == PageEnd::Notice ? "notice"
-                                                                : "error" });
-        summary.push_back({ "message", result.message });
+                                                                : "error",
+                            {} });
+        summary.push_back({ "message", result.message, {} });
+    }
+    if (common.format != Format::Csv) {
+        summary.push_back({ "inputs", "", pipeInputsUsed(in, m) });
+        summary.push_back({ "settings", "", pipeSettingsUsed(in.settings, m) });
     }
     writer->end(summary);
     reportMessage(result, "", io);
@@ -259,7 +413,7 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
                          full ? "give either --flows or --slopes" : "is required");
     if (!full && !o.slopes.empty())
         throw UsageError("--slopes", "applies to concrete-full only");
-    if (!partial && o.fills != "all")
+    if (!partial && !o.fills.empty())
         throw UsageError("--fills",
                          "applies to "
                              + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
@@ -268,17 +422,20 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     base.material = o.material;
     base.unit = o.unit;
     base.length = o.length;
-    const std::vector<std::string> values
-        = o.slopes.empty() ? expandRange("--flows", o.flows) : expandRange("--slopes", o.slopes);
-    const std::vector<std::string> sizes = pickEntries("--sizes", o.sizes, m.sizes);
-    const std::vector<std::string> fills
-        = partial ? pickEntries("--fills", o.fills, fillRatios()) : std::vector<std::string>{ "" };
+    // Written one at a time: a table of a million flows holds no list of them.
+    const RangeValues values
+        = o.slopes.empty() ? RangeValues("--flows", o.flows) : RangeValues("--slopes", o.slopes);
+    const std::vector<std::string> sizes
+        = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
+    const std::vector<std::string> fills = partial
+        ? pickEntries("--fills", o.fills.empty() ? "all" : o.fills, fillRatios())
+        : std::vector<std::string>{ "" };
     const PageSettings settings = pageSettings(common);
     // Every row takes the same options: a usage error shows in the first, before any output.
     PipeOptions first = base;
     first.size = sizes.front();
     first.fill = fills.front();
-    (o.slopes.empty() ? first.flow : first.slope) = values.front();
+    (o.slopes.empty() ? first.flow : first.slope) = values[0];
     const DesignSettings design = designSettings(common.design);
     checkDesignApplies(design, pipeInput(first, m, settings));
     checkPipeNumbers(first);
@@ -288,7 +445,8 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     bool anyPassed = false;
     for (const std::string &size : sizes) {
         for (const std::string &fill : fills) {
-            for (const std::string &value : values) {
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                const std::string value = values[k];
                 PipeOptions row = base;
                 row.size = size;
                 row.fill = fill;
@@ -329,21 +487,26 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     if (partial && o.fill.empty())
         throw UsageError(
             "--fill", std::string("is required for ") + m.name + " (or --slope to size a sewer)");
-    if (!o.vmin.empty())
-        checkNumber("--vmin", o.vmin);
-    if (!o.vmax.empty())
-        checkNumber("--vmax", o.vmax);
-    const NumberLocale point;
-    const double vmin = o.vmin.empty() ? -HUGE_VAL : readFloat(o.vmin, point);
-    const double vmax = o.vmax.empty() ? HUGE_VAL : readFloat(o.vmax, point);
+    // A bound of "none" (or none given) leaves that side of the range open.
+    auto bound = [](const char *option, const std::string &text, double open) {
+        if (text.empty() || foldedName(text) == "none")
+            return open;
+        checkNumber(option, text);
+        return readFloat(text, NumberLocale{});
+    };
+    const double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
+    const double vmax = bound("--vmax", o.vmax, HUGE_VAL);
+    if (vmin > vmax)
+        throw UsageError("--vmin",
+                         o.vmin + " is above --vmax " + o.vmax + "; the range is VMIN to VMAX");
     const PageSettings settings = pageSettings(common);
     auto rowOptions = [&](const std::string &size) {
-        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 1 };
+        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };
     };
     // The velocity range is also the design check of the pressure pipes.
     DesignTexts designTexts = common.design;
-    designTexts.vmin = o.vmin;
-    designTexts.vmax = o.vmax;
+    designTexts.vmin = foldedName(o.vmin) == "none" ? std::string() : o.vmin;
+    designTexts.vmax = foldedName(o.vmax) == "none" ? std::string() : o.vmax;
     const DesignSettings design = designSettings(designTexts);
     // Usage errors before any output.
     checkDesignApplies(design, pipeInput(rowOptions(m.sizes.front()), m, settings));

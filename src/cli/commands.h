@@ -12,6 +12,8 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varnholt::cli {
 
@@ -46,7 +48,9 @@ struct PipeOptions {
     std::string slope;
     std::string fill;
     std::string velocity;
-    int mode = 1;
+    // The partly-full page's calculation mode, 1 to 5; 0: the one that the flow, slope or
+    // velocity given picks.
+    int mode = 0;
 };
 
 struct TableOptions {
@@ -54,8 +58,8 @@ struct TableOptions {
     std::string flows;
     std::string slopes;
     std::string unit; // m3/h, m3/s or l/s; empty: m3/h (the partly-full page: m3/s)
-    std::string sizes = "all";
-    std::string fills = "all";
+    std::string sizes; // empty: all
+    std::string fills; // empty: all
     std::string length = "1";
 };
 
@@ -91,9 +95,24 @@ int runFill(const FillOptions &options, const CommonOptions &common, const Strea
 int runSewerSizing(const SizeOptions &options, const CommonOptions &common, const Streams &io);
 
 // The page inputs of one pipe calculation; throws UsageError naming the option that cannot
-// be used (a size not in the page's list, an option that the page does not have, ...).
+// be used (a size not in the page's list, an option that the page or the partly-full
+// page's mode does not have, ...). Without a mode, the partly-full page takes the one
+// that the only one given of flow (1), slope (2) and velocity (3) picks.
 PageInput pipeInput(const PipeOptions &options, const MaterialInfo &material,
                     const PageSettings &settings);
+// The same into `in`, whose texts keep their memory (a batch reuses one per worker).
+void fillPipeInput(const PipeOptions &options, const MaterialInfo &material,
+                   const PageSettings &settings, PageInput &in);
+
+// The inputs and the settings that a pipe calculation used, as "name, text" (the settings
+// that the material's page reads only), for the pipe command to echo.
+std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput &in,
+                                                                const MaterialInfo &m);
+std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSettings &settings,
+                                                                  const MaterialInfo &m);
+
+// The partly-full page's mode as its list shows it ("1 Q+DN+h/D => v+i"); modes 1 to 3.
+const char *partialModeText(int mode);
 
 // Checks that the flow, length, slope and velocity that are given read as numbers; throws
 // UsageError naming the first that does not.

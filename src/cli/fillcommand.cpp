@@ -38,8 +38,13 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
 {
     const MaterialInfo &m = materialNamed("concrete-partial");
     const std::string *size = matchEntry(m.sizes, o.size);
-    if (!size)
-        throw UsageError("--size", "'" + o.size + "' is not in the list of concrete-partial");
+    if (!size) {
+        std::string list;
+        for (const std::string &e : m.sizes)
+            list += (list.empty() ? "" : ", ") + e;
+        throw UsageError("--size",
+                         "'" + o.size + "' is not in the list of concrete-partial: " + list);
+    }
     checkNumber("--slope", o.slope);
     checkNumber("--flow", o.flow);
     const std::string pattern = pageSettings(common).displayPattern;
@@ -90,7 +95,8 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         summary.push_back({ "design_depth",
                             "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
                                 + " also carries the flow: above the full-pipe flow "
-                                + text(depths.fullFlow) + " m3/s)" });
+                                + text(depths.fullFlow) + " m3/s)",
+                            {} });
     writer->end(summary);
     return kExitOk;
 }

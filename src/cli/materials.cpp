@@ -18,10 +18,39 @@ const std::vector<MaterialInfo> &materials()
     return all;
 }
 
+std::string foldedName(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c >= 'A' && c <= 'Z') {
+            folded += static_cast<char>(c - 'A' + 'a');
+        } else if (text.compare(k, 3, "\xEF\xBC\x88") == 0) { // a full-width "("
+            folded += '(';
+            k += 2;
+        } else if (text.compare(k, 3, "\xEF\xBC\x89") == 0) { // a full-width ")"
+            folded += ')';
+            k += 2;
+        } else {
+            folded += c;
+        }
+    }
+    return folded;
+}
+
 const MaterialInfo *findMaterial(std::string_view name)
 {
     for (const MaterialInfo &m : materials())
         if (name == m.name)
+            return &m;
+    const std::string folded = foldedName(name);
+    for (const MaterialInfo &m : materials())
+        if (folded == m.name || folded == foldedName(m.pageCaption))
             return &m;
     return nullptr;
 }

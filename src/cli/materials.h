@@ -25,8 +25,13 @@ struct MaterialInfo {
 // The materials in the order of the window's pages.
 const std::vector<MaterialInfo> &materials();
 
-// The material named `name`, or null.
+// The material named `name` (its command-line name in any case, or the caption of its page),
+// or null.
 const MaterialInfo *findMaterial(std::string_view name);
+
+// `text` without blanks around it, its ASCII letters in lower case and full-width brackets
+// as ASCII ones: the form in which names and captions are compared.
+std::string foldedName(std::string_view text);
 
 // "steel, cast-iron, ..." for messages and the help.
 std::string materialNames();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/output.h"
 
+#include "cli/encoding.h"
 #include "cli/safetext.h"
 
 #include <csv.h>
@@ -81,8 +82,13 @@ public:
     {
         if (m_widths.empty())
             flush();
-        for (const auto &[key, value] : summary)
-            m_out << key << ": " << escapeControls(value) << '\n';
+        for (const SummaryItem &item : summary) {
+            m_out << item.key << ": " << escapeControls(item.value);
+            for (std::size_t k = 0; k < item.members.size(); ++k)
+                m_out << (k ? ", " : "") << escapeControls(item.members[k].first) << ' '
+                      << escapeControls(item.members[k].second);
+            m_out << '\n';
+        }
         m_out.flush();
     }
 
@@ -140,8 +146,8 @@ public:
     void row(const std::vector<std::string> &cells) override { write(cells, true); }
     void end(const Summary &summary) override
     {
-        for (const auto &[key, value] : summary)
-            write({ key, value }, false);
+        for (const SummaryItem &item : summary)
+            write({ item.key, item.value }, false);
         m_out.flush();
     }
 
@@ -152,13 +158,10 @@ private:
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (k)
                 m_line += ',';
-            const bool copied = guard && k < m_copied.size() && m_copied[k];
-            const std::string guarded = copied ? guardFormula(cells[k]) : std::string();
-            const std::string &cell = copied ? guarded : cells[k];
-            if (needsQuotes(cell))
-                m_line += csvField(cell);
+            if (guard && k < m_copied.size() && m_copied[k])
+                appendCsvCell(m_line, guardFormula(cells[k]));
             else
-                m_line += cell;
+                appendCsvCell(m_line, cells[k]);
         }
         m_line += "\r\n";
         m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
@@ -187,24 +190,39 @@ public:
     }
     void row(const std::vector<std::string> &cells) override
     {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        m_line.clear();
+        m_line += m_rows++ ? ",\n{" : "\n{";
         for (std::size_t k = 0; k < cells.size() && k < m_keys.size(); ++k) {
-            if (!m_json[k])
-                object[m_keys[k]] = cells[k];
-            else if (cells[k].empty())
-                object[m_keys[k]] = nlohmann::ordered_json::array();
-            else
-                object[m_keys[k]] = nlohmann::ordered_json::parse(cells[k]);
+            if (k)
+                m_line += ',';
+            appendJsonString(m_line, m_keys[k]);
+            m_line += ':';
+            appendJsonCell(m_line, cells[k], m_json[k]);
         }
-        m_out << (m_rows++ ? ",\n" : "\n") << object.dump(-1, ' ', false, kReplace);
+        m_line += '}';
+        m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
     }
     void end(const Summary &summary) override
     {
         m_out << "\n]";
-        for (const auto &[key, value] : summary)
-            m_out << ",\n"
-                  << nlohmann::json(key).dump(-1, ' ', false, kReplace) << ':'
-                  << nlohmann::json(value).dump(-1, ' ', false, kReplace);
+        for (const SummaryItem &item : summary) {
+            std::string member = ",\n";
+            appendJsonString(member, item.key);
+            member += ':';
+            if (item.members.empty()) {
+                appendJsonString(member, item.value);
+            } else {
+                member += '{';
+                for (std::size_t k = 0; k < item.members.size(); ++k) {
+                    member += k ? "," : "";
+                    appendJsonString(member, item.members[k].first);
+                    member += ':';
+                    appendJsonString(member, item.members[k].second);
+                }
+                member += '}';
+            }
+            m_out << member;
+        }
         m_out << "}\n";
         m_out.flush();
     }
@@ -214,6 +232,7 @@ private:
     std::vector<std::string> m_keys;
     std::vector<bool> m_json;
     std::size_t m_rows = 0;
+    std::string m_line;
 };
 
 } // namespace
@@ -246,6 +265,137 @@ std::string csvField(std::string_view text)
     std::string field(text.size() * 2 + 2, '\0');
     field.resize(csv_write(field.data(), field.size(), text.data(), text.size()));
     return field;
+}
+
+void appendCsvCell(std::string &out, std::string_view text)
+{
+    if (needsQuotes(text))
+        out += csvField(text);
+    else
+        out += text;
+}
+
+void appendJsonString(std::string &out, std::string_view text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    const std::size_t start = out.size();
+    out += '"';
+    std::size_t plain = 0; // the start of the bytes not yet appended
+    bool wide = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c >= 0x80) {
+            wide = true;
+            continue;
+        }
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + plain, k - plain);
+        plain = k + 1;
+        out += '\\';
+        switch (c) {
+        case '"':
+        case '\\':
+            out += static_cast<char>(c);
+            break;
+        case '\b':
+            out += 'b';
+            break;
+        case '\f':
+            out += 'f';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        case '\t':
+            out += 't';
+            break;
+        default:
+            out += "u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    if (wide && invalidUtf8At(text) != std::string_view::npos) {
+        // Rare: let the JSON library write the replacement characters.
+        out.resize(start);
+        out += nlohmann::json(std::string(text)).dump(-1, ' ', false, kReplace);
+        return;
+    }
+    out.append(text.data() + plain, text.size() - plain);
+    out += '"';
+}
+
+void appendJsonCell(std::string &out, std::string_view text, bool json)
+{
+    if (!json)
+        appendJsonString(out, text);
+    else if (text.empty())
+        out += "[]";
+    else
+        out += nlohmann::ordered_json::parse(text).dump(-1, ' ', false, kReplace);
+}
+
+RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_format(format)
+{
+    for (const Column &c : columns) {
+        m_json.push_back(c.json);
+        m_copied.push_back(c.copied);
+        std::string key;
+        appendJsonString(key, c.key);
+        key += ':';
+        m_jsonKeys.push_back(std::move(key));
+    }
+}
+
+void RowBuffer::beginRow(bool firstOfOutput)
+{
+    m_cell = 0;
+    if (m_format == Format::Json)
+        m_bytes += firstOfOutput ? "\n{" : ",\n{";
+}
+
+void RowBuffer::cell(std::string_view text)
+{
+    switch (m_format) {
+    case Format::Csv:
+        if (m_cell)
+            m_bytes += ',';
+        if (m_copied[m_cell])
+            appendCsvCell(m_bytes, guardFormula(text));
+        else
+            appendCsvCell(m_bytes, text);
+        break;
+    case Format::Json:
+        if (m_cell)
+            m_bytes += ',';
+        m_bytes += m_jsonKeys[m_cell];
+        appendJsonCell(m_bytes, text, m_json[m_cell]);
+        break;
+    case Format::Text:
+        m_bytes += text;
+        m_cellEnds.push_back(m_bytes.size());
+        break;
+    }
+    ++m_cell;
+}
+
+void RowBuffer::endRow()
+{
+    if (m_format == Format::Csv)
+        m_bytes += "\r\n";
+    else if (m_format == Format::Json)
+        m_bytes += '}';
+}
+
+void RowBuffer::clear()
+{
+    m_bytes.clear();
+    m_cellEnds.clear();
+    m_cell = 0;
 }
 
 std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out)

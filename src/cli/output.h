@@ -25,9 +25,15 @@ struct Column {
     bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
 };
 
-// Facts about the whole output, written after the rows: the JSON object's extra members, a
-// CSV and text trailer line "key,value".
-using Summary = std::vector<std::pair<std::string, std::string>>;
+// Facts about the whole output, written after the rows: the JSON object's extra members
+// (a text, or an object of texts when `members` is not empty), in the text format a line
+// "key: value" or "key: name value, name value, ...".
+struct SummaryItem {
+    std::string key;
+    std::string value;
+    std::vector<std::pair<std::string, std::string>> members;
+};
+using Summary = std::vector<SummaryItem>;
 
 class RowWriter {
 public:
@@ -50,5 +56,43 @@ std::size_t displayWidth(std::string_view text);
 // quote, a line break or leading or trailing blanks; as it is otherwise.
 std::string csvField(std::string_view text);
 bool needsQuotes(std::string_view text);
+
+// Appends one CSV cell (quoted as csvField quotes it) to `out`.
+void appendCsvCell(std::string &out, std::string_view text);
+
+// Appends `text` as a JSON string, quotes included, to `out`: the characters that JSON must
+// escape escaped, the others as they are (UTF-8); bytes that are not UTF-8 become U+FFFD.
+void appendJsonString(std::string &out, std::string_view text);
+
+// Cells written one at a time straight into a byte buffer, as the CSV and JSON writers write
+// rows (CSV lines; JSON row objects, each after ",\n" but the first of the output after
+// "\n"), or for the text format kept as cells for a TextWriter to line up.
+// Appends a cell's value: a JSON string, or for a column of JSON cells the cell's JSON text
+// as it is written compactly (an empty cell: an empty array).
+void appendJsonCell(std::string &out, std::string_view text, bool json);
+
+class RowBuffer {
+public:
+    RowBuffer(Format format, const std::vector<Column> &columns);
+
+    void beginRow(bool firstOfOutput);
+    void cell(std::string_view text);
+    void endRow();
+
+    // CSV or JSON: the bytes of the rows so far. Text: the cells' bytes one after another.
+    const std::string &bytes() const { return m_bytes; }
+    // Text: the end of every cell in bytes(), row by row (columns.size() cells each).
+    const std::vector<std::size_t> &cellEnds() const { return m_cellEnds; }
+    void clear();
+
+private:
+    Format m_format;
+    std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
+    std::vector<bool> m_json; // the columns whose cells are JSON texts
+    std::vector<bool> m_copied; // the columns copied from the input: guarded in CSV
+    std::string m_bytes;
+    std::vector<std::size_t> m_cellEnds;
+    std::size_t m_cell = 0; // the next cell's column in the row
+};
 
 } // namespace varnholt::cli

@@ -13,10 +13,7 @@ namespace {
 constexpr int kMaxDecimals = 9;
 constexpr std::int64_t kMaxDigits = 1000000000000000000; // 18 digits in all
 
-// Values are compared and stepped at the most decimals of the three numbers: up to 18 digits
-// scaled by up to 10^9, which needs more than 64 bits. 128 bits hold 10^27 and every sum of
-// two such values, so no step overflows.
-__extension__ using Wide = __int128;
+using Wide = RangeValues::Wide;
 
 struct Decimal {
     std::int64_t digits = 0; // the value times 10^decimals
@@ -105,59 +102,58 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 } // namespace
 
-namespace {
+std::vector<std::string> expandRange(const std::string &option, std::string_view text)
+{
+    const RangeValues range(option, text);
+    std::vector<std::string> values;
+    values.reserve(range.size());
+    for (std::size_t k = 0; k < range.size(); ++k)
+        values.push_back(range[k]);
+    return values;
+}
 
-// A checked range: the values a, a + s, ... up to b, at `decimals` decimals.
-struct Range {
-    Wide a = 0;
-    Wide b = 0;
-    Wide s = 1;
-    int decimals = 0;
-    std::size_t count() const { return static_cast<std::size_t>((b - a) / s) + 1; }
-};
-
-Range parseRange(const std::string &option, std::string_view text)
+RangeValues::RangeValues(const std::string &option, std::string_view text)
 {
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() != 1 && parts.size() != 3)
         throw UsageError(option,
                          "'" + std::string(text) + "' is not FROM:TO:STEP or a single number");
     const Decimal from = parseDecimal(option, parts[0], text);
-    if (parts.size() == 1)
-        return { from.digits, from.digits, 1, from.decimals };
+    if (parts.size() == 1) {
+        m_first = from.digits;
+        m_decimals = from.decimals;
+        m_count = 1;
+        return;
+    }
     const Decimal to = parseDecimal(option, parts[1], text);
     const Decimal step = parseDecimal(option, parts[2], text);
-    Range r;
-    r.decimals = std::max({ from.decimals, to.decimals, step.decimals });
-    r.a = scaled(from, r.decimals);
-    r.b = scaled(to, r.decimals);
-    r.s = scaled(step, r.decimals);
-    if (r.s <= 0)
+    const int decimals = std::max({ from.decimals, to.decimals, step.decimals });
+    const Wide a = scaled(from, decimals);
+    const Wide b = scaled(to, decimals);
+    const Wide s = scaled(step, decimals);
+    if (s <= 0)
         throw UsageError(option, "'" + std::string(text) + "': the step must be above 0");
-    if (r.b < r.a)
+    if (b < a)
         throw UsageError(option, "'" + std::string(text) + "': TO must not be below FROM");
-    if ((r.b - r.a) / r.s >= static_cast<Wide>(kMaxRangeValues))
+    // the count is checked before any value is formed
+    if ((b - a) / s >= static_cast<Wide>(kMaxRangeValues))
         throw UsageError(option,
                          "'" + std::string(text) + "' gives more than "
                              + std::to_string(kMaxRangeValues) + " values");
-    return r;
+    m_first = a;
+    m_step = s;
+    m_decimals = decimals;
+    m_count = static_cast<std::size_t>((b - a) / s) + 1;
 }
 
-} // namespace
-
-std::vector<std::string> expandRange(const std::string &option, std::string_view text)
+std::string RangeValues::operator[](std::size_t k) const
 {
-    const Range r = parseRange(option, text);
-    std::vector<std::string> values;
-    values.reserve(r.count());
-    for (Wide v = r.a; v <= r.b; v += r.s)
-        values.push_back(decimalText(v, r.decimals));
-    return values;
+    return decimalText(m_first + static_cast<Wide>(k) * m_step, m_decimals);
 }
 
 std::size_t rangeCount(const std::string &option, std::string_view text)
 {
-    return parseRange(option, text).count();
+    return RangeValues(option, text).size();
 }
 
 std::vector<std::string> pickEntries(const std::string &option, std::string_view text,
@@ -168,8 +164,12 @@ std::vector<std::string> pickEntries(const std::string &option, std::string_view
     std::vector<std::string> picked;
     for (std::string_view part : split(text, ',')) {
         const std::string *entry = matchEntry(entries, part);
-        if (!entry)
-            throw UsageError(option, "'" + std::string(part) + "' is not in the list");
+        if (!entry) {
+            std::string list;
+            for (const std::string &e : entries)
+                list += (list.empty() ? "" : ", ") + e;
+            throw UsageError(option, "'" + std::string(part) + "' is not in the list: " + list);
+        }
         picked.push_back(*entry);
     }
     return picked;

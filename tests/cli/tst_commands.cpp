@@ -5,10 +5,15 @@
 #include "cli/ranges.h"
 #include "clirun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -22,11 +27,17 @@ class TestCommands : public QObject {
 private slots:
     void statusAndMessage_data();
     void statusAndMessage();
+    void conventions_data();
+    void conventions();
     void helpDocumentsEveryCommand();
+    void helpExamplesRun();
+    void outputFileIsReplacedWhole();
     void ranges_data();
     void ranges();
     void csvFields_data();
     void csvFields();
+    void jsonStrings_data();
+    void jsonStrings();
     void sizeMarksTheVelocityRange_data();
     void sizeMarksTheVelocityRange();
     void jsonKeepsTheTexts();
@@ -194,6 +205,266 @@ void TestCommands::statusAndMessage()
         QVERIFY2(outcome.out.empty(), outcome.out.c_str());
 }
 
+// How the command line reads its arguments, which options apply where, and what the
+// commands echo: the argument list, the exit status, a part of standard error and a part of
+// standard output (empty: not checked).
+void TestCommands::conventions_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("output");
+    using A = std::vector<std::string>;
+    const A steel10{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s" };
+    auto with = [](A args, const A &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+
+    // "--name=" is an empty value, and does not take the next argument.
+    QTest::addRow("--opt= is an empty value")
+        << with(steel10, { "--pattern=", "--length=1000" }) << 0 << ""
+        << "26.9450329322393";
+    QTest::addRow("--opt=value") << with(steel10, { "--length=1000" }) << 0 << ""
+                                 << "length 1000";
+    // The command word.
+    QTest::addRow("mistyped command")
+        << A{ "pip", "steel" } << 2 << "unknown command 'pip'; did you mean 'pipe'?"
+        << "";
+    QTest::addRow("mistyped command after an option")
+        << A{ "--format", "csv", "tabel", "steel" } << 2 << "did you mean 'table'?"
+        << "";
+    QTest::addRow("no command") << A{ "--format", "csv" } << 2
+                                << "a command is required: one of pipe, table, size"
+                                << "";
+    QTest::addRow("help") << A{ "help" } << 0 << ""
+                          << "Command batch:";
+    QTest::addRow("help of a command") << A{ "help", "size" } << 0 << ""
+                                       << "--vmin";
+    QTest::addRow("help of no command") << A{ "help", "pip" } << 2 << "help: unknown command 'pip'"
+                                        << "";
+    QTest::addRow("-V") << A{ "-V" } << 0 << ""
+                        << "varnholt-calc ";
+    QTest::addRow("mistyped option") << A{ "pipe", "steel", "--size", "100", "--flwo", "1" } << 2
+                                     << "--flwo; did you mean '--flow'?"
+                                     << "";
+    QTest::addRow("mistyped option with a value")
+        << A{ "batch", "-", "--encodng=gbk" } << 2 << "did you mean '--encoding'?"
+        << "";
+    QTest::addRow("unknown option, nothing near")
+        << A{ "pipe", "steel", "--size", "100", "--colour", "red" } << 2
+        << "not expected: red --colour\n"
+        << "";
+    // Values and ranges.
+    QTest::addRow("--vmin none") << A{ "size", "steel",  "--flow", "10",     "--unit",
+                                       "l/s",  "--vmin", "none",   "--vmax", "1.2" }
+                                 << 0 << ""
+                                 << "";
+    QTest::addRow("vmin above vmax")
+        << A{ "size", "steel", "--flow", "10", "--vmin", "2", "--vmax", "1" } << 2
+        << "--vmin: 2 is above --vmax 1"
+        << "";
+    QTest::addRow("rating by value")
+        << A{ "pipe", "upvc", "--size", "110", "--flow", "5", "--rating", "1" } << 0 << ""
+        << "rating 1.00";
+    QTest::addRow("rating not offered")
+        << A{ "pipe", "upvc", "--size", "110", "--flow", "5", "--rating", "1.6" } << 2
+        << "--rating: '1.6' is not one of 0.63, 1.00"
+        << "";
+    QTest::addRow("unit in capitals")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "L/S", "--format", "csv" }
+        << 0 << ""
+        << "100,36,0.01,10,";
+    QTest::addRow("decimal comma on the command line")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "1,5" } << 2
+        << "Numbers take a decimal point"
+        << "";
+    // Error messages list the valid entries.
+    QTest::addRow("sizes of the page")
+        << A{ "table", "plastic", "--flows", "1", "--sizes", "50,63" } << 2
+        << "--sizes: '63' is not in the list: 8, 10, 15, 20"
+        << "";
+    QTest::addRow("fill ratios of the page")
+        << A{ "table", "concrete-partial", "--flows", "0.1", "--fills", "0.33" } << 2
+        << "--fills: '0.33' is not in the list: 0.10, 0.15"
+        << "";
+    QTest::addRow("fill command's sizes")
+        << A{ "fill", "--size", "810", "--slope", "0.002", "--flow", "0.1" } << 2
+        << "not in the list of concrete-partial: 150, 200, 250"
+        << "";
+    // Options that the material or the mode does not read.
+    QTest::addRow("slope beside a flow, full")
+        << A{ "pipe", "concrete-full", "--size", "600", "--flow", "100", "--slope", "0.002" } << 2
+        << "--slope: concrete-full computes from a flow or from a slope, not from both"
+        << "";
+    QTest::addRow("mode on steel") << A{ "pipe", "steel", "--size", "100", "--mode", "1" } << 2
+                                   << "--mode: applies to concrete-partial only"
+                                   << "";
+    QTest::addRow("fills on steel") << A{ "table", "steel", "--flows", "1", "--fills", "all" } << 2
+                                    << "--fills: applies to concrete-partial only"
+                                    << "";
+    QTest::addRow("fill on a upvc listing") << A{ "size", "upvc", "--flow", "1", "--fill", "0.5" }
+                                            << 2 << "--fill: applies to concrete-partial only"
+                                            << "";
+    QTest::addRow("slope in mode 1")
+        << A{ "pipe", "concrete-partial", "--size", "600",     "--fill",
+              "0.5",  "--mode",           "1",      "--slope", "0.002" }
+        << 2 << "--slope: does not apply to concrete-partial mode 1 Q+DN+h/D => v+i"
+        << "";
+    QTest::addRow("flow in mode 3") << A{ "pipe", "concrete-partial", "--size", "600",    "--fill",
+                                          "0.5",  "--mode",           "3",      "--flow", "0.1" }
+                                    << 2 << "--flow: does not apply to concrete-partial mode 3"
+                                    << "";
+    // Without --mode the partly-full page's mode follows the input given.
+    QTest::addRow("partly full from a slope")
+        << A{ "pipe", "concrete-partial", "--size", "600", "--fill", "0.5", "--slope", "0.002" }
+        << 0 << ""
+        << "mode 2, slope 0.002";
+    QTest::addRow("partly full from a velocity")
+        << A{ "pipe", "concrete-partial", "--size", "600", "--fill", "0.5", "--velocity", "1" } << 0
+        << ""
+        << "mode 3, velocity 1";
+    QTest::addRow("partly full from a flow")
+        << A{ "pipe", "concrete-partial", "--size", "600", "--fill", "0.5", "--flow", "0.1" } << 0
+        << ""
+        << "mode 1, flow 0.1, unit m3/s";
+    QTest::addRow("partly full from nothing")
+        << A{ "pipe", "concrete-partial", "--size", "600", "--fill", "0.5" } << 2
+        << "--flow: concrete-partial needs one of --flow (mode 1"
+        << "";
+    QTest::addRow("partly full from two")
+        << A{ "pipe", "concrete-partial", "--size", "600",        "--fill",
+              "0.5",  "--flow",           "0.1",    "--velocity", "1" }
+        << 2 << "--velocity: give one of --flow, --slope and --velocity, not both this and --flow"
+        << "";
+    // Materials by their page's caption or in capitals.
+    QTest::addRow("material by its caption")
+        << A{ "pipe", "钢筋混凝土圆管（满流n=0.013）", "--size", "600", "--slope", "0.002" } << 0
+        << ""
+        << "material concrete-full";
+    QTest::addRow("material in capitals")
+        << A{ "pipe", "UPVC", "--size", "110", "--flow", "5" } << 0 << ""
+        << "material upvc";
+    // Echo of what the calculation used, and only the settings that its page reads.
+    QTest::addRow("echo, steel") << with(steel10, { "--length", "1000", "--wall", "8" }) << 0 << ""
+                                 << "inputs: material steel, size 100, flow 10, unit l/s, length "
+                                    "1000\nsettings: local_ratio 0.3, formula shevelev, wall 8, "
+                                    "pattern 0.####\n";
+    QTest::addRow("echo, json")
+        << with({ "--format", "json" }, with(steel10, { "--length", "1000" })) << 0 << ""
+        << "\"inputs\":{\"material\":\"steel\",\"size\":\"100\",\"flow\":\"10\",\"unit\":"
+           "\"l/s\",\"length\":\"1000\"},\n\"settings\":{\"local_ratio\":\"0.3\",\"formula\":"
+           "\"shevelev\",\"wall\":\"10\",\"pattern\":\"0.####\"}}";
+    QTest::addRow("echo, plastic reads no formula")
+        << A{ "pipe", "plastic", "--size", "50", "--flow", "1" } << 0 << ""
+        << "settings: local_ratio 0.3, pattern 0.####";
+    // The batch command's own options.
+    QTest::addRow("no jobs") << A{ "batch", "--jobs", "0", "-" } << 2 << "--jobs"
+                             << "";
+    QTest::addRow("unknown encoding") << A{ "batch", "--encoding", "latin1", "-" } << 2
+                                      << "--encoding: 'latin1' is not one of utf-8, gb18030, gbk"
+                                      << "";
+    QTest::addRow("unknown delimiter")
+        << A{ "batch", "--delimiter", "|", "-" } << 2 << "--delimiter: '|' is not one of , ; tab"
+        << "";
+    QTest::addRow("output into no folder")
+        << with(steel10, { "-o", "no such folder/out.txt" }) << 2
+        << "--output: no such folder/out.txt: No such file or directory"
+        << "";
+}
+
+void TestCommands::conventions()
+{
+    QFETCH(std::vector<std::string>, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QString, output);
+    const CliOutcome outcome = runCalc(args, "material,size,flow,unit,length\n");
+    const QString err = QString::fromStdString(outcome.err);
+    const QString out = QString::fromStdString(outcome.out);
+    QVERIFY2(outcome.status == status,
+             qPrintable(QStringLiteral("status %1: %2").arg(outcome.status).arg(err)));
+    if (message.isEmpty())
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    else
+        QVERIFY2(err.contains(message), qPrintable(err));
+    if (status == 2)
+        QVERIFY2(out.isEmpty(), qPrintable(out));
+    QVERIFY2(out.contains(output), qPrintable(out));
+}
+
+// Every example of the help runs as written, in a folder holding the file it names.
+void TestCommands::helpExamplesRun()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    {
+        QFile segments(QStringLiteral("segments.csv"));
+        QVERIFY(segments.open(QIODevice::WriteOnly));
+        segments.write("material,size,flow,unit,length\nsteel,100,10,l/s,1000\n"
+                       "concrete-full,600,100,m3/h,50\n");
+    }
+    const QString help = QString::fromStdString(runCalc({ "--help" }).out);
+    const QString examples = help.section(QStringLiteral("Examples:\n"), 1);
+    int run = 0;
+    for (const QString &line : examples.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(words.takeFirst(), QStringLiteral("varnholt-calc"));
+        std::vector<std::string> args;
+        for (const QString &w : words)
+            args.push_back(w.toStdString());
+        const CliOutcome outcome = runCalc(args);
+        // 3: computed, but a result fails a design check (the example file's sewer).
+        QVERIFY2(outcome.status == 0 || outcome.status == 3,
+                 qPrintable(line + ": " + QString::fromStdString(outcome.err)));
+        QVERIFY2(!outcome.out.empty() || line.contains(QLatin1String(" -o ")), qPrintable(line));
+        ++run;
+    }
+    QVERIFY2(run >= 5, qPrintable(examples));
+    QVERIFY(QFile::exists(QStringLiteral("results.csv")));
+    QVERIFY(QDir::setCurrent(previous));
+}
+
+// -o FILE: the file holds the whole output, and a run that fails leaves the file as it
+// was and no temporary file beside it.
+void TestCommands::outputFileIsReplacedWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("out.csv")).toStdString();
+    const std::vector<std::string> steel{ "--format", "csv",    "pipe", "steel",  "--size",
+                                          "100",      "--flow", "10",   "--unit", "l/s" };
+    std::vector<std::string> args = steel;
+    args.insert(args.end(), { "-o", path });
+    const CliOutcome written = runCalc(args);
+    QCOMPARE(written.status, 0);
+    QVERIFY(written.out.empty());
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray contents = file.readAll();
+    file.close();
+    QCOMPARE(contents.toStdString(), runCalc(steel).out);
+    // A new file's permissions follow the umask, not those of the temporary file (0600).
+    const mode_t mask = umask(0);
+    umask(mask);
+    QCOMPARE(bool(file.permissions() & QFileDevice::ReadOther), (mask & 004) == 0);
+    QCOMPARE(bool(file.permissions() & QFileDevice::ReadGroup), (mask & 040) == 0);
+    // A refused run (exit 2) leaves the earlier file whole; a refused calculation (exit 1)
+    // still writes its rows.
+    args = { "--format", "csv", "pipe", "steel", "--size", "101", "-o", path };
+    QCOMPARE(runCalc(args).status, 2);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), contents);
+    file.close();
+    args = { "--format", "csv", "pipe", "steel", "--size", "100", "-o", path };
+    QCOMPARE(runCalc(args).status, 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("size,flow_m3h"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ "out.csv" });
+}
+
 void TestCommands::helpDocumentsEveryCommand()
 {
     const CliOutcome help = runCalc({ "--help" });
@@ -286,6 +557,39 @@ void TestCommands::csvFields()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(QString::fromStdString(varnholt::cli::csvField(text.toStdString())), field);
+}
+
+// The JSON writers' strings: what JSON must escape, escaped; UTF-8 as it is; bytes that are
+// not UTF-8 as U+FFFD. Qt's parser reads each back to the text.
+void TestCommands::jsonStrings_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addRow("plain") << QByteArray("0.0269") << QByteArray("\"0.0269\"");
+    QTest::addRow("empty") << QByteArray() << QByteArray("\"\"");
+    QTest::addRow("quote and backslash") << QByteArray("a\"b\\c") << QByteArray("\"a\\\"b\\\\c\"");
+    QTest::addRow("line breaks and tab")
+        << QByteArray("a\r\nb\tc\b\f") << QByteArray("\"a\\r\\nb\\tc\\b\\f\"");
+    QTest::addRow("other control characters")
+        << QByteArray("\x01\x1f\x7f", 3) << QByteArray("\"\\u0001\\u001f\x7f\"");
+    QTest::addRow("Chinese") << QByteArray("请输入流量") << QByteArray("\"请输入流量\"");
+    QTest::addRow("not UTF-8") << QByteArray("a\xff\"") << QByteArray("\"a\xEF\xBF\xBD\\\"\"");
+}
+
+void TestCommands::jsonStrings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, json);
+    std::string out = "[";
+    varnholt::cli::appendJsonString(out, text.toStdString());
+    QCOMPARE(QByteArray::fromStdString(out.substr(1)), json);
+    out += ']';
+    QJsonParseError error;
+    const QJsonArray parsed
+        = QJsonDocument::fromJson(QByteArray::fromStdString(out), &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    if (!text.contains('\xff'))
+        QCOMPARE(parsed.at(0).toString().toUtf8(), text);
 }
 
 void TestCommands::sizeMarksTheVelocityRange_data()

@@ -61,6 +61,7 @@ private slots:
     void outputFailures_data();
     void outputFailures();
     void fullDiskKeepsWhatFits();
+    void failedOutputFileKeepsTheOldOne();
     void brokenPipe();
     void inputFailures_data();
     void inputFailures();
@@ -143,6 +144,37 @@ void TestFaults::fullDiskKeepsWhatFits()
     QFile written(m_dir.filePath(QStringLiteral("cut.csv")));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), whole.out.left(65536));
+}
+
+// -o FILE on a disk that fills up: a write error, the old FILE as it was, no temporary file
+// left beside it. (The temporary file is the first descriptor the program opens, once the
+// shell has closed every descriptor it inherited beyond the standard three.)
+void TestFaults::failedOutputFileKeepsTheOldOne()
+{
+    QFile old(m_dir.filePath(QStringLiteral("kept.csv")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old file\n");
+    old.close();
+    const Outcome o = runScript(
+        QStringLiteral(
+            "for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; "
+            "done; VARNHOLT_FAULT=enospc:65536 VARNHOLT_FAULT_FD=3 LD_PRELOAD=\"$INJECT\" "
+            "\"$CALC\" batch \"$DIR/segments.csv\" -o \"$DIR/kept.csv\""),
+        m_dir.path());
+    QVERIFY2(o.status == 2, qPrintable(QStringLiteral("status %1: %2").arg(o.status).arg(o.err)));
+    QVERIFY2(o.err.endsWith("varnholt-calc: write error: No space left on device\n"), o.err);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file\n"));
+    const QStringList left = QDir(m_dir.path()).entryList({ QStringLiteral("kept.csv*") });
+    QCOMPARE(left, QStringList{ QStringLiteral("kept.csv") });
+
+    // Without the fault the same command replaces it.
+    const Outcome fine = runScript(
+        QStringLiteral("\"$CALC\" batch \"$DIR/segments.csv\" -o \"$DIR/kept.csv\""), m_dir.path());
+    QCOMPARE(fine.status, 0);
+    old.close();
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QVERIFY(old.readAll().startsWith("row,"));
 }
 
 // SIGPIPE in force: the program dies of it (128 + 13), as every filter in a pipeline does.

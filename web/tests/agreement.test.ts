@@ -48,13 +48,14 @@ interface CliRun {
 }
 
 // One run of varnholt-calc with CSV output, as rows keyed by the header (no cell of these runs
-// is quoted).
+// is quoted). The design checks are left out: the page's fields are compared, and a failed
+// check would change the exit status.
 function runCli(args: string[]): CliRun {
   let stdout = "";
   let stderr = "";
   let status = 0;
   try {
-    stdout = execFileSync(calc, [...args, "--format", "csv"], { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+    stdout = execFileSync(calc, [...args, "--standard", "none", "--format", "csv"], { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
   } catch (e) {
     const failed = e as { status: number; stdout: string; stderr: string };
     status = failed.status;

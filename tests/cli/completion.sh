@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The shell completion of varnholt-calc against the program itself: every option that a
+# command's help lists is offered by the bash and the zsh completion, and the bash
+# completion completes commands, options, materials and option values.
+#   completion.sh PROGRAM COMPLETION_FOLDER
+set -euo pipefail
+program=$1
+folder=$2
+bash_file=$folder/varnholt-calc.bash
+zsh_file=$folder/_varnholt-calc
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+for command in pipe table size fill batch; do
+  # The options the command's help lists (each at the start of its line).
+  for option in $("$program" help "$command" | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
+    [ "$option" = --help ] && continue
+    grep -q -- "$option" "$bash_file" || fail "bash completion lacks $command $option"
+    grep -q -- "'$option\[" "$zsh_file" || fail "zsh completion lacks $command $option"
+  done
+done
+for option in $("$program" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z][a-z-]*'); do
+  grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option"
+done
+
+# shellcheck source=/dev/null
+source "$bash_file"
+# completes WORD... : the candidates for the last word of "varnholt-calc WORD...".
+completes() {
+  COMP_WORDS=(varnholt-calc "$@")
+  COMP_CWORD=$#
+  COMPREPLY=()
+  _varnholt_calc
+  echo "${COMPREPLY[*]}"
+}
+expect() {
+  local want=$1
+  shift
+  local got
+  got=$(completes "$@")
+  [ "$got" = "$want" ] || fail "varnholt-calc $*: got '$got', want '$want'"
+}
+expect "pipe" pi
+expect "help" he
+expect "concrete-full concrete-partial" pipe conc
+expect "--velocity" pipe steel --vel
+expect "--vmin --vmax" size upvc --vm
+expect "hazen-williams" table steel --formula h
+expect "gb18030 gbk" batch --encoding g
+expect "--jobs" batch x.csv --jo
+expect "csv" --format c
+expect "batch" help ba
+
+[ "$failures" -eq 0 ] && echo "completion: all checks passed"
+exit "$((failures > 0))"
