@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the CSV row reader and the batch command over it. The input is a CSV file. The
-// reader must keep its limits and number its rows one by one; the batch command must end
-// with status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row per
-// input row, the header and the total, every row as wide as the header.
+// reader must keep its limits, number its rows one by one and find the same rows as libcsv
+// reading the whole input without limits: the same fields where a row is within the limits,
+// a row reported too long where it is not, and never a row more or less (a long field that
+// holds line breaks must not turn into rows of its own). The batch command must end with
+// status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row per input
+// row, the header and the total, every row as wide as the header. Inputs up to 300 KB reach
+// the reader's path for fields longer than its buffer (fuzz with -max_len=300000).
 #include "cli/app.h"
 #include "cli/batch.h"
 #include "cli/csvrows.h"
@@ -13,6 +17,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <csv.h>
 
 using varnholt::cli::CsvRow;
 using varnholt::cli::CsvRowReader;
@@ -50,6 +57,65 @@ std::size_t readAll(const std::string &text, std::size_t *widest)
     return rows;
 }
 
+// The rows as libcsv reads the whole text with unlimited memory, as the reader does within
+// its limits (the same options), each marked too long where the reader must mark it.
+struct Reference {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> tooLong;
+    std::vector<std::string> current;
+    std::size_t bytes = 0;
+    bool long_ = false;
+};
+
+std::vector<std::vector<std::string>> referenceRows(const std::string &text,
+                                                    std::vector<bool> *tooLong)
+{
+    Reference ref;
+    csv_parser parser{};
+    if (csv_init(&parser, CSV_APPEND_NULL) != 0)
+        std::abort();
+    auto onField = [](void *data, std::size_t size, void *self) {
+        auto *r = static_cast<Reference *>(self);
+        r->bytes += size + 1;
+        r->long_ = r->long_ || size > CsvRowReader::kMaxField || r->bytes > CsvRowReader::kMaxRow;
+        r->current.emplace_back(static_cast<const char *>(data), size);
+    };
+    auto onRow = [](int, void *self) {
+        auto *r = static_cast<Reference *>(self);
+        r->rows.push_back(std::move(r->current));
+        r->tooLong.push_back(r->long_);
+        r->current.clear();
+        r->bytes = 0;
+        r->long_ = false;
+    };
+    if (csv_parse(&parser, text.data(), text.size(), onField, onRow, &ref) != text.size())
+        std::abort();
+    csv_fini(&parser, onField, onRow, &ref);
+    csv_free(&parser);
+    *tooLong = std::move(ref.tooLong);
+    return std::move(ref.rows);
+}
+
+void compareWithReference(const std::string &text)
+{
+    std::vector<bool> tooLong;
+    const std::vector<std::vector<std::string>> expected = referenceRows(text, &tooLong);
+    std::istringstream in(text);
+    CsvRowReader reader(in);
+    std::size_t k = 0;
+    for (CsvRow row; reader.next(row); ++k) {
+        if (k >= expected.size())
+            fail("a row that libcsv does not see", row.record);
+        if (row.tooLong != tooLong[k])
+            fail(row.tooLong ? "a row wrongly reported too long" : "a long row not reported",
+                 row.record);
+        if (!row.tooLong && row.fields != expected[k])
+            fail("fields unlike libcsv's", row.record);
+    }
+    if (k != expected.size())
+        fail("rows missing", k);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -57,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data), size);
     std::size_t widest = 0;
     const std::size_t inputRows = readAll(text, &widest);
+    compareWithReference(text);
 
     // Two workers: the blocks go through the threads as in real runs, at little cost per run.
     const char *argv[] = { "varnholt-calc", "batch", "-", "--jobs", "2" };
@@ -71,16 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string written = out.str();
     if (!varnholt::cli::isUtf8(written))
         fail("output that is not UTF-8", written.size());
-    std::size_t outputWidest = 0;
-    const std::size_t outputRows = readAll(written, &outputWidest);
-    if (outputRows != inputRows + 1) // less the input's header, plus the output's and the total
-        fail("rows written", outputRows);
-    std::istringstream again(written);
-    CsvRowReader reader(again);
-    CsvRow header;
-    reader.next(header);
-    for (CsvRow row; reader.next(row);)
-        if (row.fields.size() != header.fields.size())
-            fail("row narrower or wider than the header", row.record);
+    // Read back without limits: an error cell quotes the input's cell and may be longer than
+    // the reader's field limit.
+    std::vector<bool> unused;
+    const std::vector<std::vector<std::string>> rows = referenceRows(written, &unused);
+    if (rows.size() != inputRows + 1) // less the input's header, plus the output's and the total
+        fail("rows written", rows.size());
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        if (rows[k].size() != rows[0].size())
+            fail("row narrower or wider than the header", k + 1);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "cli/app.h"
 #include "cli/ranges.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (args.size() > kMaxArguments)
         return 0;
     bool batch = false;
+    // A partly-full table prints every fill ratio of every size for each value.
+    const bool partial = std::find(args.begin(), args.end(), "concrete-partial") != args.end();
+    const std::size_t maxValues = partial ? kMaxRangeValues / 10 : kMaxRangeValues;
     for (const std::string &a : args) {
         // Hundreds of worker threads per run would only slow the fuzzer down.
         if (a.rfind("--jobs", 0) == 0)
@@ -55,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         batch = batch || a == "batch";
         if (a.find(':') != std::string::npos) {
             try {
-                if (varnholt::cli::expandRange("--flows", a).size() > kMaxRangeValues)
+                if (varnholt::cli::rangeCount("--flows", a) > maxValues)
                     return 0;
             } catch (const varnholt::cli::UsageError &) {
             }

@@ -5,6 +5,8 @@
 # the word), with clang's source-based coverage.
 #
 #   scripts/fuzz-coverage.sh
+#
+# FUZZ_TARGETS="fuzz_csvrows fuzz_options" picks targets (default: every one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,8 +19,14 @@ cov=llvm-cov
 command -v "$profdata" >/dev/null || profdata=llvm-profdata-14
 command -v "$cov" >/dev/null || cov=llvm-cov-14
 
+targets=()
 for source in fuzz/fuzz_*.cpp; do
-  target=$(basename "$source" .cpp)
+  targets+=("$(basename "$source" .cpp)")
+done
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$FUZZ_TARGETS"
+fi
+for target in "${targets[@]}"; do
   cmake --build "$build" -j "$(nproc)" --target "$target" >/dev/null
   rm -rf "$build/profiles/$target"
   mkdir -p "$build/profiles/$target" "fuzz/corpus/$target"

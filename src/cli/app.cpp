@@ -2,8 +2,10 @@
 #include "cli/app.h"
 
 #include "cli/batch.h"
+#include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/materials.h"
+#include "cli/safetext.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/pages/pageoutcome.h"
 
@@ -20,12 +22,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
 
 #ifndef VARNHOLT_VERSION
 #define VARNHOLT_VERSION "0"
@@ -351,9 +354,16 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
         return runBatch(io.in, "standard input", p.common, p.batch, io);
-    std::ifstream file(p.batchFile, std::ios::binary);
-    if (!file)
+#ifdef _WIN32
+    // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
+    const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_BINARY);
+#else
+    const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+    if (fd < 0)
         throw UsageError(p.batchFile, std::strerror(errno));
+    CheckedInput buffer(fd, true);
+    std::istream file(&buffer);
     return runBatch(file, p.batchFile, p.common, p.batch, io);
 }
 
@@ -431,7 +441,8 @@ std::size_t commandAt(const std::vector<std::string> &args)
 }
 
 // -o FILE: the output goes to a temporary file beside FILE, renamed to FILE once the
-// command has run, so that FILE is never left half written.
+// command has run and every byte was written, so that FILE is never left half written. The
+// temporary file is written through a CheckedOutput on mkstemp's descriptor.
 class OutputFile {
 public:
     explicit OutputFile(const std::string &path) : m_path(path)
@@ -453,14 +464,15 @@ public:
             mode = 0666 & ~mask;
         }
         ::fchmod(fd, mode);
+#else
+        _setmode(fd, _O_BINARY); // bytes as they are, no LF turned into CRLF
 #endif
-        ::close(fd);
-        m_stream.open(m_temp, std::ios::binary | std::ios::trunc);
-        if (!m_stream)
-            fail();
+        m_buffer = std::make_unique<CheckedOutput>(fd);
+        m_stream.rdbuf(m_buffer.get());
     }
     ~OutputFile()
     {
+        m_buffer->finish(); // closed before it is removed (Windows removes no open file)
         if (!m_temp.empty())
             std::remove(m_temp.c_str());
     }
@@ -472,31 +484,28 @@ public:
         return m_stream;
     }
 
-    // Closes the file and puts it in place; throws UsageError when it could not be written.
-    void commit()
+    // Closes the file and puts it in place: 0, or the errno of a write or close that failed
+    // (the temporary file is then removed and FILE left as it was). Throws UsageError when
+    // the file could not be put in place.
+    int commit()
     {
         m_stream.flush();
-        const bool written = static_cast<bool>(m_stream);
-        m_stream.close();
-        if (!written || m_stream.fail())
-            fail();
+        if (const int error = m_buffer->finish(); error != 0)
+            return error;
 #ifdef _WIN32
         std::remove(m_path.c_str()); // rename does not replace a file there
 #endif
         if (std::rename(m_temp.c_str(), m_path.c_str()) != 0)
             throw UsageError("--output", m_path + ": " + std::strerror(errno));
         m_temp.clear();
+        return 0;
     }
 
 private:
-    [[noreturn]] void fail()
-    {
-        throw UsageError("--output", m_path + ": " + std::strerror(errno ? errno : EIO));
-    }
-
     std::string m_path;
     std::string m_temp;
-    std::ofstream m_stream;
+    std::unique_ptr<CheckedOutput> m_buffer;
+    std::ostream m_stream{ nullptr };
 };
 
 // "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
@@ -527,7 +536,7 @@ std::string nearestOption(const CLI::App &app, const std::string &message)
 
 int usageError(std::ostream &err, const std::string &message)
 {
-    err << "varnholt-calc: " << message
+    err << "varnholt-calc: " << escapeControls(message)
         << "\nRun 'varnholt-calc --help' for the commands and options.\n";
     return kExitUsage;
 }
@@ -608,7 +617,10 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
         const Streams io{ in, file ? file->stream() : out, err };
         const int status = dispatch(app, p, io);
         if (file)
-            file->commit();
+            if (const int error = file->commit(); error != 0) {
+                err << writeErrorText(error);
+                return kExitUsage;
+            }
         return status;
     } catch (const CLI::CallForHelp &) {
         out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
@@ -624,14 +636,14 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     } catch (const CLI::ParseError &error) {
         return usageError(err, error.what());
     } catch (const UsageError &error) {
-        err << "varnholt-calc: " << error.what() << '\n';
+        err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;
     } catch (const CalcError &error) {
         // A fault of the arithmetic that no command expects: reported as the window would.
         err << "varnholt-calc: " << errorBoxText(error.message()) << '\n';
         return kExitFailed;
     } catch (const std::exception &error) {
-        err << "varnholt-calc: " << error.what() << '\n';
+        err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitFailed;
     }
 }

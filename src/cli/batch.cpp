@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
 
+#include "cli/checkedio.h"
 #include "cli/csvrows.h"
 #include "cli/encoding.h"
 #include "cli/pagerows.h"
+#include "cli/safetext.h"
 #include "common/numbers/formatter.h"
 
 #include <algorithm>
@@ -220,13 +222,16 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
     for (std::size_t k : passed)
         (k < first ? layout.lead : k > last ? layout.tail : layout.middle).push_back(k);
 
-    auto passedColumn = [&](std::size_t k) { return Column{ layout.names[k], layout.names[k] }; };
+    // Cells copied from the input (`copied`: CSV output guards them against formulas).
+    auto passedColumn = [&](std::size_t k) {
+        return Column{ layout.names[k], layout.names[k], true };
+    };
     layout.output.push_back({ "row", "行" });
     for (std::size_t k : layout.lead)
         layout.output.push_back(passedColumn(k));
-    layout.output.push_back({ "material", "管材" });
-    layout.output.push_back({ "size", "管径(mm)" });
-    layout.output.push_back({ "fill", "充满度 (h/D)" });
+    layout.output.push_back({ "material", "管材", true });
+    layout.output.push_back({ "size", "管径(mm)", true });
+    layout.output.push_back({ "fill", "充满度 (h/D)", true });
     for (std::size_t k : layout.middle)
         layout.output.push_back(passedColumn(k));
     for (const ResultColumn &r : resultColumns()) {
@@ -583,8 +588,13 @@ public:
         } else {
             m_io.out.write(out.bytes().data(), static_cast<std::streamsize>(out.bytes().size()));
         }
-        if (!block.errors.empty())
-            m_io.err << block.errors;
+        // Each message on a line of its own, any control character of an echoed cell escaped.
+        for (std::size_t begin = 0; begin < block.errors.size();) {
+            const std::size_t end = std::min(block.errors.find('\n', begin), block.errors.size());
+            m_io.err << escapeControls(std::string_view(block.errors).substr(begin, end - begin))
+                     << '\n';
+            begin = end + 1;
+        }
         // In row order, as a single thread would add them: the sum is the same to the bit.
         for (const std::optional<Extended> &loss : block.totals)
             if (loss)
@@ -593,6 +603,8 @@ public:
         m_allPassed = m_allPassed && block.passed;
     }
 
+    // The output failed: the caller reports it, and no more rows are wanted.
+    bool outputFailed() const { return m_io.out.bad(); }
     Extended total() const { return m_total; }
     bool allDone() const { return m_allDone; }
     bool allPassed() const { return m_allPassed; }
@@ -607,12 +619,23 @@ private:
     bool m_allPassed = true;
 };
 
+// The next row of the reader. A failing read ends the command as an input that cannot be
+// used, naming the reason; the rows read so far are not summed as if the input had ended.
+bool nextRow(CsvRowReader &reader, CsvRow &row, const std::string &source)
+{
+    try {
+        return reader.next(row);
+    } catch (const std::system_error &error) {
+        throw UsageError(source, readErrorText(error));
+    }
+}
+
 // Fills `block` with the next rows; false when the input had none left.
-bool fillBlock(CsvRowReader &reader, CsvRow &row, Block &block)
+bool fillBlock(CsvRowReader &reader, CsvRow &row, Block &block, const std::string &source)
 {
     block.clear();
     while (block.rows.size() < Block::kRows && block.fields.size() < Block::kBytes
-           && reader.next(row))
+           && nextRow(reader, row, source))
         block.add(row);
     return !block.rows.empty();
 }
@@ -630,9 +653,11 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
         CsvRow row;
         RowComputer computer(context);
         Block &block = ring.front();
-        for (bool first = true; fillBlock(reader, row, block); first = false) {
+        for (bool first = true; fillBlock(reader, row, block, context.source); first = false) {
             computer.computeBlock(block, first);
             emitter.emit(block);
+            if (emitter.outputFailed())
+                break;
         }
         return;
     }
@@ -647,6 +672,7 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
     std::size_t read = 0; // blocks read so far (under readMutex)
     std::size_t next = 0; // the next block to write
     bool ended = false; // the input is used up, or a fault stops the run
+    bool stopped = false; // the output failed: nothing more is written
     std::exception_ptr fault;
 
     auto stopWith = [&](std::exception_ptr error) {
@@ -678,7 +704,7 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
                 seq = read;
                 bool got = false;
                 try {
-                    got = fillBlock(reader, row, ring[slot]);
+                    got = fillBlock(reader, row, ring[slot], context.source);
                 } catch (...) {
                     lock.unlock();
                     stopWith(std::current_exception());
@@ -702,7 +728,7 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
             sequence[slot] = seq;
             slots[slot] = Slot::Done;
             bool freed = false;
-            while (!fault) {
+            while (!fault && !stopped) {
                 const std::size_t s = next % ring.size();
                 if (slots[s] != Slot::Done || sequence[s] != next)
                     break;
@@ -712,11 +738,13 @@ void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
                     fault = std::current_exception();
                     ended = true;
                 }
+                if (emitter.outputFailed())
+                    stopped = ended = true;
                 slots[s] = Slot::Free;
                 ++next;
                 freed = true;
             }
-            if (freed || fault)
+            if (freed || fault || stopped)
                 slotFreed.notify_all();
         }
     };
@@ -814,7 +842,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const unsigned jobs = options.jobs == 0 ? std::min(usableCores(), 64u) : options.jobs;
     CsvRowReader reader(in, delimiter);
     CsvRow row;
-    if (!reader.next(row))
+    if (!nextRow(reader, row, source))
         throw UsageError(source, "the input is empty; a header row must name the columns");
     CellDecoder headerDecoder(encoding);
     const Layout layout = readHeader(row, source, headerDecoder);

@@ -4,6 +4,7 @@
 
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
+#include "cli/safetext.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -68,9 +69,9 @@ void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &opti
 void reportMessage(const PageResult &result, const std::string &where, const Streams &io)
 {
     for (const std::string &notice : result.notices)
-        io.err << "varnholt-calc: " << where << notice << '\n';
+        io.err << "varnholt-calc: " << escapeControls(where + notice) << '\n';
     if (result.end != PageEnd::Done)
-        io.err << "varnholt-calc: " << where << result.message << '\n';
+        io.err << "varnholt-calc: " << escapeControls(where + result.message) << '\n';
 }
 
 // "size 100, h/D 0.50, 0.3: " for the message of a table or size row.

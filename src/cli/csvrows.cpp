@@ -2,7 +2,6 @@
 #include "cli/csvrows.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -44,6 +43,9 @@ void initParser(csv_parser &parser, char delimiter)
 CsvRowReader::CsvRowReader(std::istream &in, char delimiter)
     : m_in(in), m_chunk(kChunk), m_delimiter(delimiter)
 {
+    // A stream buffer that fails to read throws; the exception reaches the caller of next()
+    // instead of the failure passing for the end of the input.
+    m_in.exceptions(m_in.exceptions() | std::ios::badbit);
     initParser(m_parser, delimiter);
 }
 
@@ -124,38 +126,45 @@ void CsvRowReader::finishRow()
     m_rowBytes = 0;
 }
 
-// A field too long for the parser's buffer: the row is reported, the rest of its line
-// dropped, and a fresh parser takes the next line.
-void CsvRowReader::restartAfterLongField(const char *rest, std::size_t size)
+// A field outgrew the parser's buffer (CSV_ENOMEM): the row is marked too long and the
+// field's bytes so far are dropped, but the parser keeps its state, inside or outside the
+// quotes, and reads on to the real end of the row. (Starting a fresh parser at the next line
+// feed would take a line feed inside the quotes for the end of the row and read the rest of
+// the field as rows of its own.) The line breaks among the dropped bytes are counted; a
+// carriage return at their end is kept, so that a line feed after it counts with it once.
+void CsvRowReader::dropLongField()
 {
+    if (!m_rowBegun) {
+        m_rowBegun = true;
+        m_current.line = m_line;
+    }
+    m_afterCarriageReturn = false;
+    const auto *bytes = reinterpret_cast<const char *>(m_parser.entry_buf);
+    const bool endsWithCarriageReturn = bytes[m_parser.entry_pos - 1] == '\r';
+    countLineBreaks(bytes, m_parser.entry_pos - (endsWithCarriageReturn ? 1 : 0));
     m_current.tooLong = true;
     m_current.fields.clear();
-    if (!m_rowBegun)
-        m_current.line = m_line;
-    finishRow();
-    csv_free(&m_parser);
-    initParser(m_parser, m_delimiter);
-    m_skippingLine = true;
-    parse(rest, size);
+    m_current.fields.shrink_to_fit();
+    m_parser.entry_pos = endsWithCarriageReturn ? 1 : 0;
+    if (endsWithCarriageReturn)
+        m_parser.entry_buf[0] = '\r';
+    m_parser.spaces = 0; // blanks counted for trimming, of the dropped bytes
+    m_parser.status = 0;
 }
 
 void CsvRowReader::parse(const char *data, std::size_t size)
 {
-    if (m_skippingLine) {
-        const void *lf = std::memchr(data, '\n', size);
-        if (!lf)
+    while (size > 0) {
+        const std::size_t used = csv_parse(&m_parser, data, size, &onField, &onRowEnd, this);
+        if (used == size)
             return;
-        m_skippingLine = false;
-        ++m_line;
-        m_afterCarriageReturn = false;
-        const std::size_t skipped
-            = static_cast<std::size_t>(static_cast<const char *>(lf) - data) + 1;
-        data += skipped;
-        size -= skipped;
+        // only CSV_ENOMEM (strict mode is off), with the buffer full to the limit
+        if (m_parser.entry_pos == 0)
+            throw std::bad_alloc();
+        dropLongField();
+        data += used;
+        size -= used;
     }
-    const std::size_t used = csv_parse(&m_parser, data, size, &onField, &onRowEnd, this);
-    if (used < size) // only CSV_ENOMEM or CSV_ETOOBIG: strict mode is off
-        restartAfterLongField(data + used, size - used);
 }
 
 void CsvRowReader::feedChunk()
@@ -167,8 +176,7 @@ void CsvRowReader::feedChunk()
     if (got > 0)
         parse(m_chunk.data(), got);
     if (got < m_chunk.size()) {
-        if (!m_skippingLine)
-            csv_fini(&m_parser, &onField, &onRowEnd, this);
+        csv_fini(&m_parser, &onField, &onRowEnd, this);
         m_ended = true;
     }
 }

@@ -37,7 +37,8 @@ public:
     CsvRowReader(const CsvRowReader &) = delete;
     CsvRowReader &operator=(const CsvRowReader &) = delete;
 
-    // The next row; false at the end of the input.
+    // The next row; false at the end of the input. A failing read throws what the stream
+    // buffer threw (std::ios_base::failure, or a std::system_error naming the reason).
     bool next(CsvRow &row);
 
     // The delimiter in use; when it is to be picked, known once the first row was read.
@@ -48,7 +49,7 @@ private:
     static void onRowEnd(int terminator, void *self);
     void feedChunk();
     void parse(const char *data, std::size_t size);
-    void restartAfterLongField(const char *rest, std::size_t size);
+    void dropLongField();
     void finishRow();
     void pickDelimiter(const char *data, std::size_t size);
     void countLineBreaks(const char *data, std::size_t size);
@@ -64,7 +65,6 @@ private:
     std::vector<std::vector<std::string>> m_spares;
     std::size_t m_rowBytes = 0;
     std::size_t m_records = 0;
-    bool m_skippingLine = false; // dropping input up to the next line feed
     char m_delimiter;
     // Line numbers: the line at the reading position, whether the current row has begun,
     // and whether the last line ended with a carriage return (whose line feed ends no line).

@@ -4,6 +4,7 @@
 
 #include "cli/materials.h"
 #include "cli/ranges.h"
+#include "cli/safetext.h"
 #include "common/numbers/checked.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -63,7 +64,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     }
     const FillPeak peak = peakFlow(diameter, gradient);
     if (flow > peak.flow) {
-        io.err << "varnholt-calc: --flow: " << o.flow
+        io.err << "varnholt-calc: --flow: " << escapeControls(o.flow)
                << " m3/s is more than this pipe can carry at this gradient: at most "
                << text(peak.flow) << " m3/s, at h/D " << text(peak.ratio) << '\n';
         return kExitFailed;
@@ -71,7 +72,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     const FillDepths depths = fillDepths(diameter, gradient, flow);
     const double ratio = depths.lower;
     if (!reproduces(diameter, gradient, ratio, flow)) {
-        io.err << "varnholt-calc: --flow: " << o.flow
+        io.err << "varnholt-calc: --flow: " << escapeControls(o.flow)
                << " m3/s is too small for a depth that the section's functions resolve\n";
         return kExitFailed;
     }

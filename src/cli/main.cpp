@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: MIT
-// varnholt-calc: the pipe calculators of the window on the command line.
+// varnholt-calc: the pipe calculators of the window on the command line. Its standard
+// streams check every read and write: output that could not be written, to the last byte of
+// the final flush and close, ends the program with status 2 as coreutils do.
 #include "cli/app.h"
+#include "cli/checkedio.h"
+#include "cli/commands.h"
 
-#include <iostream>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include <unistd.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -17,6 +25,20 @@ int main(int argc, char **argv)
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    std::ios::sync_with_stdio(false);
-    return varnholt::cli::run(argc, argv, std::cin, std::cout, std::cerr);
+    using namespace varnholt::cli;
+    CheckedInput inBuffer(STDIN_FILENO);
+    CheckedOutput outBuffer(STDOUT_FILENO);
+    CheckedOutput errBuffer(STDERR_FILENO);
+    std::istream in(&inBuffer);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    int status = run(argc, argv, in, out, err);
+    if (const int error = outBuffer.finish(); error != 0) {
+        err << writeErrorText(error);
+        status = kExitUsage;
+    }
+    err.flush();
+    if (errBuffer.finish() != 0)
+        status = kExitUsage;
+    return status;
 }

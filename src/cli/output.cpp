@@ -2,6 +2,7 @@
 #include "cli/output.h"
 
 #include "cli/encoding.h"
+#include "cli/safetext.h"
 
 #include <csv.h>
 #include <nlohmann/json.hpp>
@@ -62,12 +63,19 @@ public:
     }
     void row(const std::vector<std::string> &cells) override
     {
+        const bool controls = std::any_of(cells.begin(), cells.end(),
+                                          [](const std::string &c) { return hasControls(c); });
+        std::vector<std::string> escaped;
+        if (controls)
+            for (const std::string &c : cells)
+                escaped.push_back(escapeControls(c));
+        const std::vector<std::string> &shown = controls ? escaped : cells;
         if (m_widths.empty()) {
-            m_kept.push_back(cells);
+            m_kept.push_back(shown);
             if (m_kept.size() > kMeasuredRows)
                 flush();
         } else {
-            line(cells);
+            line(shown);
         }
     }
     void end(const Summary &summary) override
@@ -75,9 +83,10 @@ public:
         if (m_widths.empty())
             flush();
         for (const SummaryItem &item : summary) {
-            m_out << item.key << ": " << item.value;
+            m_out << item.key << ": " << escapeControls(item.value);
             for (std::size_t k = 0; k < item.members.size(); ++k)
-                m_out << (k ? ", " : "") << item.members[k].first << ' ' << item.members[k].second;
+                m_out << (k ? ", " : "") << escapeControls(item.members[k].first) << ' '
+                      << escapeControls(item.members[k].second);
             m_out << '\n';
         }
         m_out.flush();
@@ -128,30 +137,38 @@ public:
     void begin(const std::vector<Column> &columns) override
     {
         std::vector<std::string> keys;
-        for (const Column &c : columns)
+        for (const Column &c : columns) {
             keys.push_back(c.key);
-        row(keys);
+            m_copied.push_back(c.copied);
+        }
+        write(keys, false);
     }
-    void row(const std::vector<std::string> &cells) override
+    void row(const std::vector<std::string> &cells) override { write(cells, true); }
+    void end(const Summary &summary) override
+    {
+        for (const SummaryItem &item : summary)
+            write({ item.key, item.value }, false);
+        m_out.flush();
+    }
+
+private:
+    void write(const std::vector<std::string> &cells, bool guard)
     {
         m_line.clear();
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (k)
                 m_line += ',';
-            appendCsvCell(m_line, cells[k]);
+            if (guard && k < m_copied.size() && m_copied[k])
+                appendCsvCell(m_line, guardFormula(cells[k]));
+            else
+                appendCsvCell(m_line, cells[k]);
         }
         m_line += "\r\n";
         m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
     }
-    void end(const Summary &summary) override
-    {
-        for (const SummaryItem &item : summary)
-            row({ item.key, item.value });
-        m_out.flush();
-    }
 
-private:
     std::ostream &m_out;
+    std::vector<bool> m_copied;
     std::string m_line; // kept between rows, so a row allocates nothing
 };
 
@@ -326,6 +343,7 @@ RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_form
 {
     for (const Column &c : columns) {
         m_json.push_back(c.json);
+        m_copied.push_back(c.copied);
         std::string key;
         appendJsonString(key, c.key);
         key += ':';
@@ -346,7 +364,10 @@ void RowBuffer::cell(std::string_view text)
     case Format::Csv:
         if (m_cell)
             m_bytes += ',';
-        appendCsvCell(m_bytes, text);
+        if (m_copied[m_cell])
+            appendCsvCell(m_bytes, guardFormula(text));
+        else
+            appendCsvCell(m_bytes, text);
         break;
     case Format::Json:
         if (m_cell)

@@ -19,6 +19,9 @@ enum class Format { Text, Csv, Json };
 struct Column {
     std::string key; // the CSV header and the JSON key
     std::string caption; // the header of the text format: the window's caption
+    // Cells copied from the input file, not computed: CSV output guards them against being
+    // taken for formulas (guardFormula).
+    bool copied = false;
     bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
 };
 
@@ -41,6 +44,8 @@ public:
     virtual void end(const Summary &summary) = 0;
 };
 
+// The text format writes every cell with its control characters escaped (escapeControls);
+// CSV writes the cells of `copied` columns through guardFormula; JSON escapes them itself.
 std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out);
 
 // The width of a UTF-8 text in terminal columns: East Asian wide and full-width characters
@@ -84,6 +89,7 @@ private:
     Format m_format;
     std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
     std::vector<bool> m_json; // the columns whose cells are JSON texts
+    std::vector<bool> m_copied; // the columns copied from the input: guarded in CSV
     std::string m_bytes;
     std::vector<std::size_t> m_cellEnds;
     std::size_t m_cell = 0; // the next cell's column in the row

@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxDecimals = 9;
 constexpr std::int64_t kMaxDigits = 1000000000000000000; // 18 digits in all
 
+using Wide = RangeValues::Wide;
+
 struct Decimal {
     std::int64_t digits = 0; // the value times 10^decimals
     int decimals = 0;
@@ -51,18 +53,30 @@ Decimal parseDecimal(const std::string &option, std::string_view text, std::stri
     return d;
 }
 
-std::int64_t scaled(const Decimal &d, int decimals)
+Wide scaled(const Decimal &d, int decimals)
 {
-    std::int64_t v = d.digits;
+    Wide v = d.digits;
     for (int k = d.decimals; k < decimals; ++k)
         v *= 10;
     return v;
 }
 
-std::string decimalText(std::int64_t value, int decimals)
+std::string digitsOf(Wide value) // value >= 0
+{
+    if (value <= INT64_MAX) // nearly always: the standard conversion, without 128-bit divisions
+        return std::to_string(static_cast<std::int64_t>(value));
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value > 0);
+    return digits;
+}
+
+std::string decimalText(Wide value, int decimals)
 {
     const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -value : value);
+    std::string digits = digitsOf(negative ? -value : value);
     if (static_cast<int>(digits.size()) <= decimals)
         digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
     std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
@@ -114,14 +128,15 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
     const Decimal to = parseDecimal(option, parts[1], text);
     const Decimal step = parseDecimal(option, parts[2], text);
     const int decimals = std::max({ from.decimals, to.decimals, step.decimals });
-    const std::int64_t a = scaled(from, decimals);
-    const std::int64_t b = scaled(to, decimals);
-    const std::int64_t s = scaled(step, decimals);
+    const Wide a = scaled(from, decimals);
+    const Wide b = scaled(to, decimals);
+    const Wide s = scaled(step, decimals);
     if (s <= 0)
         throw UsageError(option, "'" + std::string(text) + "': the step must be above 0");
     if (b < a)
         throw UsageError(option, "'" + std::string(text) + "': TO must not be below FROM");
-    if ((b - a) / s >= static_cast<std::int64_t>(kMaxRangeValues))
+    // the count is checked before any value is formed
+    if ((b - a) / s >= static_cast<Wide>(kMaxRangeValues))
         throw UsageError(option,
                          "'" + std::string(text) + "' gives more than "
                              + std::to_string(kMaxRangeValues) + " values");
@@ -133,7 +148,12 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
 
 std::string RangeValues::operator[](std::size_t k) const
 {
-    return decimalText(m_first + static_cast<std::int64_t>(k) * m_step, m_decimals);
+    return decimalText(m_first + static_cast<Wide>(k) * m_step, m_decimals);
+}
+
+std::size_t rangeCount(const std::string &option, std::string_view text)
+{
+    return RangeValues(option, text).size();
 }
 
 std::vector<std::string> pickEntries(const std::string &option, std::string_view text,

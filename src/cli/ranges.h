@@ -25,16 +25,24 @@ std::vector<std::string> expandRange(const std::string &option, std::string_view
 // when constructed (throwing as expandRange does), each value written when asked for.
 class RangeValues {
 public:
+    // Values scaled to the most decimals of the three numbers: up to 18 digits times up to
+    // 10^9, which needs more than 64 bits. 128 bits hold 10^27 and every sum of two such
+    // values, so no step overflows.
+    __extension__ using Wide = __int128;
+
     RangeValues(const std::string &option, std::string_view text);
     std::size_t size() const { return m_count; }
     std::string operator[](std::size_t k) const;
 
 private:
-    std::int64_t m_first = 0;
-    std::int64_t m_step = 0;
+    Wide m_first = 0;
+    Wide m_step = 0;
     int m_decimals = 0;
     std::size_t m_count = 0;
 };
+
+// The number of values expandRange gives, without writing them out; throws as it does.
+std::size_t rangeCount(const std::string &option, std::string_view text);
 
 // "all", or entries separated by commas that each match an entry of `entries` by value:
 // the matching entries, in the order given. Throws UsageError naming the first unknown one.

@@ -36,6 +36,9 @@ private slots:
     void unreadableInput_data();
     void unreadableInput();
     void veryLongLineIsSkipped();
+    void longFieldsAtTheLimits_data();
+    void longFieldsAtTheLimits();
+    void copiedCellsAreDefused();
     void quotedCellsAndSettingsColumns();
     void jsonKeepsTheTotalApart();
     void spreadsheetFiles_data();
@@ -236,6 +239,130 @@ void TestBatch::veryLongLineIsSkipped()
         QVERIFY2(outcome.err.find("row 3: the row is longer than") != std::string::npos,
                  outcome.err.c_str());
     }
+}
+
+// Fields at the field limit (64 KiB) and beyond the reader's buffer (128 KiB), quoted or not:
+// a field within the limit is read whole, a longer one makes its row a bad row, and the
+// reader always goes on after the row's real end. A quoted field that holds line breaks and
+// lines that look like rows must never be read as rows of its own.
+void TestBatch::longFieldsAtTheLimits_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("quoted");
+    QTest::addColumn<bool>("lines"); // the field is made of "steel,100,10,l/s,1000\n" lines
+    QTest::addColumn<bool>("tooLong");
+    const int limit = static_cast<int>(varnholt::cli::CsvRowReader::kMaxField);
+    QTest::addRow("64 KiB - 1") << limit - 1 << false << false << false;
+    QTest::addRow("64 KiB") << limit << false << false << false;
+    QTest::addRow("64 KiB + 1") << limit + 1 << false << false << true;
+    QTest::addRow("64 KiB - 1, quoted") << limit - 1 << true << false << false;
+    QTest::addRow("64 KiB + 1, quoted") << limit + 1 << true << false << true;
+    QTest::addRow("64 KiB, quoted line feeds") << limit << true << true << false;
+    QTest::addRow("128 KiB + line feeds, quoted") << 2 * limit + 300 << true << true << true;
+    QTest::addRow("1 MiB of line feeds, quoted") << 16 * limit << true << true << true;
+}
+
+void TestBatch::longFieldsAtTheLimits()
+{
+    QFETCH(int, size);
+    QFETCH(bool, quoted);
+    QFETCH(bool, lines);
+    QFETCH(bool, tooLong);
+    std::string field;
+    while (lines && field.size() < static_cast<std::size_t>(size))
+        field += kSteelRow;
+    field.resize(static_cast<std::size_t>(size), 'x');
+    // The long field in the pattern column: within the limit it is a pattern of its own, and
+    // the row is computed or refused for it, but never reported too long.
+    const std::string input = "material,size,flow,unit,length,pattern\n" + kSteelRow.substr(0, 21)
+        + ",\n" + kSteelRow.substr(0, 21) + "," + (quoted ? '"' + field + '"' : field) + "\n"
+        + kSteelRow.substr(0, 21) + ",\n";
+    // Read on its own, the rows are the three written (and the header).
+    std::istringstream in(input);
+    varnholt::cli::CsvRowReader reader(in);
+    std::vector<varnholt::cli::CsvRow> rows;
+    for (varnholt::cli::CsvRow row; reader.next(row);)
+        rows.push_back(row);
+    QCOMPARE(rows.size(), std::size_t(4));
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        QCOMPARE(rows[k].record, k + 1);
+    // Rows are numbered by the line they start on; the line feeds inside the field count,
+    // also those of a field dropped as too long.
+    const std::size_t lastLine
+        = 4 + static_cast<std::size_t>(std::count(field.begin(), field.end(), '\n'));
+    QCOMPARE(rows[2].line, std::size_t(3));
+    QCOMPARE(rows[3].line, lastLine);
+    QCOMPARE(rows[2].tooLong, tooLong);
+    if (!tooLong)
+        QCOMPARE(rows[2].fields.at(5), field);
+    QCOMPARE(rows[3].fields, rows[1].fields);
+
+    const CliOutcome outcome = runCalc({ "batch", "-" }, input);
+    const QStringList out = csvLines(outcome.out);
+    QCOMPARE(out.size(), 5); // the header, three rows, the total
+    QCOMPARE(out[3].section(QLatin1Char(','), 0, 0), QString::number(lastLine));
+    QCOMPARE(out[2].contains(QLatin1String("longer than 256 KiB")), tooLong);
+    QCOMPARE(cellOf(out[0], out[3], "total_loss"), QStringLiteral("35.0285"));
+    QCOMPARE(out[4].left(6), QStringLiteral("total,"));
+    const QString total = cellOf(out[0], out[4], "total_loss");
+    // The row of the long field is left out of the sum, or counted once with its own
+    // pattern; never rows made of its content.
+    QVERIFY2(total.startsWith(QLatin1String("70.05")) || tooLong == false, qPrintable(total));
+    if (tooLong)
+        QVERIFY2(outcome.err.find("row 3: the row is longer than") != std::string::npos,
+                 outcome.err.c_str());
+}
+
+// Cells copied from the input are made harmless where they go: their control characters are
+// written out on the terminal (standard error and the text format), and in CSV output a cell
+// that a spreadsheet would run as a formula gets a leading "'". Computed cells stay as they
+// are, and JSON keeps the texts (its own escapes cover the control characters).
+void TestBatch::copiedCellsAreDefused()
+{
+    const std::string input = kHeader + "\"=HYPERLINK(\"\"x\"\")\",100,10,l/s,1000\n"
+        + "steel,-1,10,l/s,1000\n" + "steel,+100,10,l/s,1000\n" + "@SUM,100,10,l/s,1000\n"
+        + "\"\tsteel\",100,10,l/s,1000\n" + "\"\x1b]0;owned\x07\x1b[2J\",100,10,l/s,1000\n"
+        + kSteelRow;
+    const CliOutcome csv = runCalc({ "batch", "-" }, input);
+    QCOMPARE(csv.status, 1);
+    std::istringstream written(csv.out);
+    varnholt::cli::CsvRowReader reader(written);
+    std::vector<std::vector<std::string>> rows;
+    for (varnholt::cli::CsvRow row; reader.next(row);)
+        rows.push_back(row.fields);
+    QCOMPARE(rows.size(), std::size_t(9));
+    QCOMPARE(rows[1][1], std::string("'=HYPERLINK(\"x\")"));
+    QCOMPARE(rows[2][2], std::string("'-1"));
+    QCOMPARE(rows[3][2], std::string("'+100"));
+    QCOMPARE(rows[4][1], std::string("'@SUM"));
+    QCOMPARE(rows[5][1], std::string("'\tsteel"));
+    QCOMPARE(rows[7][1], std::string("steel"));
+    const auto totalLoss = static_cast<std::size_t>(
+        std::find(rows[0].begin(), rows[0].end(), "total_loss") - rows[0].begin());
+    QCOMPARE(rows[7].at(totalLoss), std::string("35.0285"));
+    QCOMPARE(rows[8][0], std::string("total"));
+    QVERIFY2(csv.err.find('\x1b') == std::string::npos, csv.err.c_str());
+    QVERIFY2(csv.err.find("row 7, column material: '\\x1b]0;owned\\x07\\x1b[2J'")
+                 != std::string::npos,
+             csv.err.c_str());
+
+    const CliOutcome text = runCalc({ "--format", "text", "batch", "-" }, input);
+    QVERIFY2(text.out.find('\x1b') == std::string::npos
+                 && text.out.find('\x07') == std::string::npos,
+             text.out.c_str());
+    QVERIFY2(text.out.find("\\x1b]0;owned\\x07\\x1b[2J") != std::string::npos, text.out.c_str());
+    QVERIFY2(text.out.find("  =HYPERLINK(\"x\")  ") != std::string::npos, text.out.c_str());
+
+    const CliOutcome json = runCalc({ "--format", "json", "batch", "-" }, input);
+    const QJsonArray jsonRows = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                    .object()
+                                    .value("rows")
+                                    .toArray();
+    QCOMPARE(jsonRows.size(), 7);
+    QCOMPARE(jsonRows.at(0).toObject().value("material").toString(),
+             QStringLiteral("=HYPERLINK(\"x\")"));
+    QCOMPARE(jsonRows.at(5).toObject().value("material").toString(),
+             QStringLiteral("\x1b]0;owned\x07\x1b[2J"));
 }
 
 // Optional columns override the command line's settings for their row; cells with commas,

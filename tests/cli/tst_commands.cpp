@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using varnholt::cli::displayWidth;
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
@@ -162,6 +164,20 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("size") << A{ "size", "steel",  "--flow", "10",     "--unit",
                                 "l/s",  "--vmin", "0.8",    "--vmax", "1.2" }
                           << 0 << "";
+    // Control characters of the arguments are echoed written out.
+    QTest::addRow("escape sequence in a value")
+        << A{ "pipe", "steel", "--size", "\x1b]0;x\x07\x1b[2J" } << 2
+        << "--size: '\\x1b]0;x\\x07\\x1b[2J' is not in the list";
+    QTest::addRow("escape sequence in an unexpected argument")
+        << A{ "pipe", "steel", "--size", "100", "\x1b[2J\t" } << 2 << "\\x1b[2J\\x09";
+    QTest::addRow("C1 control in a value") << A{ "table",
+                                                 "upvc",
+                                                 "--flows",
+                                                 "1",
+                                                 "--unit",
+                                                 "\xc2\x9b"
+                                                 "2J" }
+                                           << 2 << "--unit: '\\u009b2J' is not one of";
     QTest::addRow("size, partly full without a fill")
         << A{ "size", "concrete-partial", "--flow", "0.1" } << 2
         << "--fill: is required for concrete-partial";
@@ -174,6 +190,10 @@ void TestCommands::statusAndMessage()
     QFETCH(QString, message);
     const CliOutcome outcome = runCalc(args);
     const QString err = QString::fromStdString(outcome.err);
+    // Echoed text never carries a control character to the terminal.
+    QVERIFY2(!std::any_of(outcome.err.begin(), outcome.err.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+             qPrintable(err));
     QVERIFY2(outcome.status == status,
              qPrintable(QStringLiteral("status %1: %2").arg(outcome.status).arg(err)));
     if (message.isEmpty() && status == 0)
@@ -463,23 +483,39 @@ void TestCommands::ranges_data()
 {
     QTest::addColumn<QString>("range");
     QTest::addColumn<QStringList>("values"); // empty: refused
-    QTest::addRow("tenths") << "0.1:0.3:0.1" << QStringList{ "0.1", "0.2", "0.3" };
-    QTest::addRow("quarters") << "1:2:0.25" << QStringList{ "1", "1.25", "1.5", "1.75", "2" };
-    QTest::addRow("through zero") << "-1:1:1" << QStringList{ "-1", "0", "1" };
-    QTest::addRow("stops below TO") << "1:1.05:0.1" << QStringList{ "1" };
-    QTest::addRow("one value, trailing zero") << "0.50" << QStringList{ "0.5" };
-    QTest::addRow("small") << "0.001:0.003:0.001" << QStringList{ "0.001", "0.002", "0.003" };
-    QTest::addRow("zero step") << "1:2:0" << QStringList{};
-    QTest::addRow("exponent") << "1e3" << QStringList{};
-    QTest::addRow("two parts") << "1:2" << QStringList{};
-    QTest::addRow("too many values") << "0:1:0.000001" << QStringList{};
-    QTest::addRow("empty") << "" << QStringList{};
+    QTest::addColumn<QString>("refusal"); // a part of the message of a refused range
+    QTest::addRow("tenths") << "0.1:0.3:0.1" << QStringList{ "0.1", "0.2", "0.3" } << "";
+    QTest::addRow("quarters") << "1:2:0.25" << QStringList{ "1", "1.25", "1.5", "1.75", "2" } << "";
+    QTest::addRow("through zero") << "-1:1:1" << QStringList{ "-1", "0", "1" } << "";
+    QTest::addRow("stops below TO") << "1:1.05:0.1" << QStringList{ "1" } << "";
+    QTest::addRow("one value, trailing zero") << "0.50" << QStringList{ "0.5" } << "";
+    QTest::addRow("small") << "0.001:0.003:0.001" << QStringList{ "0.001", "0.002", "0.003" } << "";
+    // 18 digits scaled to 9 decimals take more than 64 bits.
+    QTest::addRow("step of 18 digits at a tenth")
+        << "0:0.6:999999999999999991" << QStringList{ "0" } << "";
+    QTest::addRow("18 digits, half steps")
+        << "-999999999999999999:-999999999999999998:0.5"
+        << QStringList{ "-999999999999999999", "-999999999999999998.5", "-999999999999999998" }
+        << "";
+    QTest::addRow("largest value")
+        << "999999999999999999:999999999999999999:1" << QStringList{ "999999999999999999" } << "";
+    QTest::addRow("too many steps at 9 decimals")
+        << "1:999999999999999999:0.000000001" << QStringList{} << "gives more than 1000000 values";
+    QTest::addRow("too many values")
+        << "0:1:0.000001" << QStringList{} << "gives more than 1000000 values";
+    QTest::addRow("zero step") << "1:2:0" << QStringList{} << "the step must be above 0";
+    QTest::addRow("backwards") << "3:1:1" << QStringList{} << "TO must not be below FROM";
+    QTest::addRow("19 digits") << "0:1:1000000000000000000" << QStringList{} << "at most 18 digits";
+    QTest::addRow("exponent") << "1e3" << QStringList{} << "is not FROM:TO:STEP";
+    QTest::addRow("two parts") << "1:2" << QStringList{} << "is not FROM:TO:STEP or a single";
+    QTest::addRow("empty") << "" << QStringList{} << "is not FROM:TO:STEP";
 }
 
 void TestCommands::ranges()
 {
     QFETCH(QString, range);
     QFETCH(QStringList, values);
+    QFETCH(QString, refusal);
     QStringList got;
     try {
         for (const std::string &v : varnholt::cli::expandRange("--flows", range.toStdString()))
@@ -487,9 +523,13 @@ void TestCommands::ranges()
     } catch (const varnholt::cli::UsageError &error) {
         QVERIFY2(values.isEmpty(), error.what());
         QCOMPARE(error.option(), std::string("--flows"));
+        QVERIFY2(QString::fromStdString(error.detail()).contains(refusal), error.what());
+        QVERIFY_THROWS_EXCEPTION(varnholt::cli::UsageError,
+                                 varnholt::cli::rangeCount("--flows", range.toStdString()));
         return;
     }
     QCOMPARE(got, values);
+    QCOMPARE(varnholt::cli::rangeCount("--flows", range.toStdString()), std::size_t(values.size()));
 }
 
 void TestCommands::csvFields_data()

@@ -124,8 +124,11 @@ int main(int argc, char *argv[])
         control<QLineEdit>(form, "Edit5_9")->setText(QStringLiteral("100"));
         control<QAbstractButton>(form, "BitBtn5_2")->click();
         const QString sheet = out.filePath(QStringLiteral("design-sheet.pdf"));
-        const bool written = varnholt::report::writeReportPdf(&form, page, sheet);
-        std::fprintf(stderr, "%s %s\n", written ? "wrote" : "could not write", qPrintable(sheet));
+        QString reason;
+        const bool written = varnholt::report::writeReportPdf(
+            varnholt::report::pageReport(&form, page, nullptr), form.font(), sheet, &reason);
+        std::fprintf(stderr, "%s %s %s\n", written ? "wrote" : "could not write", qPrintable(sheet),
+                     qPrintable(reason));
         return save(form, out.filePath(QStringLiteral("design.png"))) && written ? 0 : 1;
     }
 
@@ -139,10 +142,12 @@ int main(int argc, char *argv[])
         const varnholt::report::SheetHeading heading{ QStringLiteral("Riverside pumping main"),
                                                       QStringLiteral("Zhang"), QStringLiteral("Li"),
                                                       QDate(2026, 12, 22) };
+        QString reason;
         const bool written = varnholt::report::writeReportPdf(
-            &form, control<QWidget>(form, "TabSheet1"), options.sheet, heading);
-        std::fprintf(stderr, "%s %s\n", written ? "wrote" : "could not write",
-                     qPrintable(options.sheet));
+            varnholt::report::pageReport(&form, control<QWidget>(form, "TabSheet1"), nullptr),
+            form.font(), options.sheet, &reason, heading);
+        std::fprintf(stderr, "%s %s %s\n", written ? "wrote" : "could not write",
+                     qPrintable(options.sheet), qPrintable(reason));
         ok = written && ok;
     }
 

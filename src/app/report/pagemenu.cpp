@@ -4,7 +4,9 @@
 #include "app/pages/pagetable.h"
 #include "app/report/pagereport.h"
 #include "app/report/sheetdialog.h"
+#include "app/widgets/messagebox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,19 +14,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace varnholt::report {
 
 namespace {
-
-QString askForPdf(QWidget *parent, const QString &suggested)
-{
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出计算书"), suggested,
-                                        QStringLiteral("PDF (*.pdf)"));
-}
 
 QString suggestedPath(const QWidget *page)
 {
@@ -33,11 +33,29 @@ QString suggestedPath(const QWidget *page)
     return QDir(folder).filePath(QStringLiteral("计算书-%1.pdf").arg(caption));
 }
 
+// The panel of the status bar that confirms an export (its wide middle panel).
+const char *const kStatusPanel = "StatusPanel2";
+
 } // namespace
 
+QString PageMenu::choosePdfPath(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("导出计算书"), suggested,
+                       QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 PageMenu::PageMenu(QWidget *form)
-    : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(askForPdf),
-      m_askHeading(askSheetHeading)
+    : QObject(form), m_form(form), m_menu(new QMenu(form)), m_choosePath(&PageMenu::choosePdfPath),
+      m_askHeading(askSheetHeading),
+      m_statusPanel(form->findChild<QLabel *>(QLatin1String(kStatusPanel))),
+      m_restoreStatus(new QTimer(this))
 {
     m_menu->setObjectName(QStringLiteral("PageMenu"));
     QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果"));
@@ -46,6 +64,12 @@ PageMenu::PageMenu(QWidget *form)
     pdf->setObjectName(QStringLiteral("ExportReport"));
     connect(copy, &QAction::triggered, this, &PageMenu::copyResults);
     connect(pdf, &QAction::triggered, this, &PageMenu::exportReport);
+    m_restoreStatus->setSingleShot(true);
+    m_restoreStatus->setInterval(kConfirmMs);
+    connect(m_restoreStatus, &QTimer::timeout, this, [this] {
+        if (m_statusPanel)
+            m_statusPanel->setText(m_statusText);
+    });
 }
 
 PageMenu *PageMenu::install(QWidget *form)
@@ -60,11 +84,26 @@ PageMenu *PageMenu::install(QWidget *form)
         page->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(page, &QWidget::customContextMenuRequested, menu,
                 [menu, page](const QPoint &position) { menu->showFor(page, position); });
+        // Connected after the window's own handlers, so this runs when the calculation (and
+        // any box it showed) has ended.
+        if (auto *ok = form->findChild<QAbstractButton *>(QLatin1String(table.okButton)))
+            connect(ok, &QAbstractButton::clicked, menu, [menu, page] { menu->record(page); });
         menu->m_pages << page;
     }
     // The keys reach the focused control first.
     qApp->installEventFilter(menu);
     return menu;
+}
+
+void PageMenu::record(const QWidget *page)
+{
+    m_records.insert(page, reportLines(m_form, page));
+}
+
+Report PageMenu::report(const QWidget *page) const
+{
+    const auto found = m_records.constFind(page);
+    return pageReport(m_form, page, found == m_records.constEnd() ? nullptr : &found.value());
 }
 
 QWidget *PageMenu::calculatorPageOf(const QWidget *control) const
@@ -111,7 +150,7 @@ void PageMenu::showFor(QWidget *page, const QPoint &position)
 void PageMenu::copyResults()
 {
     if (m_page)
-        QGuiApplication::clipboard()->setText(reportText(m_form, m_page));
+        QGuiApplication::clipboard()->setText(reportText(report(m_page)));
 }
 
 void PageMenu::exportReport()
@@ -126,9 +165,37 @@ void PageMenu::exportReport()
     QString path = m_choosePath(m_form, suggestedPath(page));
     if (path.isEmpty() || !page)
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // A dialog that returned the name as typed has not asked about the name with ".pdf".
         path += QStringLiteral(".pdf");
-    writeReportPdf(m_form, page, path, m_heading);
+        if (QFileInfo::exists(path)
+            && QMessageBox::question(
+                   m_form, QStringLiteral("导出计算书"),
+                   QStringLiteral("“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path)),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return;
+    }
+    QString reason;
+    if (!writeReportPdf(report(page), m_form->font(), path, &reason, m_heading)) {
+        showMessageBox(
+            m_form, QMessageBox::Warning, QStringLiteral("导出计算书"),
+            QStringLiteral("无法写入计算书“%1”：\n%2").arg(QDir::toNativeSeparators(path), reason));
+        return;
+    }
+    confirm(QStringLiteral("已导出计算书：%1").arg(QFileInfo(path).fileName()));
+}
+
+// Shows `text` in the status bar for a few seconds, then the panel's own text again.
+void PageMenu::confirm(const QString &text)
+{
+    if (!m_statusPanel)
+        return;
+    if (!m_restoreStatus->isActive())
+        m_statusText = m_statusPanel->text();
+    m_statusPanel->setText(m_statusPanel->fontMetrics().elidedText(
+        text, Qt::ElideMiddle, m_statusPanel->contentsRect().width() - 4));
+    m_restoreStatus->start();
 }
 
 } // namespace varnholt::report

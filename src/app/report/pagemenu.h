@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The right-click menu of a calculator page's background (the fields keep their own menu):
 // "复制计算结果" puts the page's calculation on the clipboard as tab-separated text, and
-// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses. From
-// the keyboard, the Menu key and Shift+F10 open it on any control of the page.
+// "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses. Both
+// show what the page's last calculation read and wrote (recorded when its OK button's
+// calculation ends), saying so when the page has been changed since. From the keyboard, the
+// Menu key and Shift+F10 open it on any control of the page.
 #pragma once
 
+#include "app/report/pagereport.h"
 #include "app/report/sheetfacts.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,8 +19,10 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPoint;
+class QTimer;
 
 namespace varnholt::report {
 
@@ -27,18 +33,28 @@ public:
     // Asks for the file of a calculation sheet; an empty name cancels.
     using PathChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
 
+    // How long the status bar confirms an export before it shows its own text again.
+    static constexpr int kConfirmMs = 4000;
+
     static PageMenu *install(QWidget *form);
 
     QMenu *menu() const { return m_menu; }
     // The page whose background was clicked last.
     QWidget *page() const { return m_page; }
-    // By default a file dialog asks.
+    // By default a file dialog asks (choosePdfPath).
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     // Asks for the sheet's heading before the file; false cancels. By default a dialog asks.
     using HeadingAsker = std::function<bool(QWidget *parent, SheetHeading &heading)>;
     void setHeadingAsker(HeadingAsker asker) { m_askHeading = std::move(asker); }
     // The heading of the last sheet, kept while the program runs.
     const SheetHeading &heading() const { return m_heading; }
+
+    // What the copy and the sheet of `page` print now.
+    Report report(const QWidget *page) const;
+
+    // The save dialog of the sheet: PDF files, ".pdf" added to a name typed without a suffix
+    // before the dialog checks whether the file exists.
+    static QString choosePdfPath(QWidget *parent, const QString &suggested);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,8 +64,10 @@ private:
 
     QWidget *calculatorPageOf(const QWidget *control) const;
     void showFor(QWidget *page, const QPoint &position);
+    void record(const QWidget *page);
     void copyResults();
     void exportReport();
+    void confirm(const QString &text);
 
     QWidget *m_form;
     QMenu *m_menu;
@@ -58,6 +76,10 @@ private:
     PathChooser m_choosePath;
     HeadingAsker m_askHeading;
     SheetHeading m_heading;
+    QHash<const QWidget *, QList<ReportLine>> m_records;
+    QPointer<QLabel> m_statusPanel;
+    QString m_statusText; // the panel's own text while it confirms
+    QTimer *m_restoreStatus;
 };
 
 } // namespace varnholt::report

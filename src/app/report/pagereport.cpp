@@ -4,13 +4,16 @@
 #include "app/access/designmarks.h"
 #include "app/pages/pagetable.h"
 
-#include <QFile>
-#include <QFont>
+#include <algorithm>
+
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QWidget>
 
 namespace varnholt::report {
@@ -22,6 +25,7 @@ using pages::RowKind;
 
 constexpr int kSheetPointSize = 11;
 constexpr qreal kMarginMm = 20.0;
+constexpr qreal kScreenDpi = 96.0;
 
 // An input of the page, or, on the partial-flow page, a field that the mode enables.
 Section sectionOf(const QWidget *form, const Row &row)
@@ -34,9 +38,15 @@ Section sectionOf(const QWidget *form, const Row &row)
     return field && field->isEnabled() ? Section::Inputs : Section::Results;
 }
 
-} // namespace
-
-namespace {
+// Tabs and line breaks (pasted into a field) as spaces.
+QString oneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
+}
 
 // Every table of every sheet has the same columns, so that they line up page after page:
 // caption, value, unit.
@@ -46,7 +56,7 @@ const QString kTableStart
 QString row(const QString &caption, const QString &value, const QString &unit)
 {
     return QStringLiteral("<tr><td width=\"50%\">%1</td>"
-                          "<td width=\"35%\" style=\"white-space:pre\">%2</td>"
+                          "<td width=\"35%\" style=\"white-space:pre-wrap\">%2</td>"
                           "<td width=\"15%\">%3</td></tr>")
         .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit.toHtmlEscaped());
 }
@@ -57,14 +67,26 @@ QString sheetCaption(const ReportLine &line)
     return line.caption == QStringLiteral("精度") ? QStringLiteral("显示精度") : line.caption;
 }
 
+bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &b)
+{
+    auto given = [](const QList<ReportLine> &lines) {
+        QList<ReportLine> kept;
+        for (const ReportLine &line : lines)
+            if (line.section == Section::Inputs || line.section == Section::Settings)
+                kept << line;
+        return kept;
+    };
+    return given(a) == given(b);
+}
+
 } // namespace
 
-QString sheetHtml(const QWidget *form, const QWidget *page, const SheetHeading &heading)
+QString sheetHtml(const Report &report, const SheetHeading &heading)
 {
-    const QList<ReportLine> lines = reportLines(form, page);
-    const SheetFacts facts = sheetFacts(form, page);
-    QString html
-        = QStringLiteral("<h2>计算书：%1</h2>").arg(pages::pageCaption(page).toHtmlEscaped());
+    const SheetFacts &facts = report.facts;
+    QString html = QStringLiteral("<h2>计算书：%1</h2>").arg(report.title.toHtmlEscaped());
+    if (report.stale)
+        html += QStringLiteral("<p><b>%1</b></p>").arg(staleNotice());
     html += kTableStart;
     const QString date = heading.date.isValid() ? heading.date.toString(Qt::ISODate) : QString();
     html += row(QStringLiteral("项目名称"), heading.project, QString());
@@ -85,13 +107,15 @@ QString sheetHtml(const QWidget *form, const QWidget *page, const SheetHeading &
     }
     html += QStringLiteral("</table>");
 
-    const bool checked = !access::pageCheckLines(page).isEmpty();
+    const bool checked
+        = std::any_of(report.lines.cbegin(), report.lines.cend(),
+                      [](const ReportLine &line) { return line.section == Section::Checks; });
     for (Section section :
          { Section::Inputs, Section::Settings, Section::Results, Section::Checks }) {
         if (section == Section::Checks && !checked)
             continue;
         html += QStringLiteral("<h3>%1</h3>").arg(sectionTitle(section)) + kTableStart;
-        for (const ReportLine &line : lines)
+        for (const ReportLine &line : report.lines)
             if (line.section == section)
                 html += row(sheetCaption(line), line.value, unitOf(line.caption));
         html += QStringLiteral("</table>");
@@ -112,6 +136,11 @@ QString sectionTitle(Section section)
         return QStringLiteral("设计检查");
     }
     return {};
+}
+
+QString staleNotice()
+{
+    return QStringLiteral("结果已过期，请重新计算");
 }
 
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
@@ -140,46 +169,97 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
     return lines;
 }
 
-QString reportText(const QWidget *form, const QWidget *page)
+Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLine> *recorded)
 {
-    QString text = pages::pageCaption(page) + QLatin1Char('\n');
-    for (const ReportLine &line : reportLines(form, page))
-        text += line.caption + QLatin1Char('\t') + line.value + QLatin1Char('\n');
+    Report report{ pages::pageCaption(page), reportLines(form, page), false,
+                   sheetFacts(form, page) };
+    if (recorded) {
+        report.stale = !sameInputsAndSettings(*recorded, report.lines);
+        report.lines = *recorded;
+    }
+    return report;
+}
+
+QString reportText(const Report &report)
+{
+    QString text = oneLine(report.title) + QLatin1Char('\n');
+    if (report.stale)
+        text += staleNotice() + QLatin1Char('\n');
+    for (const ReportLine &line : report.lines)
+        text += oneLine(line.caption) + QLatin1Char('\t') + oneLine(line.value) + QLatin1Char('\n');
     return text;
 }
 
-bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path,
-                    const SheetHeading &heading)
+bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
+                    QString *reason, const SheetHeading &heading)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QPdfWriter writer(&file);
-    writer.setTitle(QStringLiteral("计算书：%1").arg(pages::pageCaption(page)));
-    writer.setCreator(QStringLiteral("Varnholt"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                     QPageLayout::Millimeter));
-    QTextDocument sheet;
-    // The whole sheet in the window's embedded font, which holds its Latin letters and digits
-    // too: Qt embeds that TrueType font with a text map of every glyph, so a reader copies
-    // the digits and units as they are, and the sheet needs no font of the machine.
-    QFont font = form->font();
-    font.setPointSize(kSheetPointSize);
-    sheet.setDefaultFont(font);
-    sheet.setHtml(sheetHtml(form, page, heading));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.remove();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
         return false;
     }
-    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-    // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page.
-    const qreal scale = writer.resolution() / 96.0;
-    sheet.setPageSize(QSizeF(area.width() / scale, area.height() / scale));
-    painter.scale(scale, scale);
-    sheet.drawContents(&painter);
-    return painter.end();
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("计算书：%1").arg(report.title));
+        writer.setCreator(QStringLiteral("Varnholt"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        QTextDocument sheet;
+        // The whole sheet in the window's embedded font, which holds its Latin letters and
+        // digits too: Qt embeds that TrueType font with a text map of every glyph, so a reader
+        // copies the digits and units as they are, and the sheet needs no font of the machine.
+        QFont font = windowFont;
+        font.setPointSize(kSheetPointSize);
+        sheet.setDefaultFont(font);
+        // A value without blanks (a long pasted text, a pattern of many decimals) breaks
+        // anywhere rather than running off the page.
+        QTextOption option = sheet.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        sheet.setDefaultTextOption(option);
+        sheet.setHtml(sheetHtml(report, heading));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            *reason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page;
+        // the foot of each page keeps two lines for its number.
+        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+        const qreal scale = writer.resolution() / kScreenDpi;
+        // The number's font in the sheet's 96-dpi pixels, as the document lays out its own.
+        QFont numberFont = font;
+        numberFont.setPixelSize(qRound(kSheetPointSize * kScreenDpi / 72.0));
+        const qreal footer = 2.0 * QFontMetricsF(numberFont).height();
+        const QSizeF body(area.width() / scale, area.height() / scale - footer);
+        sheet.setPageSize(body);
+        const int pages = sheet.pageCount();
+        painter.scale(scale, scale);
+        painter.setFont(numberFont);
+        for (int k = 0; k < pages; ++k) {
+            if (k > 0)
+                writer.newPage();
+            const QRectF slice(0, k * body.height(), body.width(), body.height());
+            painter.save();
+            painter.translate(0, -slice.top());
+            sheet.drawContents(&painter, slice);
+            painter.restore();
+            painter.drawText(QRectF(0, body.height(), body.width(), footer),
+                             Qt::AlignHCenter | Qt::AlignBottom,
+                             QStringLiteral("第 %1 页 共 %2 页").arg(k + 1).arg(pages));
+        }
+        if (!painter.end()) {
+            *reason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace varnholt::report

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The calculation of a page as the window shows it, for a report or a chat: the inputs
-// (the flow of the flow panel where the page uses it), the settings in force for the page's
-// calculation and the results, each with its caption, as tab-separated text or as a PDF
-// calculation sheet.
+// The calculation of a page, for a report or a chat: the inputs (the flow of the flow panel
+// where the page uses it), the settings in force for the page's calculation and the results,
+// each with its caption, as tab-separated text or as a PDF calculation sheet. A report
+// shows what the page's last calculation read and wrote, taken when it ended; when the
+// page's inputs or settings have been changed since, it says that its results are stale.
 #pragma once
 
 #include "app/report/sheetfacts.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -22,23 +24,50 @@ struct ReportLine {
     Section section;
     QString caption;
     QString value; // exactly as displayed
+
+    friend bool operator==(const ReportLine &a, const ReportLine &b)
+    {
+        return a.section == b.section && a.caption == b.caption && a.value == b.value;
+    }
+};
+
+// What a report prints: the page's caption, its lines in section order, and whether the
+// page has changed since they were taken.
+struct Report {
+    QString title;
+    QList<ReportLine> lines;
+    bool stale = false;
+    SheetFacts facts; // the inner diameter, formula and mode of the page
 };
 
 // The heading of a section: "输入", "设置", "结果", "设计检查".
 QString sectionTitle(Section section);
 
-// The lines of a calculator page of the form; none for the tools page.
+// "结果已过期，请重新计算": what a stale report says above its lines.
+QString staleNotice();
+
+// The lines of a calculator page of the form as it stands; none for the tools page.
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
 
-// The page's caption on its first line, then one "caption<TAB>value" line each.
-QString reportText(const QWidget *form, const QWidget *page);
+// The report of a page: `recorded` (the lines taken when its last calculation ended),
+// stale when the page's inputs or settings now differ from them; the page as it stands
+// when it has not been calculated (recorded is null).
+Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLine> *recorded);
 
-// Writes the calculation sheet of the page as a PDF file; false if it cannot be written.
-// The heading lines (project, calculated by, checked by, date) stand above the calculation.
-bool writeReportPdf(const QWidget *form, const QWidget *page, const QString &path,
+// The title on the first line, the stale notice on the next when the report is stale, then
+// one "caption<TAB>value" line each; tabs and line breaks inside a caption or value are
+// written as spaces, so that every line stays one caption and one value.
+QString reportText(const Report &report);
+
+// The sheet as the HTML that the PDF is laid out from: the heading lines (project,
+// calculated by, checked by, date), the method, then the report's sections.
+QString sheetHtml(const Report &report, const SheetHeading &heading);
+
+// Writes the report as a PDF calculation sheet, flowing onto as many A4 pages as it takes,
+// each numbered "第 N 页 共 M 页". The file is written aside and renamed over `path` only
+// when complete, so an existing file survives any failure. On failure returns false and
+// sets `reason` to the system's reason ("No space left on device").
+bool writeReportPdf(const Report &report, const QFont &font, const QString &path, QString *reason,
                     const SheetHeading &heading = {});
-
-// The sheet as the HTML that the PDF is laid out from.
-QString sheetHtml(const QWidget *form, const QWidget *page, const SheetHeading &heading);
 
 } // namespace varnholt::report

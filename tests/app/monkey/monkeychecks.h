@@ -56,8 +56,17 @@ inline QString messageForm(const QString &text)
     static const QRegularExpression notInteger(
         QStringLiteral("\\A'.*' is not a valid integer value\\.\\z"),
         QRegularExpression::DotMatchesEverythingOption);
+    // The page menu's export: a sheet that cannot be written, a name that exists.
+    static const QRegularExpression notWritten(QStringLiteral("\\A无法写入计算书“.*”：\n.+\\z"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression replace(QStringLiteral("\\A“.*”已存在。\n要替换它吗？\\z"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     if (notices.contains(text))
         return QStringLiteral("notice \"%1\"").arg(text);
+    if (notWritten.match(text).hasMatch())
+        return QStringLiteral("sheet not written");
+    if (replace.match(text).hasMatch())
+        return QStringLiteral("replace the sheet?");
     if (errors.contains(text))
         return text;
     const bool shortened = text.contains(QChar(0x2026));

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // A seeded monkey on the real window: random clicks on visible controls, typing and pasting
-// any text, page switches, list picks, Enter/Escape/Tab, display patterns and box dismissals,
-// all through the window system, so that an open box blocks the window as it does for a
+// any text, page switches, list picks, Enter/Escape/Tab, display patterns, box dismissals and
+// right-clicks on the pages' background, whose menu copies the calculation or exports its
+// sheet into a scratch folder (under names that exist, lack the suffix or lie in a missing
+// folder), all through the window system, so that an open box blocks the window as it does for a
 // user. The window is started again whenever it closes. After every action: no box is stuck
 // (each fits the screen and has a visible OK button), every box text is one of the program's
 // messages, the flow panel is disabled exactly while the partial-flow page is shown, the
-// display pattern is the pick list's text, and (outside the sanitizers) the memory in use
+// display pattern is the pick list's text, a copied calculation has one caption and one value
+// per line, an exported sheet is a PDF and the scratch folder holds no half-written file, and
+// (outside the sanitizers) the memory in use
 // stays flat and, when a limit is asked for, no action takes longer than it. The longest
 // action is always printed; the test suite sets no limit (a busy machine would make it fail by
 // chance), scripts/monkey.sh asks for one second.
@@ -17,6 +21,7 @@
 // A failure prints the seed and the last 50 actions; the same seed replays them.
 #include "monkeychecks.h"
 
+#include "app/report/pagemenu.h"
 #include "app/window/tform1.h"
 
 #include <QAbstractButton>
@@ -25,16 +30,21 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +56,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +119,10 @@ private:
     void typeInto(QWidget *window);
     void pasteInto(QWidget *window);
     void switchPage();
+    void rightClickPage();
+    void choosePageMenuItem(QMenu *menu);
+    void checkCopy();
+    void checkExports();
     void dismissBox(QMessageBox *box);
     void countBox(QMessageBox *box, const QString &form);
     QString randomText(int longest);
@@ -131,6 +146,11 @@ private:
     int m_boxOpenFor = 0;
     QMap<QString, int> m_boxForms;
     QMap<qint64, std::size_t> m_memory;
+    QTemporaryDir m_exports; // where the page menu's sheets go
+    bool m_settingClipboard = false; // the clipboard changes for a paste, not by a copy
+    bool m_exported = false; // the running action wrote a sheet: no time limit for it
+    int m_copies = 0;
+    int m_exportsAsked = 0;
     double m_windowCost = 0.0; // heap bytes that one window built and closed leaves
     QEventLoop m_loop;
 };
@@ -163,6 +183,8 @@ QString Monkey::run()
 {
     QElapsedTimer clock;
     measureWindowCost();
+    // Every change of the clipboard that the monkey did not make itself is a copy.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &Monkey::checkCopy);
     clock.start();
     startWindow();
     QTimer::singleShot(0, this, &Monkey::step);
@@ -178,6 +200,7 @@ QString Monkey::run()
 void Monkey::report() const
 {
     qInfo("monkey: longest action %lld ms: %s", m_longestMs, qPrintable(m_longestAction));
+    qInfo("monkey: %d calculations copied, %d sheets exported or tried", m_copies, m_exportsAsked);
     for (auto it = m_boxForms.cbegin(); it != m_boxForms.cend(); ++it)
         qInfo("monkey: box %s: %d", qPrintable(it.key()), it.value());
     for (auto it = m_memory.cbegin(); it != m_memory.cend(); ++it)
@@ -203,6 +226,18 @@ void Monkey::startWindow()
         fail(QStringLiteral("the window was not exposed"));
     m_form->activateWindow();
     (void)QTest::qWaitForWindowActive(m_form.get(), 1000);
+    // The sheet goes into the scratch folder: to a name that may exist already, without the
+    // suffix, in a folder that does not exist, or nowhere (the dialog cancelled).
+    if (auto *menu = m_form->findChild<varnholt::report::PageMenu *>())
+        menu->setPathChooser([this](QWidget *, const QString &) {
+            static const char *const names[]
+                = { "sheet.pdf", "sheet", "other.pdf", "missing/sheet.pdf", "" };
+            const QString name = QLatin1String(names[below(int(std::size(names)))]);
+            note(QStringLiteral("export to \"%1\"").arg(name));
+            ++m_exportsAsked;
+            m_exported = true;
+            return name.isEmpty() ? QString() : QDir(m_exports.path()).filePath(name);
+        });
 }
 
 void Monkey::step()
@@ -247,7 +282,9 @@ void Monkey::step()
         m_longestMs = own;
         m_longestAction = m_last.empty() ? QString() : m_last.back();
     }
-    if (actionLimitMs() > 0 && own > actionLimitMs() && !underSanitizers())
+    // A sheet of pasted 32767-character fields takes pages; writing it is no reaction to a key.
+    const bool exported = std::exchange(m_exported, false);
+    if (actionLimitMs() > 0 && own > actionLimitMs() && !underSanitizers() && !exported)
         fail(QStringLiteral("an action took %1 ms").arg(own));
     check();
 }
@@ -268,6 +305,11 @@ void Monkey::act()
     const int roll = below(100);
     if (box && (roll < 40 || m_boxOpenFor > 5))
         return dismissBox(box);
+    if (auto *menu = qobject_cast<QMenu *>(front);
+        menu && menu->objectName() == QLatin1String("PageMenu") && roll < 60)
+        return choosePageMenuItem(menu);
+    if (!box && below(100) == 0)
+        return rightClickPage();
     if (roll < 40)
         return clickSomething(front);
     if (roll < 55)
@@ -400,7 +442,10 @@ void Monkey::pasteInto(QWidget *window)
                 text[i] = QLatin1Char(' ');
     } else if (roll == 1)
         text = QString(200000, QLatin1Char('7'));
-    QGuiApplication::clipboard()->setText(text);
+    {
+        const QScopedValueRollback<bool> own(m_settingClipboard, true);
+        QGuiApplication::clipboard()->setText(text);
+    }
     note(QStringLiteral("paste \"%1\" into %2")
              .arg(printable(text),
                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -418,8 +463,98 @@ void Monkey::switchPage()
     clickWidget(bar, bar->tabRect(index).center());
 }
 
+// A right-click on something of the shown page that is no control: a label, a panel, a
+// picture or the bare page, where the page's own menu opens.
+void Monkey::rightClickPage()
+{
+    auto *tabs = m_form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QWidget *page = tabs->currentWidget();
+    QList<QWidget *> targets{ page };
+    const QList<QWidget *> children = page->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QComboBox *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QAbstractItemView *>(w) || w->focusPolicy() != Qt::NoFocus;
+        if (!control && w->isVisible())
+            targets << w;
+    }
+    QWidget *target = targets[below(int(targets.size()))];
+    const QRect shown = target->visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        return;
+    note(QStringLiteral("right-click %1").arg(target->objectName()));
+    QWidget *top = target->window();
+    if (QWindow *handle = top->windowHandle())
+        QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier,
+                          target->mapTo(top, shown.center()));
+}
+
+// The page menu's copy or export item, by keyboard; or the menu closed with Escape.
+void Monkey::choosePageMenuItem(QMenu *menu)
+{
+    const int item = below(5); // copy 0-2, export 3, Escape 4
+    note(QStringLiteral("page menu: %1")
+             .arg(item < 3       ? QStringLiteral("copy")
+                      : item < 4 ? QStringLiteral("export")
+                                 : QStringLiteral("Escape")));
+    QWindow *handle = menu->windowHandle();
+    if (!handle)
+        return;
+    if (item == 4)
+        return QTest::keyClick(handle, Qt::Key_Escape);
+    for (int k = 0; k <= (item < 3 ? 0 : 1); ++k)
+        QTest::keyClick(handle, Qt::Key_Down);
+    QTest::keyClick(handle, Qt::Key_Return);
+}
+
+// Whatever the fields hold (the monkey pastes tabs and line breaks), a copy is the page's
+// caption, perhaps the stale notice, then one caption, a tab and a value per line.
+void Monkey::checkCopy()
+{
+    if (m_settingClipboard)
+        return; // the monkey's own text, to paste
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return; // emptied between windows
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() < 3 || !lines.takeLast().isEmpty())
+        return fail(QStringLiteral("a copy of the wrong shape: %1").arg(printable(text)));
+    lines.removeFirst();
+    if (lines.first() == varnholt::report::staleNotice())
+        lines.removeFirst();
+    for (const QString &line : lines)
+        if (line.count(QLatin1Char('\t')) != 1)
+            return fail(QStringLiteral("a copied line without one tab: %1").arg(printable(line)));
+    ++m_copies;
+}
+
+// The scratch folder holds finished sheets only: no file that a failed or cancelled export
+// left behind, and nothing but a PDF under a sheet's name.
+void Monkey::checkExports()
+{
+    const QFileInfoList files
+        = QDir(m_exports.path())
+              .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &file : files) {
+        if (file.fileName() != QLatin1String("sheet.pdf")
+            && file.fileName() != QLatin1String("other.pdf"))
+            return fail(QStringLiteral("the export folder holds %1").arg(file.fileName()));
+        QFile sheet(file.filePath());
+        if (!sheet.open(QIODevice::ReadOnly) || sheet.read(5) != "%PDF-")
+            return fail(QStringLiteral("%1 is no PDF").arg(file.fileName()));
+    }
+}
+
 void Monkey::dismissBox(QMessageBox *box)
 {
+    // The question whether to replace a sheet is answered either way.
+    if (!box->button(QMessageBox::Ok) && box->button(QMessageBox::Yes)) {
+        countBox(box, messageForm(box->text()));
+        QAbstractButton *answer = box->button(below(2) ? QMessageBox::Yes : QMessageBox::No);
+        note(QStringLiteral("%1 of box \"%2\"").arg(answer->text(), printable(box->text())));
+        clickWidget(answer, answer->rect().center());
+        return;
+    }
     QAbstractButton *ok = box->button(QMessageBox::Ok);
     if (!ok || !ok->isVisible())
         return fail(QStringLiteral("a box without a visible OK button: %1").arg(box->text()));
@@ -452,6 +587,8 @@ void Monkey::check()
             return fail(QStringLiteral("a box with the text \"%1\"").arg(printable(box->text())));
         countBox(box, form);
         QAbstractButton *ok = box->button(QMessageBox::Ok);
+        if (!ok)
+            ok = box->button(QMessageBox::No); // the question whether to replace a sheet
         const QRect okOnScreen(ok ? ok->mapToGlobal(QPoint(0, 0)) : QPoint(),
                                ok ? ok->size() : QSize());
         if (!ok || !ok->isVisible() || !screen.contains(okOnScreen))
@@ -459,6 +596,8 @@ void Monkey::check()
                             .arg(printable(box->text())));
     }
     m_boxOpenFor = modal ? m_boxOpenFor + 1 : 0;
+    if (!modal)
+        checkExports();
 
     if (!m_form->isVisible()) {
         if (m_depth == 0 && !modal) {

@@ -13,8 +13,12 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -40,8 +44,9 @@ void answerHeading(WindowFixture &window, const varnholt::report::SheetHeading &
     });
 }
 
-// The text of a PDF through pdftotext, with `-layout` when asked: lines as on the page.
-QString pdfText(const QString &pdf, bool layout)
+// The text of a PDF through pdftotext (its pages separated by form feeds), with `-layout`
+// when asked: lines as on the page.
+QString pdfText(const QString &pdf, bool layout = false)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -125,6 +130,35 @@ QString joinedLines(const QStringList &lines)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// Exports the shown page's sheet through the menu, to `path`.
+void exportTo(WindowFixture &window, const char *background, const QString &path)
+{
+    answerHeading(window, {});
+    pageMenu(window)->setPathChooser([path](QWidget *, const QString &) { return path; });
+    rightClick(window.w(background));
+    choose(pageMenu(window)->menu(), 1);
+}
+
+QString copied(WindowFixture &window, const char *background)
+{
+    QGuiApplication::clipboard()->clear();
+    rightClick(window.w(background));
+    choose(pageMenu(window)->menu(), 0);
+    return QGuiApplication::clipboard()->text();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class PageReportTest : public QObject {
@@ -139,8 +173,15 @@ private slots:
     void copiesTheSteelExample();
     void copiesWhatTheModeMakesInputs();
     void exportsAPdfSheet();
-    void exportWritesNothingElse_data();
     void exportWritesNothingElse();
+    void failedExportIsReported();
+    void exportIsConfirmedInTheStatusBar();
+    void sheetFlowsOntoNumberedPages_data();
+    void sheetFlowsOntoNumberedPages();
+    void reportShowsTheLastCalculation();
+    void copyKeepsOneValuePerLine();
+    void nameWithoutSuffixAsksBeforeReplacing();
+    void dialogAddsTheSuffixBeforeAsking();
     void headingDialogAsksAndKeeps();
     void cancelledHeadingWritesNothing();
     void sheetTellsHowItWasCalculated();
@@ -369,31 +410,246 @@ void PageReportTest::exportsAPdfSheet()
     }
 }
 
-void PageReportTest::exportWritesNothingElse_data()
-{
-    QTest::addColumn<QString>("answer"); // the file name given, in the scratch folder
-    QTest::addRow("the user cancels") << "";
-    QTest::addRow("a folder that does not exist") << "missing/sheet.pdf";
-}
-
-// A cancelled dialog writes nothing; a file that cannot be written leaves nothing behind;
-// neither shows a message.
+// A cancelled dialog writes nothing and shows nothing.
 void PageReportTest::exportWritesNothingElse()
 {
-    QFETCH(QString, answer);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-
     WindowFixture window;
     runSteelExample(window);
-    answerHeading(window, {});
-    pageMenu(window)->setPathChooser([&](QWidget *, const QString &) {
-        return answer.isEmpty() ? QString() : folder.filePath(answer);
-    });
-    rightClick(window.w("Panel1_2"));
-    choose(pageMenu(window)->menu(), 1);
+    exportTo(window, "Panel1_2", QString());
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     COMPARE_NO_BOX(window);
+}
+
+// A sheet that cannot be written is reported in a box naming the file and the system's
+// reason, and leaves nothing behind.
+void PageReportTest::failedExportIsReported()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    const QString status = window.w<QLabel>("StatusPanel2")->text();
+    const QString path = folder.filePath(QStringLiteral("missing/sheet.pdf"));
+    exportTo(window, "Panel1_2", path);
+    const QList<CapturedBox> boxes = window.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("无法写入计算书“%1”：\nNo such file or directory").arg(path));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(window.w<QLabel>("StatusPanel2")->text(), status);
+}
+
+// A written sheet is confirmed in the status bar for a few seconds; then the bar shows its
+// own text again.
+void PageReportTest::exportIsConfirmedInTheStatusBar()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    QLabel *panel = window.w<QLabel>("StatusPanel2");
+    const QString own = panel->text();
+    exportTo(window, "Panel1_2", folder.filePath(QStringLiteral("first.pdf")));
+    exportTo(window, "Panel1_2", folder.filePath(QStringLiteral("second.pdf")));
+    COMPARE_NO_BOX(window);
+    QCOMPARE(panel->text(), QStringLiteral("已导出计算书：second.pdf"));
+    QTest::qWait(PageMenu::kConfirmMs / 2);
+    QCOMPARE(panel->text(), QStringLiteral("已导出计算书：second.pdf"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->text(), own, PageMenu::kConfirmMs + 5000);
+    QVERIFY(fileBytes(folder.filePath(QStringLiteral("first.pdf"))).startsWith("%PDF"));
+}
+
+void PageReportTest::sheetFlowsOntoNumberedPages_data()
+{
+    QTest::addColumn<QString>("length"); // m
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("pages");
+    const QString sixty = QStringLiteral("1000.") + QString(55, QLatin1Char('0'));
+    QTest::addRow("60-character length") << sixty << "0.####" << 1;
+    QTest::addRow("30 decimals") << "1000" << QString("0.") + QString(30, QLatin1Char('0')) << 1;
+    QTest::addRow("both") << sixty << QString("0.") + QString(30, QLatin1Char('0')) << 1;
+    // A length of 4000 digits: the inputs alone fill more than a page.
+    QTest::addRow("4000-character length")
+        << QStringLiteral("1000.") + QString(3995, QLatin1Char('0')) << "0.####" << 2;
+}
+
+// However long the texts, every caption and value is on the sheet, which takes as many pages
+// as it needs, each with its number.
+void PageReportTest::sheetFlowsOntoNumberedPages()
+{
+    QFETCH(QString, length);
+    QFETCH(QString, pattern);
+    QFETCH(int, pages);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    window.showPage("TabSheet8");
+    window.type("ComboBox7_1", pattern);
+    window.showPage("TabSheet1");
+    window.type("Edit1_13", QStringLiteral("10"));
+    window.pick("ComboBox1_1", QStringLiteral("100"));
+    window.setText("Edit1_3", length);
+    window.click("BitBtn1");
+    COMPARE_NO_BOX(window);
+    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    exportTo(window, "Panel1_2", path);
+    COMPARE_NO_BOX(window);
+    const QString text = pdfText(path);
+    const QStringList sheets = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(sheets.size() >= pages, qPrintable(text.left(2000)));
+    const int count = int(sheets.size());
+    const QRegularExpression numbered(QStringLiteral("第\\s*\\d+\\s*页\\s*共\\s*\\d+\\s*页"));
+    QString joined;
+    for (const QString &sheet : sheets)
+        joined += QString(sheet).remove(numbered);
+    joined.remove(QLatin1Char('\n'));
+    // A value that wraps in its cell comes out with its unit (the next cell) between its
+    // lines: the values are looked for among the digits and points of the sheet.
+    const auto digits = [](const QString &text) {
+        QString kept;
+        for (QChar c : text)
+            if (c.isDigit() || c == QLatin1Char('.'))
+                kept += c;
+        return kept;
+    };
+    const QString numbers = digits(joined);
+    QVERIFY2(numbers.contains(digits(length)), qPrintable(joined.left(3000)));
+    for (const char *caption :
+         { "水力坡降(i)", "平均流速(m/s)", "沿程损失(m)", "局部阻力损失(m)", "水力损失(m)" })
+        QVERIFY2(containsText(joined, QString::fromUtf8(caption)), caption);
+    for (const char *result : { "Edit1_6", "Edit1_7", "Edit1_8" }) {
+        const QString value = window.w<QLineEdit>(result)->text();
+        QVERIFY(!value.isEmpty());
+        QVERIFY2(numbers.contains(digits(value)),
+                 qPrintable(QString::fromLatin1(result) + " " + value));
+    }
+    // The text map of the PDF leaves out the blanks between CJK characters.
+    for (int k = 0; k < count; ++k)
+        QVERIFY2(containsText(QString(sheets[k]).remove(QLatin1Char(' ')),
+                              QStringLiteral("第%1页共%2页").arg(k + 1).arg(count)),
+                 qPrintable(sheets[k].right(300)));
+}
+
+// The copy and the sheet show what the last calculation read and wrote. A field changed
+// after OK makes them say that the results are stale, still beside the inputs they came
+// from; OK again makes them current.
+void PageReportTest::reportShowsTheLastCalculation()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    window.type("Edit1_3", QStringLiteral("5000"));
+    QStringList stale = kSteelExample;
+    stale.insert(1, QStringLiteral("结果已过期，请重新计算"));
+    QCOMPARE(copied(window, "Panel1_1"), joinedLines(stale));
+    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    exportTo(window, "Panel1_1", path);
+    const QString text = pdfText(path);
+    QVERIFY2(containsText(text, QStringLiteral("结果已过期，请重新计算")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("5000")) && text.contains(QStringLiteral("26.945")),
+             qPrintable(text));
+
+    // A setting changed after OK makes the results stale as well.
+    window.type("Edit1_3", QStringLiteral("1000"));
+    QCOMPARE(copied(window, "Panel1_1"), joinedLines(kSteelExample));
+    window.showPage("TabSheet8");
+    window.type("ComboBox7_1", QStringLiteral("0.00"));
+    window.showPage("TabSheet1");
+    QVERIFY(
+        copied(window, "Panel1_1").startsWith(QStringLiteral("钢管\n结果已过期，请重新计算\n")));
+
+    window.type("Edit1_3", QStringLiteral("5000"));
+    window.click("BitBtn1");
+    COMPARE_NO_BOX(window);
+    const QString fresh = copied(window, "Panel1_1");
+    QVERIFY2(!fresh.contains(QStringLiteral("过期")), qPrintable(fresh));
+    QVERIFY2(fresh.contains(QStringLiteral("管道长度(m)\t5000\n")), qPrintable(fresh));
+    QVERIFY2(fresh.contains(QStringLiteral("沿程损失(m)\t134.73\n")), qPrintable(fresh));
+    exportTo(window, "Panel1_1", path);
+    QVERIFY(!containsText(pdfText(path), QStringLiteral("结果已过期")));
+    COMPARE_NO_BOX(window);
+}
+
+// Tabs and line breaks inside a field's text are copied as spaces: every line stays one
+// caption, one tab and one value.
+void PageReportTest::copyKeepsOneValuePerLine()
+{
+    WindowFixture window;
+    window.setText("Edit1_3", QStringLiteral("10\t00\n0\r1"));
+    const QString text = copied(window, "Panel1_1");
+    QVERIFY2(text.contains(QStringLiteral("\n管道长度(m)\t10 00 0 1\n")), qPrintable(text));
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), kSteelExample.size());
+    for (const QString &line : lines.mid(1))
+        QCOMPARE(line.count(QLatin1Char('\t')), 1);
+}
+
+// A name given without a suffix gets ".pdf"; when that file exists, the user is asked before
+// it is replaced.
+void PageReportTest::nameWithoutSuffixAsksBeforeReplacing()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString existing = folder.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(writeFile(existing, "an older sheet"));
+    WindowFixture window;
+    runSteelExample(window);
+    exportTo(window, "Panel1_2", folder.filePath(QStringLiteral("report")));
+    const QList<CapturedBox> boxes = window.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("“%1”已存在。\n要替换它吗？").arg(existing));
+    QCOMPARE(boxes[0].buttons.size(), 2);
+    // The fixture answers with the first button: the file is replaced only on Yes.
+    QMessageBox yesNo;
+    yesNo.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    const bool yes = boxes[0].buttons[0] == yesNo.button(QMessageBox::Yes)->text().remove('&');
+    QCOMPARE(fileBytes(existing).startsWith("%PDF"), yes);
+    QCOMPARE(fileBytes(existing) == "an older sheet", !yes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{ "report.pdf" });
+}
+
+// The save dialog itself: "report" typed while report.pdf exists brings the dialog's own
+// question about report.pdf; answering No keeps the file.
+void PageReportTest::dialogAddsTheSuffixBeforeAsking()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString existing = folder.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(writeFile(existing, "an older sheet"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QString question;
+    bool typed = false;
+    QTimer driver;
+    driver.setInterval(10);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return dialog->reject();
+            if (!typed) {
+                typed = true;
+                name->setText(QStringLiteral("report"));
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+            } else if (!question.isEmpty()) {
+                dialog->reject();
+            }
+        }
+    });
+    driver.start();
+    const QString chosen
+        = PageMenu::choosePdfPath(nullptr, folder.filePath(QStringLiteral("计算书-钢管.pdf")));
+    driver.stop();
+    QVERIFY2(question.contains(QStringLiteral("report.pdf")), qPrintable(question));
+    QCOMPARE(chosen, QString());
+    QCOMPARE(fileBytes(existing), QByteArray("an older sheet"));
 }
 
 // The heading dialog starts with today's date and empty names; it gives its answers, and
