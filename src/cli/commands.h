@@ -89,6 +89,9 @@ struct Streams {
 int runPipe(const PipeOptions &options, const CommonOptions &common, const Streams &io);
 int runTable(const TableOptions &options, const CommonOptions &common, const Streams &io);
 int runSize(const SizeOptions &options, const CommonOptions &common, const Streams &io);
+// The refusal of fill and sewer sizing for a gradient or a flow not above 0: the message on
+// standard error, false.
+bool gravityInputsArePositive(double gradient, double flow, const Streams &io);
 int runFill(const FillOptions &options, const CommonOptions &common, const Streams &io);
 // size concrete-partial --flow Q --slope I: every listed diameter at the depth that carries
 // Q, its checks, and the smallest that passes them marked; exit 3 when none passes.

@@ -34,6 +34,19 @@ bool reproduces(double diameter, double gradient, double ratio, double flow)
 
 } // namespace
 
+bool gravityInputsArePositive(double gradient, double flow, const Streams &io)
+{
+    if (!(gradient > 0.0)) {
+        io.err << "varnholt-calc: --slope: the gradient must be above 0\n";
+        return false;
+    }
+    if (!(flow > 0.0)) {
+        io.err << "varnholt-calc: --flow: the flow must be above 0\n";
+        return false;
+    }
+    return true;
+}
+
 int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed("concrete-partial");
@@ -54,14 +67,8 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     const double gradient = readFloat(o.slope, point);
     const double flow = readFloat(o.flow, point);
     auto text = [&](Extended value) { return formatFloat(pattern, value, point); };
-    if (!(gradient > 0.0)) {
-        io.err << "varnholt-calc: --slope: the gradient must be above 0\n";
+    if (!gravityInputsArePositive(gradient, flow, io))
         return kExitFailed;
-    }
-    if (!(flow > 0.0)) {
-        io.err << "varnholt-calc: --flow: the flow must be above 0\n";
-        return kExitFailed;
-    }
     const FillPeak peak = peakFlow(diameter, gradient);
     if (flow > peak.flow) {
         io.err << "varnholt-calc: --flow: " << escapeControls(o.flow)

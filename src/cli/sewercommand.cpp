@@ -31,14 +31,8 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
     const NumberLocale point;
     const double flow = readFloat(o.flow, point);
     const double gradient = readFloat(o.slope, point);
-    if (!(gradient > 0.0)) {
-        io.err << "varnholt-calc: --slope: the gradient must be above 0\n";
+    if (!gravityInputsArePositive(gradient, flow, io))
         return kExitFailed;
-    }
-    if (!(flow > 0.0)) {
-        io.err << "varnholt-calc: --flow: the flow must be above 0\n";
-        return kExitFailed;
-    }
     const SewerSizing sizing
         = sizeSewer(flow, gradient, design.options.service.value_or(Service::Sewage));
     auto text = [&](Extended value) { return formatFloat(settings.displayPattern, value, point); };
