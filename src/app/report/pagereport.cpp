@@ -5,7 +5,10 @@
 #include "app/pages/pagetable.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -190,16 +193,42 @@ QString reportText(const Report &report)
     return text;
 }
 
-bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
-                    QString *reason, const SheetHeading &heading)
+QString readableReason(const QString &systemText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *reason = file.errorString();
-        return false;
-    }
+    // The system's text in the program's language: the same errors as the C library words
+    // them in the running locale (English or, with its translations, Chinese), which the
+    // reason is compared with.
+    static const struct {
+        int code;
+        const char *chinese;
+    } known[] = {
+        { ENOSPC, "磁盘空间已满" },
+#ifdef EDQUOT
+        { EDQUOT, "已超出磁盘配额" },
+#endif
+        { EROFS, "文件夹所在的磁盘只能读取" },
+        { EACCES, "没有写入该文件夹的权限" },
+        { EPERM, "不允许写入该文件" },
+        { ENOENT, "文件夹不存在" },
+        { EIO, "磁盘读写出错" },
+        { ENAMETOOLONG, "文件名太长" },
+        { EISDIR, "这是一个文件夹" },
+    };
+    for (const auto &entry : known)
+        if (systemText == qt_error_string(entry.code))
+            return QStringLiteral("%1（%2）").arg(QString::fromUtf8(entry.chinese), systemText);
+    return systemText;
+}
+
+namespace {
+
+// The sheet as PDF bytes, laid out in memory; a file is only opened once they are complete.
+QByteArray renderSheet(const Report &report, const QFont &windowFont, const SheetHeading &heading)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(QStringLiteral("计算书：%1").arg(report.title));
         writer.setCreator(QStringLiteral("Varnholt"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -219,11 +248,8 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
         sheet.setDefaultTextOption(option);
         sheet.setHtml(sheetHtml(report, heading));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            *reason = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
+        if (!painter.begin(&writer))
+            return {};
         // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page;
         // the foot of each page keeps two lines for its number.
         const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
@@ -249,14 +275,47 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
                              Qt::AlignHCenter | Qt::AlignBottom,
                              QStringLiteral("第 %1 页 共 %2 页").arg(k + 1).arg(pages));
         }
-        if (!painter.end()) {
-            *reason = file.errorString();
+        if (!painter.end())
+            return {};
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
+                    QString *reason, const SheetHeading &heading)
+{
+    const QByteArray pdf = renderSheet(report, windowFont, heading);
+    if (pdf.isEmpty()) {
+        *reason = QStringLiteral("无法排版计算书");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Refused before any system call failed (an existing file that may not be written,
+        // on a read-only disk too): the save file's own text.
+        const QFileInfo existing(path);
+        *reason = existing.exists() && !existing.isWritable()
+            ? QStringLiteral("该文件只能读取，不能替换（%1）").arg(file.errorString())
+            : readableReason(file.errorString());
+        return false;
+    }
+    // A write larger than the file's buffer goes straight to the disk, and one that the disk
+    // cuts short returns the bytes it took without an error: the rest is written again until
+    // the disk refuses it with its reason.
+    qint64 done = 0;
+    while (done < pdf.size()) {
+        const qint64 written = file.write(pdf.constData() + done, pdf.size() - done);
+        if (written <= 0) {
+            *reason = readableReason(file.errorString());
             file.cancelWriting();
             return false;
         }
+        done += written;
     }
     if (!file.commit()) {
-        *reason = file.errorString();
+        *reason = readableReason(file.errorString());
         return false;
     }
     return true;
