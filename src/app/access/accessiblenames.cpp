@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/accessiblenames.h"
 
+#include "app/access/fieldaccessible.h"
 #include "app/access/regions.h"
 #include "app/access/updownaccessible.h"
 #include "app/pages/pagetable.h"
@@ -96,6 +97,7 @@ void installAccessibleNames(QWidget *form)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&UpDownAccessible::factory);
+        QAccessible::installFactory(&fieldAccessibleFactory);
         return true;
     }();
     (void)factoryInstalled;

@@ -149,6 +149,15 @@ QList<CheckLine> pageCheckLines(const QWidget *page)
     return lines;
 }
 
+QString chineseCheckText(const QString &text)
+{
+    QString chinese = text;
+    chinese.replace(QLatin1String(" <= "), QStringLiteral(" ≤ "));
+    chinese.replace(QLatin1String(" >= "), QStringLiteral(" ≥ "));
+    chinese.replace(QLatin1String(" (unconfirmed)"), QStringLiteral("（未确认）"));
+    return chinese;
+}
+
 QString passText(bool passed)
 {
     return passed ? QStringLiteral("通过") : QStringLiteral("未通过");

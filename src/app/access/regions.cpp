@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/regions.h"
 
+#include "app/access/designmarks.h"
+
 #include "app/pages/pagetable.h"
 #include "app/report/pagereport.h"
 
@@ -126,7 +128,16 @@ QString resultSentence(const QWidget *form, const QWidget *page)
             parts << line.caption + QLatin1Char(' ') + line.value;
     if (parts.isEmpty())
         return {};
-    return QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
+    QString sentence = QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
+    // The failed design checks, each with its clause, after the results: nothing on the
+    // screen reads them out otherwise.
+    QStringList failed;
+    for (const CheckLine &check : pageCheckLines(page))
+        if (!check.passed)
+            failed << chineseCheckText(check.text);
+    if (!failed.isEmpty())
+        sentence += QStringLiteral("。未通过的设计检查：") + failed.join(QStringLiteral("；"));
+    return sentence;
 }
 
 void installRegions(QWidget *form)

@@ -437,7 +437,8 @@ void PageReportTest::failedExportIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(boxes[0].text,
-             QStringLiteral("无法写入计算书“%1”：\nNo such file or directory").arg(path));
+             QStringLiteral("无法写入计算书“%1”：\n文件夹不存在（No such file or directory）")
+                 .arg(path));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(window.w<QLabel>("StatusPanel2")->text(), status);
 }
