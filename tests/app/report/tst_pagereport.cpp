@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,6 +187,8 @@ private slots:
     void cancelledHeadingWritesNothing();
     void sheetTellsHowItWasCalculated();
     void sheetTablesLineUpAcrossPages();
+    void accessKeysChooseTheEntries();
+    void dialogStartsInAFolderThatExists();
 };
 
 void PageReportTest::menuOpensOnThePageBackground_data()
@@ -229,8 +232,8 @@ void PageReportTest::menuOpensOnThePageBackground()
     QStringList entries;
     for (const QAction *action : menu->actions())
         entries << action->text();
-    // No accelerator letter: nothing else in the window takes a key.
-    QCOMPARE(entries, (QStringList{ "复制计算结果", "导出计算书…" }));
+    // Each with its access key, as Chinese menus write it after the text.
+    QCOMPARE(entries, (QStringList{ "复制计算结果(&C)", "导出计算书(&E)…" }));
     menu->hide();
 }
 
@@ -874,4 +877,74 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
 }
 
 QTEST_MAIN(PageReportTest)
+// The letters of the entries choose them in the open menu.
+void PageReportTest::accessKeysChooseTheEntries()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    QGuiApplication::clipboard()->clear();
+    rightClick(window.w("Panel1_2"));
+    QTest::keyClick(pageMenu(window)->menu(), Qt::Key_C);
+    QCoreApplication::processEvents();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("钢管\n")));
+
+    const QString path = folder.filePath(QStringLiteral("keyed.pdf"));
+    answerHeading(window, {});
+    pageMenu(window)->setPathChooser([path](QWidget *, const QString &) { return path; });
+    rightClick(window.w("Panel1_2"));
+    QTest::keyClick(pageMenu(window)->menu(), Qt::Key_E);
+    QCoreApplication::processEvents();
+    COMPARE_NO_BOX(window);
+    QVERIFY(fileBytes(path).startsWith("%PDF-"));
+}
+
+// The save dialog first opens in the documents folder, or in the home folder of an account
+// that has none; then in the folder of the last sheet, while the program runs.
+void PageReportTest::dialogStartsInAFolderThatExists()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray ownHome = qgetenv("HOME");
+    const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", ownHome);
+        if (ownConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", ownConfig);
+    });
+    WindowFixture window;
+    runSteelExample(window);
+    answerHeading(window, {});
+    QStringList suggested;
+    QString answer;
+    pageMenu(window)->setPathChooser([&](QWidget *, const QString &name) {
+        suggested << name;
+        return answer;
+    });
+    const QString sheetName = QStringLiteral("计算书-钢管.pdf");
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("sheets")));
+    answer = home.filePath(QStringLiteral("sheets/first.pdf"));
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    answer.clear();
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    COMPARE_NO_BOX(window);
+    QCOMPARE(suggested,
+             (QStringList{ QDir(home.path()).filePath(sheetName),
+                           home.filePath(QStringLiteral("Documents/")) + sheetName,
+                           home.filePath(QStringLiteral("Documents/")) + sheetName,
+                           home.filePath(QStringLiteral("sheets/")) + sheetName }));
+}
+
 #include "tst_pagereport.moc"
