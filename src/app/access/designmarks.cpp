@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/designmarks.h"
 
+#include "app/access/markcolours.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 #include <QVariant>
 #include <QWidget>
 
@@ -15,7 +18,14 @@ constexpr const char *kMarkProperty = "varnholtCheckMark"; // the failed checks'
 constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before any mark
 constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
 constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
+constexpr const char *kKindProperty = "varnholtCheckAdvice"; // true: only advice failed
 constexpr int kFrameWidth = 2;
+constexpr int kSignSize = 7; // the corner triangle's legs, in pixels
+
+MarkKind markKindOf(const QWidget *field)
+{
+    return field->property(kKindProperty).toBool() ? MarkKind::Advice : MarkKind::Failure;
+}
 
 // Paints the frame over a marked field after the field has painted itself, so the field
 // keeps its own look, size and text.
@@ -33,18 +43,12 @@ public:
         // The field's own painting first (QObject::event is the public entry to it).
         static_cast<QObject *>(field)->event(event);
         QPainter painter(field);
-        QPen pen(field->palette().color(QPalette::Link));
-        pen.setWidth(kFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const int inset = kFrameWidth / 2;
-        painter.drawRect(field->rect().adjusted(inset, inset, -inset, -inset));
+        paintMark(painter, field->rect(), field->palette(), markKindOf(field));
         return true;
     }
 };
 
-void mark(QWidget *field, const QString &text)
+void mark(QWidget *field, const QString &text, MarkKind kind)
 {
     if (!field)
         return;
@@ -59,6 +63,7 @@ void mark(QWidget *field, const QString &text)
     const QString ownTip = field->property(kOwnTipProperty).toString();
     const QString ownDescription = field->property(kOwnDescriptionProperty).toString();
     field->setProperty(kMarkProperty, text);
+    field->setProperty(kKindProperty, kind == MarkKind::Advice);
     if (text.isEmpty()) {
         field->setToolTip(ownTip);
         field->setAccessibleDescription(ownDescription);
@@ -127,16 +132,44 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         for (const auto &[other, more] : groups)
             if (fieldOf(other, fields) == field)
                 all << *more;
-        mark(field, all.join(QLatin1Char('\n')));
+        mark(field, all.join(QLatin1Char('\n')), MarkKind::Failure);
         done << field;
     }
     if (page)
         page->setProperty(kChecksProperty, kept);
 }
 
+void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, MarkKind kind)
+{
+    const QColor colour = markColour(palette, kind);
+    painter.save();
+    QPen pen(colour);
+    pen.setWidth(kFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // A failure in a solid frame, an advice in a dashed one: told apart without the colour.
+    if (kind == MarkKind::Advice)
+        pen.setDashPattern({ 2.0, 1.5 });
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const int inset = kFrameWidth / 2;
+    painter.drawRect(rect.adjusted(inset, inset, -inset, -inset));
+    // The sign: a triangle in the top right corner, filled for a failure, open for advice.
+    const QPolygon sign({ QPoint(rect.right() - kSignSize, rect.top()), rect.topRight(),
+                          QPoint(rect.right(), rect.top() + kSignSize) });
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(kind == MarkKind::Failure ? QBrush(colour) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(sign);
+    painter.restore();
+}
+
 bool isMarked(const QWidget *field)
 {
     return field && !field->property(kMarkProperty).toString().isEmpty();
+}
+
+QString markText(const QWidget *field)
+{
+    return field ? field->property(kMarkProperty).toString() : QString();
 }
 
 QList<CheckLine> pageCheckLines(const QWidget *page)

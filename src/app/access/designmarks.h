@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The design checks on the window: a result field whose value fails a check gets a frame in
-// the palette's link colour, a tooltip naming the clause and the limit, and the same text as
-// its accessible description; its text stays as the calculation wrote it. The page keeps the
+// The design checks on the window: a result field whose value fails a check gets a frame and
+// a corner sign in the mark's colour (markcolours.h, never the focus frame's), a tooltip
+// naming the clause and the limit, and the same text as its accessible description; its
+// text stays as the calculation wrote it. The page keeps the
 // list of its last checks for the copy and the calculation sheet.
 #pragma once
 
+#include "app/access/markcolours.h"
 #include "hydraulics/design/designchecks.h"
 
 #include <QList>
@@ -12,6 +14,9 @@
 
 #include <vector>
 
+class QPainter;
+class QPalette;
+class QRect;
 class QWidget;
 
 namespace varnholt::access {
@@ -27,8 +32,13 @@ struct CheckedFields {
 // Marks the fields that fail a check and clears the others; keeps the checks on `page`.
 void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields);
 
+// Draws the mark of `kind` over a field of `rect`: a frame 2 pixels wide, solid for a failure
+// and dashed for advice, and a triangle in the top right corner, filled for a failure.
+void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, MarkKind kind);
+
 // Whether `field` carries a mark, and its text (the failed checks, one a line).
 bool isMarked(const QWidget *field);
+QString markText(const QWidget *field);
 
 // One check of a page's last calculation: its text and whether it passed.
 struct CheckLine {

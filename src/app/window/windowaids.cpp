@@ -3,6 +3,7 @@
 
 #include "app/access/accessiblenames.h"
 #include "app/access/appearance.h"
+#include "app/access/checkstatus.h"
 #include "app/access/tabchain.h"
 #include "app/report/pagemenu.h"
 
@@ -14,6 +15,7 @@ void installWindowAids(QWidget *form)
     access::installAccessibleNames(form);
     access::installAppearance(form);
     report::PageMenu::install(form);
+    access::installCheckStatus(form);
 }
 
 } // namespace varnholt
