@@ -3,6 +3,7 @@
 
 #include "app/access/designmarks.h"
 #include "app/pages/pagetable.h"
+#include "app/window/windowfont.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -246,7 +247,11 @@ QByteArray renderSheet(const Report &report, const QFont &windowFont, const Shee
         QTextOption option = sheet.defaultTextOption();
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         sheet.setDefaultTextOption(option);
-        sheet.setHtml(sheetHtml(report, heading));
+        const QString html = sheetHtml(report, heading);
+        // The names and titles typed into the heading may need the extra font's glyphs; the
+        // writer embeds those it draws.
+        ensureGlyphs(html);
+        sheet.setHtml(html);
         QPainter painter;
         if (!painter.begin(&writer))
             return {};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/sheetdialog.h"
 
+#include "app/window/windowfont.h"
+
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,6 +21,10 @@ bool askSheetHeading(QWidget *parent, SheetHeading &heading)
         auto *edit = new QLineEdit(text, &dialog);
         edit->setObjectName(QLatin1String(name));
         edit->setMinimumWidth(240);
+        // A name may need the extra font's glyphs, from its first character on.
+        ensureGlyphs(text);
+        QObject::connect(edit, &QLineEdit::textChanged, edit,
+                         [](const QString &typed) { ensureGlyphs(typed); });
         layout->addRow(caption, edit);
         return edit;
     };
