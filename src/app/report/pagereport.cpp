@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagereport.h"
 
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include <algorithm>
@@ -164,8 +164,8 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
         if (sectionOf(form, row) == Section::Results)
             lines << ReportLine{ Section::Results, pages::captionText(form, row),
                                  pages::valueText(form, row) };
-    for (const access::CheckLine &check : access::pageCheckLines(page))
-        lines << ReportLine{ Section::Checks, check.text, access::passText(check.passed) };
+    for (const pages::CheckLine &check : pages::pageCheckLines(page))
+        lines << ReportLine{ Section::Checks, check.text, pages::passText(check.passed) };
     return lines;
 }
 
@@ -260,6 +260,17 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
         return false;
     }
     return true;
+}
+
+QString resultSentence(const QWidget *form, const QWidget *page)
+{
+    QStringList parts;
+    for (const ReportLine &line : reportLines(form, page))
+        if (line.section == Section::Results && !line.value.isEmpty())
+            parts << line.caption + QLatin1Char(' ') + line.value;
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
 }
 
 } // namespace varnholt::report

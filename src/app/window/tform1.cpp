@@ -4,9 +4,10 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
-#include "app/access/designmarks.h"
 #include "app/pages/calculatorpages.h"
+#include "app/pages/designmarks.h"
 #include "app/pages/pagepictures.h"
+#include "app/pages/pagetable.h"
 #include "app/pages/settingspage.h"
 #include "app/window/windowfont.h"
 #include "ui_tform1.h"
@@ -263,7 +264,8 @@ void TForm1::wireHandlers()
     m_wires = wires();
     for (const Wire &wire : m_wires) {
         QObject *source = findChild<QObject *>(QLatin1String(wire.objectName));
-        Q_ASSERT(source || wire.trigger == Trigger::Activate);
+        if (!source && wire.trigger != Trigger::Activate)
+            throw pages::MissingControl(wire.objectName, "QObject");
         const Handler *handler = &wire.handler;
         const auto run = [this, handler] { runGuarded(*handler); };
         if (wire.trigger == Trigger::Click) {
@@ -470,7 +472,7 @@ void TForm1::calculatePage(PageId id)
     apply(outcome, fields);
     // The concrete pages check their page's service; the window gives no velocity range to
     // the pressure pages, which so have no checks.
-    access::showChecks(
+    pages::showChecks(
         m_pages->tab(id), catalogueChecks(page, {}, read, outcome),
         { m_pages->field(id, FieldRole::Velocity), m_pages->field(id, FieldRole::Gradient),
           m_pages->field(id, FieldRole::FillRatio), m_pages->field(id, FieldRole::Size) });
