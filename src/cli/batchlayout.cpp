@@ -87,7 +87,7 @@ std::vector<std::string> headerTexts(const CsvRow &header, const std::string &so
 // The keys of the output's own columns, which no input column may take.
 std::vector<std::string> resultKeys()
 {
-    std::vector<std::string> keys{ "row" };
+    std::vector<std::string> keys{ listedColumn(ColumnId::Row).key };
     for (const ResultColumn &r : resultColumns())
         keys.push_back(r.column.key);
     keys.push_back(errorColumn().key);
@@ -150,12 +150,14 @@ void addOutputColumns(BatchLayout &layout)
     auto passedColumn = [&](std::size_t k) {
         return Column{ layout.names[k], layout.names[k], true };
     };
-    layout.output.push_back({ "row", "行" });
+    layout.output.push_back(listedColumn(ColumnId::Row));
     for (std::size_t k : layout.lead)
         layout.output.push_back(passedColumn(k));
-    layout.output.push_back({ "material", "管材", true });
-    layout.output.push_back({ "size", "管径(mm)", true });
-    layout.output.push_back({ "fill", "充满度 (h/D)", true });
+    layout.output.push_back(listedColumn(ColumnId::Material, true));
+    layout.output.push_back(listedColumn(ColumnId::Size, true));
+    Column fill = roleColumn(Material::ConcretePartial, FieldRole::FillRatio);
+    fill.copied = true;
+    layout.output.push_back(fill);
     for (std::size_t k : layout.middle)
         layout.output.push_back(passedColumn(k));
     for (const ResultColumn &r : resultColumns()) {
