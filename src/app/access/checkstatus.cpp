@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/checkstatus.h"
 
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include <QAbstractButton>
@@ -26,9 +26,9 @@ public:
     void calculated(const QWidget *page)
     {
         QStringList failed;
-        for (const CheckLine &check : pageCheckLines(page))
+        for (const pages::CheckLine &check : pages::pageCheckLines(page))
             if (!check.passed)
-                failed << chineseCheckText(check.text);
+                failed << pages::chineseCheckText(check.text);
         m_pageText = failed.isEmpty()
             ? QString()
             : QStringLiteral("未通过：") + failed.join(QStringLiteral("；"));
@@ -44,10 +44,10 @@ public:
     void focusMoved(QWidget *now)
     {
         m_fieldText.clear();
-        if (now && isMarked(now)) {
-            QStringList lines = markText(now).split(QLatin1Char('\n'));
+        if (now && pages::isMarked(now)) {
+            QStringList lines = pages::markText(now).split(QLatin1Char('\n'));
             for (QString &line : lines)
-                line = chineseCheckText(line);
+                line = pages::chineseCheckText(line);
             m_fieldText = QStringLiteral("未通过：") + lines.join(QStringLiteral("；"));
         }
         show();

@@ -1,23 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagereport.h"
 
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
-#include "app/window/windowfont.h"
 
 #include <algorithm>
-#include <cerrno>
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QWidget>
 
 namespace varnholt::report {
@@ -26,10 +14,6 @@ namespace {
 
 using pages::Row;
 using pages::RowKind;
-
-constexpr int kSheetPointSize = 11;
-constexpr qreal kMarginMm = 20.0;
-constexpr qreal kScreenDpi = 96.0;
 
 // An input of the page, or, on the partial-flow page, a field that the mode enables.
 Section sectionOf(const QWidget *form, const Row &row)
@@ -168,8 +152,8 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
         if (sectionOf(form, row) == Section::Results)
             lines << ReportLine{ Section::Results, pages::captionText(form, row),
                                  pages::valueText(form, row) };
-    for (const access::CheckLine &check : access::pageCheckLines(page))
-        lines << ReportLine{ Section::Checks, check.text, access::passText(check.passed) };
+    for (const pages::CheckLine &check : pages::pageCheckLines(page))
+        lines << ReportLine{ Section::Checks, check.text, pages::passText(check.passed) };
     return lines;
 }
 
@@ -194,136 +178,24 @@ QString reportText(const Report &report)
     return text;
 }
 
-QString readableReason(const QString &systemText)
+QString resultSentence(const QWidget *form, const QWidget *page)
 {
-    // The system's text in the program's language: the same errors as the C library words
-    // them in the running locale (English or, with its translations, Chinese), which the
-    // reason is compared with.
-    static const struct {
-        int code;
-        const char *chinese;
-    } known[] = {
-        { ENOSPC, "磁盘空间已满" },
-#ifdef EDQUOT
-        { EDQUOT, "已超出磁盘配额" },
-#endif
-        { EROFS, "文件夹所在的磁盘只能读取" },
-        { EACCES, "没有写入该文件夹的权限" },
-        { EPERM, "不允许写入该文件" },
-        { ENOENT, "文件夹不存在" },
-        { EIO, "磁盘读写出错" },
-        { ENAMETOOLONG, "文件名太长" },
-        { EISDIR, "这是一个文件夹" },
-    };
-    for (const auto &entry : known)
-        if (systemText == qt_error_string(entry.code))
-            return QStringLiteral("%1（%2）").arg(QString::fromUtf8(entry.chinese), systemText);
-    return systemText;
-}
-
-namespace {
-
-// The sheet as PDF bytes, laid out in memory; a file is only opened once they are complete.
-QByteArray renderSheet(const Report &report, const QFont &windowFont, const SheetHeading &heading)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("计算书：%1").arg(report.title));
-        writer.setCreator(QStringLiteral("Varnholt"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                         QPageLayout::Millimeter));
-        QTextDocument sheet;
-        // The whole sheet in the window's embedded font, which holds its Latin letters and
-        // digits too: Qt embeds that TrueType font with a text map of every glyph, so a reader
-        // copies the digits and units as they are, and the sheet needs no font of the machine.
-        QFont font = windowFont;
-        font.setPointSize(kSheetPointSize);
-        sheet.setDefaultFont(font);
-        // A value without blanks (a long pasted text, a pattern of many decimals) breaks
-        // anywhere rather than running off the page.
-        QTextOption option = sheet.defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        sheet.setDefaultTextOption(option);
-        const QString html = sheetHtml(report, heading);
-        // The names and titles typed into the heading may need the extra font's glyphs; the
-        // writer embeds those it draws.
-        ensureGlyphs(html);
-        sheet.setHtml(html);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return {};
-        // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page;
-        // the foot of each page keeps two lines for its number.
-        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-        const qreal scale = writer.resolution() / kScreenDpi;
-        // The number's font in the sheet's 96-dpi pixels, as the document lays out its own.
-        QFont numberFont = font;
-        numberFont.setPixelSize(qRound(kSheetPointSize * kScreenDpi / 72.0));
-        const qreal footer = 2.0 * QFontMetricsF(numberFont).height();
-        const QSizeF body(area.width() / scale, area.height() / scale - footer);
-        sheet.setPageSize(body);
-        const int pages = sheet.pageCount();
-        painter.scale(scale, scale);
-        painter.setFont(numberFont);
-        for (int k = 0; k < pages; ++k) {
-            if (k > 0)
-                writer.newPage();
-            const QRectF slice(0, k * body.height(), body.width(), body.height());
-            painter.save();
-            painter.translate(0, -slice.top());
-            sheet.drawContents(&painter, slice);
-            painter.restore();
-            painter.drawText(QRectF(0, body.height(), body.width(), footer),
-                             Qt::AlignHCenter | Qt::AlignBottom,
-                             QStringLiteral("第 %1 页 共 %2 页").arg(k + 1).arg(pages));
-        }
-        if (!painter.end())
-            return {};
-    }
-    return buffer.data();
-}
-
-} // namespace
-
-bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
-                    QString *reason, const SheetHeading &heading)
-{
-    const QByteArray pdf = renderSheet(report, windowFont, heading);
-    if (pdf.isEmpty()) {
-        *reason = QStringLiteral("无法排版计算书");
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // Refused before any system call failed (an existing file that may not be written,
-        // on a read-only disk too): the save file's own text.
-        const QFileInfo existing(path);
-        *reason = existing.exists() && !existing.isWritable()
-            ? QStringLiteral("该文件只能读取，不能替换（%1）").arg(file.errorString())
-            : readableReason(file.errorString());
-        return false;
-    }
-    // A write larger than the file's buffer goes straight to the disk, and one that the disk
-    // cuts short returns the bytes it took without an error: the rest is written again until
-    // the disk refuses it with its reason.
-    qint64 done = 0;
-    while (done < pdf.size()) {
-        const qint64 written = file.write(pdf.constData() + done, pdf.size() - done);
-        if (written <= 0) {
-            *reason = readableReason(file.errorString());
-            file.cancelWriting();
-            return false;
-        }
-        done += written;
-    }
-    if (!file.commit()) {
-        *reason = readableReason(file.errorString());
-        return false;
-    }
-    return true;
+    QStringList parts;
+    for (const ReportLine &line : reportLines(form, page))
+        if (line.section == Section::Results && !line.value.isEmpty())
+            parts << line.caption + QLatin1Char(' ') + line.value;
+    if (parts.isEmpty())
+        return {};
+    QString sentence = QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
+    // The failed design checks, each with its clause, after the results: nothing on the
+    // screen reads them out otherwise.
+    QStringList failed;
+    for (const pages::CheckLine &check : pages::pageCheckLines(page))
+        if (!check.passed)
+            failed << pages::chineseCheckText(check.text);
+    if (!failed.isEmpty())
+        sentence += QStringLiteral("。未通过的设计检查：") + failed.join(QStringLiteral("；"));
+    return sentence;
 }
 
 } // namespace varnholt::report

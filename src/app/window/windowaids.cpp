@@ -4,8 +4,10 @@
 #include "app/access/accessiblenames.h"
 #include "app/access/appearance.h"
 #include "app/access/checkstatus.h"
+#include "app/access/regions.h"
 #include "app/access/tabchain.h"
 #include "app/report/pagemenu.h"
+#include "app/report/pagereport.h"
 
 namespace varnholt {
 
@@ -13,6 +15,8 @@ void installWindowAids(QWidget *form)
 {
     keyboard::TabChain::install(form);
     access::installAccessibleNames(form);
+    access::installRegions(
+        form, [form](const QWidget *page) { return report::resultSentence(form, page); });
     access::installAppearance(form);
     report::PageMenu::install(form);
     access::installCheckStatus(form);

@@ -5,8 +5,8 @@
 // the copy and the calculation sheet list every check with its result.
 #include "windowchecks.h"
 
-#include "app/access/designmarks.h"
 #include "app/access/markcolours.h"
+#include "app/pages/designmarks.h"
 #include "app/report/pagemenu.h"
 
 #include <QClipboard>
@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using varnholt::access::isMarked;
+using varnholt::pages::isMarked;
 
 namespace {
 
@@ -199,7 +199,7 @@ void DesignMarksTest::failureAndAdviceLookDifferent()
         QImage image(size, QImage::Format_RGB32);
         image.fill(palette.color(QPalette::Base));
         QPainter painter(&image);
-        varnholt::access::paintMark(painter, image.rect(), palette, kind);
+        varnholt::pages::paintMark(painter, image.rect(), palette, kind);
         return image;
     };
     const QImage failure = painted(MarkKind::Failure);

@@ -19,7 +19,7 @@ class QPalette;
 class QRect;
 class QWidget;
 
-namespace varnholt::access {
+namespace varnholt::pages {
 
 // Where a page shows the checked quantities; null where it has none.
 struct CheckedFields {
@@ -34,7 +34,8 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
 
 // Draws the mark of `kind` over a field of `rect`: a frame 2 pixels wide, solid for a failure
 // and dashed for advice, and a triangle in the top right corner, filled for a failure.
-void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, MarkKind kind);
+void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette,
+               access::MarkKind kind);
 
 // Whether `field` carries a mark, and its text (the failed checks, one a line).
 bool isMarked(const QWidget *field);
@@ -56,4 +57,4 @@ QString chineseCheckText(const QString &text);
 // "通过" or "未通过".
 QString passText(bool passed);
 
-} // namespace varnholt::access
+} // namespace varnholt::pages

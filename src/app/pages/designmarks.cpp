@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 
 #include "app/access/markcolours.h"
 
@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace varnholt::access {
+namespace varnholt::pages {
 
 namespace {
 
@@ -22,9 +22,10 @@ constexpr const char *kKindProperty = "varnholtCheckAdvice"; // true: only advic
 constexpr int kFrameWidth = 2;
 constexpr int kSignSize = 7; // the corner triangle's legs, in pixels
 
-MarkKind markKindOf(const QWidget *field)
+access::MarkKind markKindOf(const QWidget *field)
 {
-    return field->property(kKindProperty).toBool() ? MarkKind::Advice : MarkKind::Failure;
+    return field->property(kKindProperty).toBool() ? access::MarkKind::Advice
+                                                   : access::MarkKind::Failure;
 }
 
 // Paints the frame over a marked field after the field has painted itself, so the field
@@ -48,7 +49,7 @@ public:
     }
 };
 
-void mark(QWidget *field, const QString &text, MarkKind kind)
+void mark(QWidget *field, const QString &text, access::MarkKind kind)
 {
     if (!field)
         return;
@@ -63,7 +64,7 @@ void mark(QWidget *field, const QString &text, MarkKind kind)
     const QString ownTip = field->property(kOwnTipProperty).toString();
     const QString ownDescription = field->property(kOwnDescriptionProperty).toString();
     field->setProperty(kMarkProperty, text);
-    field->setProperty(kKindProperty, kind == MarkKind::Advice);
+    field->setProperty(kKindProperty, kind == access::MarkKind::Advice);
     if (text.isEmpty()) {
         field->setToolTip(ownTip);
         field->setAccessibleDescription(ownDescription);
@@ -132,22 +133,22 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         for (const auto &[other, more] : groups)
             if (fieldOf(other, fields) == field)
                 all << *more;
-        mark(field, all.join(QLatin1Char('\n')), MarkKind::Failure);
+        mark(field, all.join(QLatin1Char('\n')), access::MarkKind::Failure);
         done << field;
     }
     if (page)
         page->setProperty(kChecksProperty, kept);
 }
 
-void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, MarkKind kind)
+void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, access::MarkKind kind)
 {
-    const QColor colour = markColour(palette, kind);
+    const QColor colour = access::markColour(palette, kind);
     painter.save();
     QPen pen(colour);
     pen.setWidth(kFrameWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     // A failure in a solid frame, an advice in a dashed one: told apart without the colour.
-    if (kind == MarkKind::Advice)
+    if (kind == access::MarkKind::Advice)
         pen.setDashPattern({ 2.0, 1.5 });
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -157,7 +158,7 @@ void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, Ma
     const QPolygon sign({ QPoint(rect.right() - kSignSize, rect.top()), rect.topRight(),
                           QPoint(rect.right(), rect.top() + kSignSize) });
     painter.setPen(QPen(colour, 1));
-    painter.setBrush(kind == MarkKind::Failure ? QBrush(colour) : QBrush(Qt::NoBrush));
+    painter.setBrush(kind == access::MarkKind::Failure ? QBrush(colour) : QBrush(Qt::NoBrush));
     painter.drawPolygon(sign);
     painter.restore();
 }
@@ -196,4 +197,4 @@ QString passText(bool passed)
     return passed ? QStringLiteral("通过") : QStringLiteral("未通过");
 }
 
-} // namespace varnholt::access
+} // namespace varnholt::pages
