@@ -36,25 +36,6 @@ QString oneLine(QString text)
     return text;
 }
 
-// Every table of every sheet has the same columns, so that they line up page after page:
-// caption, value, unit.
-const QString kTableStart
-    = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">");
-
-QString row(const QString &caption, const QString &value, const QString &unit)
-{
-    return QStringLiteral("<tr><td width=\"50%\">%1</td>"
-                          "<td width=\"35%\" style=\"white-space:pre-wrap\">%2</td>"
-                          "<td width=\"15%\">%3</td></tr>")
-        .arg(caption.toHtmlEscaped(), value.toHtmlEscaped(), unit.toHtmlEscaped());
-}
-
-// The display pattern is no design setting: the sheet names it for what it is.
-QString sheetCaption(const ReportLine &line)
-{
-    return line.caption == QStringLiteral("精度") ? QStringLiteral("显示精度") : line.caption;
-}
-
 bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &b)
 {
     auto given = [](const QList<ReportLine> &lines) {
@@ -68,48 +49,6 @@ bool sameInputsAndSettings(const QList<ReportLine> &a, const QList<ReportLine> &
 }
 
 } // namespace
-
-QString sheetHtml(const Report &report, const SheetHeading &heading)
-{
-    const SheetFacts &facts = report.facts;
-    QString html = QStringLiteral("<h2>计算书：%1</h2>").arg(report.title.toHtmlEscaped());
-    if (report.stale)
-        html += QStringLiteral("<p><b>%1</b></p>").arg(staleNotice());
-    html += kTableStart;
-    const QString date = heading.date.isValid() ? heading.date.toString(Qt::ISODate) : QString();
-    html += row(QStringLiteral("项目名称"), heading.project, QString());
-    html += row(QStringLiteral("设计"), heading.designer, QString());
-    html += row(QStringLiteral("校核"), heading.checker, QString());
-    html += row(QStringLiteral("日期"), date, QString());
-    html += QStringLiteral("</table>");
-
-    html += QStringLiteral("<h3>计算方法</h3>") + kTableStart;
-    if (!facts.mode.isEmpty())
-        html += row(QStringLiteral("计算类型"), facts.mode, QString());
-    if (!facts.innerDiameterMm.isEmpty())
-        html += row(QStringLiteral("计算内径 d"), facts.innerDiameterMm, QStringLiteral("mm"));
-    if (!facts.formulaName.isEmpty()) {
-        html += row(QStringLiteral("公式"), facts.formulaName, QString());
-        html += QStringLiteral("<tr><td colspan=\"3\">%1</td></tr>")
-                    .arg(facts.equation.toHtmlEscaped());
-    }
-    html += QStringLiteral("</table>");
-
-    const bool checked
-        = std::any_of(report.lines.cbegin(), report.lines.cend(),
-                      [](const ReportLine &line) { return line.section == Section::Checks; });
-    for (Section section :
-         { Section::Inputs, Section::Settings, Section::Results, Section::Checks }) {
-        if (section == Section::Checks && !checked)
-            continue;
-        html += QStringLiteral("<h3>%1</h3>").arg(sectionTitle(section)) + kTableStart;
-        for (const ReportLine &line : report.lines)
-            if (line.section == section)
-                html += row(sheetCaption(line), line.value, unitOf(line.caption));
-        html += QStringLiteral("</table>");
-    }
-    return html;
-}
 
 QString sectionTitle(Section section)
 {

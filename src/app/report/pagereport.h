@@ -63,10 +63,6 @@ QString resultSentence(const QWidget *form, const QWidget *page);
 // written as spaces, so that every line stays one caption and one value.
 QString reportText(const Report &report);
 
-// The sheet as the HTML that the PDF is laid out from: the heading lines (project,
-// calculated by, checked by, date), the method, then the report's sections.
-QString sheetHtml(const Report &report, const SheetHeading &heading);
-
 // The reason of a failed file operation as the box shows it: the system's text
 // ("No space left on device") after what it means in Chinese ("磁盘空间已满"), for the errors
 // that a file save meets; any other text as it is.

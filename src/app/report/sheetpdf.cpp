@@ -3,20 +3,19 @@
 // save file with every write's count checked, and put in place only when all went through.
 #include "app/report/pagereport.h"
 
+#include "app/report/sheetcontent.h"
+#include "app/report/sheetpages.h"
 #include "app/window/windowfont.h"
 
 #include <cerrno>
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextDocument>
-#include <QTextOption>
 
 namespace varnholt::report {
 
@@ -69,51 +68,26 @@ QByteArray renderSheet(const Report &report, const QFont &windowFont, const Shee
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
-        QTextDocument sheet;
         // The whole sheet in the window's embedded font, which holds its Latin letters and
         // digits too: Qt embeds that TrueType font with a text map of every glyph, so a reader
         // copies the digits and units as they are, and the sheet needs no font of the machine.
         QFont font = windowFont;
         font.setPointSize(kSheetPointSize);
-        sheet.setDefaultFont(font);
-        // A value without blanks (a long pasted text, a pattern of many decimals) breaks
-        // anywhere rather than running off the page.
-        QTextOption option = sheet.defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        sheet.setDefaultTextOption(option);
-        const QString html = sheetHtml(report, heading);
+        // A spacing too small to see keeps the shaper from joining letters into ligatures
+        // ("fi"), whose glyphs the text map cannot give back as their letters.
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+        const SheetContent content = sheetContent(report, heading);
         // The names and titles typed into the heading may need the extra font's glyphs; the
         // writer embeds those it draws.
-        ensureGlyphs(html);
-        sheet.setHtml(html);
+        ensureGlyphs(sheetPlainText(content));
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page;
-        // the foot of each page keeps two lines for its number.
+        // The sheet is laid out at the screen's 96 dots per inch and scaled onto the page.
         const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
         const qreal scale = writer.resolution() / kScreenDpi;
-        // The number's font in the sheet's 96-dpi pixels, as the document lays out its own.
-        QFont numberFont = font;
-        numberFont.setPixelSize(qRound(kSheetPointSize * kScreenDpi / 72.0));
-        const qreal footer = 2.0 * QFontMetricsF(numberFont).height();
-        const QSizeF body(area.width() / scale, area.height() / scale - footer);
-        sheet.setPageSize(body);
-        const int pages = sheet.pageCount();
-        painter.scale(scale, scale);
-        painter.setFont(numberFont);
-        for (int k = 0; k < pages; ++k) {
-            if (k > 0)
-                writer.newPage();
-            const QRectF slice(0, k * body.height(), body.width(), body.height());
-            painter.save();
-            painter.translate(0, -slice.top());
-            sheet.drawContents(&painter, slice);
-            painter.restore();
-            painter.drawText(QRectF(0, body.height(), body.width(), footer),
-                             Qt::AlignHCenter | Qt::AlignBottom,
-                             QStringLiteral("第 %1 页 共 %2 页").arg(k + 1).arg(pages));
-        }
+        drawSheetPages(painter, writer, content, font,
+                       QSizeF(area.width() / scale, area.height() / scale), scale);
         if (!painter.end())
             return {};
     }
