@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design.h"
 
+#include "cli/pagerows.h"
+
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
@@ -60,6 +62,44 @@ double innerDiameter(const PageInput &in)
     return store(Extended(mm) / 1000);
 }
 
+// The service named by --service; none for an empty text.
+std::optional<Service> serviceNamed(const std::string &name)
+{
+    if (name == "sewage")
+        return Service::Sewage;
+    if (name == "storm" || name == "combined")
+        return Service::StormOrCombined;
+    if (name == "inlet")
+        return Service::Inlet;
+    if (name == "pressure-sewer")
+        return Service::PressureSewer;
+    if (!name.empty())
+        throw UsageError("--service",
+                         "'" + name
+                             + "' is not one of sewage, storm, combined, inlet, "
+                               "pressure-sewer");
+    return std::nullopt;
+}
+
+// An empty range fails every velocity: refused, whichever end the standard gives.
+void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
+{
+    const std::optional<double> lowest = lowestVelocity(options.service, options.lowestVelocity);
+    const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
+    if (!lowest || !highest || *lowest <= *highest)
+        return;
+    auto standard = [](LimitKind kind, const char *which) {
+        const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
+        return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
+    };
+    throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
+                     (options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
+                         + " is above "
+                         + (options.highestVelocity ? "--vmax " + t.vmax
+                                                    : standard(LimitKind::MaxVelocity, "highest"))
+                         + "; the range is VMIN to VMAX");
+}
+
 } // namespace
 
 DesignSettings designSettings(const DesignTexts &t)
@@ -68,39 +108,10 @@ DesignSettings designSettings(const DesignTexts &t)
     if (t.standard != "gb" && t.standard != "none")
         throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
     s.options.checks = t.standard == "gb";
-    if (t.service == "sewage")
-        s.options.service = Service::Sewage;
-    else if (t.service == "storm" || t.service == "combined")
-        s.options.service = Service::StormOrCombined;
-    else if (t.service == "inlet")
-        s.options.service = Service::Inlet;
-    else if (t.service == "pressure-sewer")
-        s.options.service = Service::PressureSewer;
-    else if (!t.service.empty())
-        throw UsageError("--service",
-                         "'" + t.service
-                             + "' is not one of sewage, storm, combined, inlet, "
-                               "pressure-sewer");
+    s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
-    // An empty range fails every velocity: refused, whichever end the standard gives.
-    const std::optional<double> lowest
-        = lowestVelocity(s.options.service, s.options.lowestVelocity);
-    const std::optional<double> highest
-        = highestVelocity(s.options.service, s.options.highestVelocity);
-    if (lowest && highest && *lowest > *highest) {
-        auto standard = [](LimitKind kind, const char *which) {
-            const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
-            return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
-        };
-        throw UsageError(
-            s.options.lowestVelocity ? "--vmin" : "--vmax",
-            (s.options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
-                + " is above "
-                + (s.options.highestVelocity ? "--vmax " + t.vmax
-                                             : standard(LimitKind::MaxVelocity, "highest"))
-                + "; the range is VMIN to VMAX");
-    }
+    checkVelocityRange(s.options, t);
 
     if (t.method == "colebrook")
         s.method = FrictionMethod::ColebrookWhite;
@@ -229,7 +240,7 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
 
 Column checksColumn()
 {
-    Column column{ "checks", "设计检查" };
+    Column column = listedColumn(ColumnId::Checks);
     column.json = true;
     return column;
 }

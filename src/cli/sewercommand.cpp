@@ -13,9 +13,14 @@
 
 namespace varnholt::cli {
 
-int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Streams &io)
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The design options of sizing, checked: the page's formula, a gravity service.
+DesignSettings sizingDesign(const SizeOptions &o, const CommonOptions &common,
+                            const MaterialInfo &m)
 {
-    const MaterialInfo &m = materialNamed("concrete-partial");
     if (!o.fill.empty())
         throw UsageError("--fill", "sizing with --slope finds the fill ratio of each size");
     if (!o.vmin.empty() || !o.vmax.empty())
@@ -29,6 +34,45 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
     if (design.method != FrictionMethod::Handbook || design.zetaSum)
         throw UsageError("--method", "sizing takes the page's formula (n = 0.014)");
     checkDesignOptionsApply(design, m.id);
+    return design;
+}
+
+// The row taken: the sizing's; without the checks the smallest size that carries the flow
+// (flowing full, for a service designed so).
+std::size_t chosenRow(const SewerSizing &sizing, bool checks, bool full, double flow)
+{
+    if (checks)
+        return sizing.smallest.value_or(kNone);
+    std::size_t chosen = kNone;
+    for (std::size_t k = sizing.rows.size(); k-- > 0;)
+        if (full ? sizing.rows[k].fullFlow >= flow : sizing.rows[k].carried)
+            chosen = k;
+    return chosen;
+}
+
+std::vector<Column> sizingColumns(const MaterialInfo &m, bool full)
+{
+    std::vector<Column> columns{
+        roleColumn(m.id, FieldRole::Size),     roleColumn(m.id, FieldRole::FillRatio),
+        roleColumn(m.id, FieldRole::FlowM3s),  roleColumn(m.id, FieldRole::Velocity),
+        roleColumn(m.id, FieldRole::Gradient), listedColumn(ColumnId::PeakFlow)
+    };
+    // A service designed flowing full is sized by the pipe flowing full.
+    if (full) {
+        columns.push_back(listedColumn(ColumnId::FullFlow));
+        columns.push_back(listedColumn(ColumnId::FullVelocity));
+    }
+    for (Column c : { listedColumn(ColumnId::Selected), errorColumn(), checksColumn() })
+        columns.push_back(std::move(c));
+    return columns;
+}
+
+} // namespace
+
+int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Streams &io)
+{
+    const MaterialInfo &m = materialNamed("concrete-partial");
+    const DesignSettings design = sizingDesign(o, common, m);
     std::vector<int> diameters;
     for (const std::string &size :
          pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes))
@@ -43,35 +87,13 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
     const bool full = flowsFull(service);
     const SewerSizing sizing = sizeSewer(flow, gradient, service, diameters);
     auto text = [&](Extended value) { return formatFloat(settings.displayPattern, value, point); };
-    // Without the checks the smallest size that carries the flow is taken: flowing full, for
-    // a service designed so.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t chosen = sizing.smallest.value_or(kNone);
-    if (!design.options.checks) {
-        chosen = kNone;
-        for (std::size_t k = sizing.rows.size(); k-- > 0;)
-            if (full ? sizing.rows[k].fullFlow >= flow : sizing.rows[k].carried)
-                chosen = k;
-    }
+    const std::size_t chosen = chosenRow(sizing, design.options.checks, full, flow);
     const bool byMinimumSize = design.options.checks && sizing.minimumSizeRule;
-    std::vector<Column> columns{
-        { "size", m.sizeCaption },      { "fill", "充满度 (h/D)" },
-        { "flow_m3s", "流量 Q(m3/s)" }, { "velocity", "流速 v(m/s)" },
-        { "gradient", "水力坡降 (i)" }, { "peak_flow_m3s", "最大流量(m3/s)" }
-    };
-    // A service designed flowing full is sized by the pipe flowing full.
-    if (full) {
-        columns.push_back({ "full_flow_m3s", "满流流量(m3/s)" });
-        columns.push_back({ "full_velocity", "满流流速(m/s)" });
-    }
-    for (Column c : { Column{ "selected", "选用" }, errorColumn(), checksColumn() })
-        columns.push_back(std::move(c));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin(columns);
+    writer->begin(sizingColumns(m, full));
     for (std::size_t k = 0; k < sizing.rows.size(); ++k) {
         const SewerSizeRow &row = sizing.rows[k];
         const std::vector<DesignCheck> none;
-        const std::vector<DesignCheck> &checks = design.options.checks ? row.checks : none;
         std::vector<std::string> cells{ std::to_string(row.diameterMm),
                                         row.carried ? text(row.fillRatio) : "",
                                         o.flow,
@@ -84,7 +106,7 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
         }
         cells.push_back(chosen != k ? "" : byMinimumSize ? "yes (5.2.10 minimum size)" : "yes");
         cells.push_back(row.carried ? "" : "more than the peak flow of this size at this slope");
-        cells.push_back(checksCell(checks, common.format));
+        cells.push_back(checksCell(design.options.checks ? row.checks : none, common.format));
         writer->row(cells);
     }
     writer->end({});
