@@ -233,7 +233,7 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
         subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
     subject.velocity = fieldNumber(result, PageField::Velocity);
     subject.gradient = fieldNumber(result, PageField::Gradient);
-    if (in.material == Material::ConcretePartial)
+    if (in.material == Material::ConcretePartial || in.material == Material::ConcreteFull)
         subject.flow = fieldNumber(result, PageField::FlowM3s);
     return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
 }

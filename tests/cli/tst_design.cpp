@@ -141,8 +141,8 @@ void TestDesign::checksColumnAndStatus_data()
         << 3 << "GB 50014-2021 5.2.7 应: v 0.59999 < 0.6 (" + kSiltingMeasures + ")";
     QTest::addRow("full DN 200 at 13.7 m/s: advisory limits warn")
         << Args{ "pipe", "concrete-full", "--size", "200", "--flow", "0.43", "--unit", "m3/s" } << 0
-        << "warning: GB 50014-2021 5.2.5 宜: v 13.6873 > 5.0; warning: GB 50014-2021 5.2.10 宜: DN "
-           "200 < 300";
+        << "warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s); warning: "
+           "GB 50014-2021 5.2.10 宜: DN 200 < 300";
     QTest::addRow("full DN 600 as sewage: flowing full is over 5.2.4")
         << Args{ "pipe", "concrete-full", "--size", "600",       "--flow",
                  "0.5",  "--unit",        "m3/s",   "--service", "sewage" }
@@ -150,12 +150,14 @@ void TestDesign::checksColumnAndStatus_data()
     // A full DN 300 below 0.75 m/s is at the minimum size: 5.2.7 item 4's measures instead.
     QTest::addRow("full DN 300 from a slope below 0.003")
         << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0025" } << 0
-        << "warning: GB 50014-2021 5.2.7 应: v 0.684 < 0.75 at the minimum size ("
+        << "warning: GB 50014-2021 5.2.7 应: v full 0.684 < 0.75 at the minimum size (Q full "
+           "0.0484 m3/s, "
             + kSiltingMeasures + "); warning: GB 50014-2021 5.2.10 宜: i 0.0025 < 0.003";
     // At 0.003 itself a full DN 300 (n = 0.013) runs at 0.7493 m/s, just under 5.2.7.
     QTest::addRow("full DN 300 at a slope of 0.003")
         << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.003" } << 0
-        << "warning: GB 50014-2021 5.2.7 应: v 0.7493 < 0.75 at the minimum size ("
+        << "warning: GB 50014-2021 5.2.7 应: v full 0.7493 < 0.75 at the minimum size (Q full "
+           "0.053 m3/s, "
             + kSiltingMeasures + ")";
     QTest::addRow("full DN 300 at a slope of 0.0031")
         << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0031" } << 0 << "";
@@ -187,7 +189,9 @@ void TestDesign::checksColumnAndStatus_data()
     } << 0 << "";
     QTest::addRow("table: no row passes")
         << Args{ "table", "concrete-full", "--flows", "0.01", "--unit", "m3/s", "--sizes", "400" }
-        << 3 << "GB 50014-2021 5.2.7 应: v 0.0796 < 0.75 (" + kSiltingMeasures + ")";
+        << 3
+        << "GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75 (Q full 0.01 m3/s, " + kSiltingMeasures
+            + ")";
 }
 
 void TestDesign::checksColumnAndStatus()
@@ -603,14 +607,15 @@ void TestDesign::batchChecksEachRow()
     const QStringList lines = csvLines(outcome.out);
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[1].endsWith(QStringLiteral(",,")));
-    QVERIFY(lines[2].endsWith(QStringLiteral(",warning: GB 50014-2021 5.2.5 宜: v 13.6873 > 5.0; "
-                                             "warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
+    QVERIFY(lines[2].endsWith(
+        QStringLiteral(",warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s); "
+                       "warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
     QVERIFY(lines[3].startsWith(QStringLiteral("total,")));
     // A required limit fails the batch: DN 400 flowing full at 0.08 m/s.
     const CliOutcome failed = runCalc({ "batch", "-" }, input + "concrete-full,400,10,l/s,10\n");
     QCOMPARE(failed.status, 3);
     QVERIFY(csvLines(failed.out)[3].contains(
-        QStringLiteral("GB 50014-2021 5.2.7 应: v 0.0796 < 0.75")));
+        QStringLiteral("GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75")));
     const CliOutcome off
         = runCalc({ "batch", "-", "--standard", "none" }, input + "concrete-full,400,10,l/s,10\n");
     QCOMPARE(off.status, 0);

@@ -361,6 +361,11 @@ std::vector<DesignCheck> pageChecks(DesignPage page, const DesignOptions &option
         pipe.flow = subject.flow;
         pipe.fullFlow = full.flow;
         pipe.fullVelocity = full.velocity;
+    } else if (flowsFull(service) && page == DesignPage::FullFlowConcrete && subject.flow) {
+        // The full-flow page's pipe flows full: its flow is its capacity (nothing to check
+        // against it), named in the texts beside its velocity.
+        pipe.fullFlow = subject.flow;
+        pipe.fullVelocity = pipe.velocity;
     }
     return gravityChecks(service, pipe);
 }
@@ -386,8 +391,9 @@ std::vector<DesignCheck> catalogueChecks(const PageEntry &page, const DesignOpti
     const DesignPage design = designPageOf(page);
     const std::string &fill
         = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FillRatio] : std::string();
-    const std::string &flow
-        = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FlowM3s] : std::string();
+    const std::string &flow = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FlowM3s]
+        : design == DesignPage::FullFlowConcrete ? texts.flow.cubicMetresPerSecond
+                                                 : std::string();
     const DesignSubject subject
         = subjectOf(outcome, texts[FieldRole::Size], fill, texts[FieldRole::Velocity],
                     texts[FieldRole::Gradient], flow, texts.settings.locale);

@@ -133,8 +133,10 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     auto *velocity = window.w<QLineEdit>("Edit4_4");
     QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
     QVERIFY(isMarked(velocity));
-    QCOMPARE(velocity->toolTip(),
-             QStringLiteral("warning: GB 50014-2021 5.2.5 宜: v 13.6873 > 5.0"));
+    // The page's pipe flows full: the tooltip names its capacity beside its velocity.
+    QCOMPARE(
+        velocity->toolTip(),
+        QStringLiteral("warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s)"));
     QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
     QVERIFY(framed(velocity));
     auto *size = window.w<QComboBox>("ComboBox4_1");

@@ -606,8 +606,8 @@ void TestDesignChecks::checksOfCataloguePages()
     const PageEntry &fullPage = pageEntry(PageId::ConcreteFull);
     QCOMPARE(designPageOf(fullPage), DesignPage::FullFlowConcrete);
     QCOMPARE(failedChecksText(catalogueChecks(fullPage, {}, full, runPage(fullPage, full))),
-             std::string("warning: GB 50014-2021 5.2.5 宜: v 13.6873 > 5.0; "
-                         "warning: GB 50014-2021 5.2.10 宜: DN 200 < 300"));
+             std::string("warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 "
+                         "m3/s); warning: GB 50014-2021 5.2.10 宜: DN 200 < 300"));
 
     PageTexts steel;
     steel.flow.litresPerSecond = "10";
