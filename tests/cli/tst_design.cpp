@@ -619,6 +619,16 @@ void TestDesign::batchChecksEachRow()
     const CliOutcome off
         = runCalc({ "batch", "-", "--standard", "none" }, input + "concrete-full,400,10,l/s,10\n");
     QCOMPARE(off.status, 0);
+    // One service over many pages: the rows whose page it fits take it, the others their
+    // page's own. Steel at 1.1549 m/s passes 5.2.9, at 2.3097 m/s warns.
+    const CliOutcome pressure
+        = runCalc({ "batch", "-", "--service", "pressure-sewer" },
+                  input + "steel,100,20,l/s,1000\nconcrete-full,400,10,l/s,10\n");
+    QCOMPARE(pressure.status, 3);
+    const QStringList rows = csvLines(pressure.out);
+    QVERIFY(rows[1].endsWith(QStringLiteral(",,")));
+    QVERIFY(rows[3].endsWith(QStringLiteral(",warning: GB 50014-2021 5.2.9 宜: v 2.3097 > 2.0")));
+    QVERIFY(rows[4].contains(QStringLiteral("GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75")));
 }
 
 QTEST_GUILESS_MAIN(TestDesign)

@@ -275,7 +275,7 @@ std::optional<double> highestVelocity(std::optional<Service> service, std::optio
 
 Service serviceOf(DesignPage page, const DesignOptions &options)
 {
-    if (options.service)
+    if (options.service && serviceApplies(page, *options.service))
         return *options.service;
     return page == DesignPage::PartialFlowConcrete ? Service::Sewage : Service::StormOrCombined;
 }
@@ -339,13 +339,11 @@ std::vector<DesignCheck> pageChecks(DesignPage page, const DesignOptions &option
         if (options.service == Service::PressureSewer)
             return pressureSewerChecks(*subject.velocity, options.lowestVelocity,
                                        options.highestVelocity);
-        if (options.service)
-            return {};
         return velocityRangeChecks(*subject.velocity, options.lowestVelocity,
                                    options.highestVelocity);
     }
     const Service service = serviceOf(page, options);
-    if (!subject.gradient || !serviceApplies(page, service))
+    if (!subject.gradient)
         return {};
     GravityCheckInput pipe;
     pipe.diameterMm = subject.diameterMm;

@@ -130,10 +130,11 @@ std::optional<double> highestVelocity(std::optional<Service> service, std::optio
 // The page a result comes from, for the checks that apply to it.
 enum class DesignPage { PartialFlowConcrete, FullFlowConcrete, Pressure };
 
-// The design options of a calculation: whether to check at all, the service (none: the
-// page's default, sewage for the partly-full page and storm/combined for the full-flow page;
-// the pressure pages have none unless a pressure sewer), and the velocity range of pressure
-// pipes.
+// The design options of a calculation: whether to check at all, the service (none, or one
+// that does not apply to the page: the page's default, sewage for the partly-full page and
+// storm/combined for the full-flow page; a pressure page is a pressure sewer only when so
+// given, else checked against the range alone), and the velocity range of pressure pipes.
+// A batch of many pages so applies one service to the rows whose page it fits.
 struct DesignOptions {
     bool checks = true;
     std::optional<Service> service;
@@ -170,8 +171,8 @@ DesignSubject subjectOf(const PageOutcome &outcome, const std::string &sizeText,
                         const std::string &gradientText, const std::string &flowText,
                         const NumberLocale &locale);
 
-// The checks of a page's result; nothing when the checks are off, the service does not
-// apply to the page, or a value they need is missing. A partly full pipe of a service
+// The checks of a page's result; nothing when the checks are off or a value they need is
+// missing. A partly full pipe of a service
 // designed flowing full is checked flowing full at its gradient (n = 0.014, as the page
 // computes it), against the flow it carries.
 std::vector<DesignCheck> pageChecks(DesignPage page, const DesignOptions &options,

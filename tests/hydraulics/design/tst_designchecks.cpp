@@ -528,8 +528,15 @@ void TestDesignChecks::pressureSewer()
     QVERIFY(!serviceApplies(DesignPage::Pressure, Service::StormOrCombined));
     QVERIFY(!serviceApplies(DesignPage::PartialFlowConcrete, Service::PressureSewer));
     QVERIFY(serviceApplies(DesignPage::FullFlowConcrete, Service::Inlet));
+    // A service that does not fit the page: the pressure page keeps the user's range, a
+    // concrete page its own service.
     options.service = Service::StormOrCombined;
-    QVERIFY(pageChecks(DesignPage::Pressure, options, subject).empty());
+    checks = pageChecks(DesignPage::Pressure, options, subject);
+    QCOMPARE(checks.size(), std::size_t(1));
+    QCOMPARE(checks.front().reference, std::string("velocity range"));
+    options.service = Service::PressureSewer;
+    QCOMPARE(serviceOf(DesignPage::FullFlowConcrete, options), Service::StormOrCombined);
+    QCOMPARE(serviceOf(DesignPage::PartialFlowConcrete, options), Service::Sewage);
 }
 
 // The written numbers, unrounded, and the typed inputs the procedure did not write.
