@@ -35,10 +35,14 @@ std::pair<std::string, std::string> valueAndLimitTexts(const DesignCheck &check)
     for (int places = 4; places <= 20; ++places) {
         texts.first = decimals(check.value, places);
         texts.second = check.limitText.empty() ? decimals(check.limit, places) : check.limitText;
-        const double shownValue = readFloat(texts.first, NumberLocale{});
-        const double shownLimit = readFloat(texts.second, NumberLocale{});
-        if (sideOf(shownValue, shownLimit) == sideOf(check.value, check.limit))
-            break;
+        try {
+            const double shownValue = readFloat(texts.first, NumberLocale{});
+            const double shownLimit = readFloat(texts.second, NumberLocale{});
+            if (sideOf(shownValue, shownLimit) == sideOf(check.value, check.limit))
+                break;
+        } catch (const CalcError &) {
+            break; // a text that reads as no number (not finite): more digits cannot help
+        }
     }
     return texts;
 }
@@ -221,8 +225,12 @@ DesignCheck userBound(double velocity, Bound bound, double limit)
     // The user's limit written out in as many digits as it has.
     for (int places = 4; places <= 20; ++places) {
         check.limitText = decimals(limit, places);
-        if (readFloat(check.limitText, NumberLocale{}) == limit)
+        try {
+            if (readFloat(check.limitText, NumberLocale{}) == limit)
+                break;
+        } catch (const CalcError &) {
             break;
+        }
     }
     return check;
 }
