@@ -361,6 +361,13 @@ void TestDesign::sewerSizing()
             QVERIFY(numberOf(row.value("full_velocity")) >= 0.75);
         }
     }
+    // Without the checks a storm pipe is still taken flowing full: DN 700, not DN 650.
+    const auto uncheckedStorm
+        = csvRows(csv({ "size", "concrete-partial", "--flow", "0.25", "--slope", "0.0012",
+                        "--service", "storm", "--standard", "none" }));
+    for (const auto &row : uncheckedStorm)
+        QCOMPARE(row.value("selected") == QLatin1String("yes"),
+                 row.value("size") == QLatin1String("700"));
     // The sizes stocked: only those are listed, the smallest passing one selected.
     const auto stocked = csvRows(csv({ "size", "concrete-partial", "--flow", "0.25", "--slope",
                                        "0.0012", "--sizes", "300,400,500,600,800" }));
