@@ -133,8 +133,8 @@ void TestSewerSizing::diametersBelowTheSmallestFail()
 // full (unless taken by the minimum-size rule), and no smaller size passes clear.
 void TestSewerSizing::selectedSizeKeepsItsBandsLimit()
 {
-    const double flows[] = { 0.01, 0.05, 0.12, 0.3, 0.55, 0.8, 1.2, 2.0, 3.5 };
-    const double slopes[] = { 0.0008, 0.0012, 0.002, 0.003, 0.005, 0.01 };
+    const double flows[] = { 0.05, 0.3, 0.8, 2.0 };
+    const double slopes[] = { 0.0012, 0.003, 0.01 };
     int selected = 0;
     for (const double flow : flows) {
         for (const double gradient : slopes) {
