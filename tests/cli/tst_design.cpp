@@ -165,7 +165,7 @@ void TestDesign::checksColumnAndStatus_data()
     QTest::addRow("inlet DN 200 at 0.008")
         << Args{ "pipe", "concrete-partial", "--size", "200",       "--fill", "0.5", "--mode",
                  "2",    "--slope",          "0.008",  "--service", "inlet" }
-        << 0 << "warning: GB 50014-2021 5.2.10 宜: i 0.008 < 0.01";
+        << 0 << "warning: GB 50014-2021 5.2.10 宜: i 0.008 < 0.01 (unconfirmed)";
     QTest::addRow("steel over the user's range")
         << Args{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s", "--vmax", "1" }
         << 3 << "velocity range: v 1.1549 > 1";

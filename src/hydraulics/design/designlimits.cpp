@@ -29,10 +29,11 @@ constexpr const char *kTable524 = "table 5.2.4 not found in a text at hand; rows
 // Table 5.2.10: pages quoting GB 50014-2006 4.2.10 (sewage and storm pipes DN 300; plastic
 // 0.002, other pipes 0.003) and a page quoting GB 50014-2021 for DN 300 at 0.003.
 constexpr const char *kTable5210 = "secondary: GB 50014-2006 4.2.10 and GB 50014-2021 quotations";
-// Table 5.2.10's row of gully connections: DN 200 at 0.01, from a page on storm-sewer design
-// quoting the standard (bbs.co188.com: the connections' minimum slope 0.01, their minimum
-// diameter 200 mm); the table itself was not at hand.
-constexpr const char *kInletRow = "secondary: table 5.2.10 gully-connection row as quoted";
+// Table 5.2.10's row of gully connections: DN 200 at 0.01, from one page on storm-sewer
+// design quoting the standard (bbs.co188.com: the connections' minimum slope 0.01, their
+// minimum diameter 200 mm); the table itself was not at hand, so the row is unconfirmed.
+constexpr const char *kInletRow
+    = "one secondary page quoting table 5.2.10's gully-connection row; unconfirmed";
 
 using C = Confirmation;
 using K = LimitKind;
@@ -99,9 +100,9 @@ const std::vector<DesignLimit> &designLimits()
           0.003, "0.003", St::Advisory, C::Secondary, kTable5210 },
         // The gully connections' row of table 5.2.10 (宜): DN 200, and 0.01 at DN 200.
         { kDrainage, "5.2.10", K::MinDiameter, kInlet, P::Any, 0, 0, 200, "200", St::Advisory,
-          C::Secondary, kInletRow },
+          C::Unconfirmed, kInletRow },
         { kDrainage, "5.2.10", K::MinSlopeAtMinDiameter, kInlet, P::Any, 200, 201, 0.01, "0.01",
-          St::Advisory, C::Secondary, kInletRow },
+          St::Advisory, C::Unconfirmed, kInletRow },
     };
     return limits;
 }
