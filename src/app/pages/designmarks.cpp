@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace varnholt::pages {
 
 namespace {
@@ -19,6 +21,7 @@ constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before 
 constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
 constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
 constexpr const char *kKindProperty = "varnholtCheckAdvice"; // true: only advice failed
+constexpr const char *kWarningLead = "warning: "; // of a failed check that only warns
 constexpr int kFrameWidth = 2;
 constexpr int kSignSize = 7; // the corner triangle's legs, in pixels
 
@@ -86,6 +89,7 @@ QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
     case CheckedQuantity::FillRatio:
         return fields.fillRatio;
     case CheckedQuantity::Diameter:
+    case CheckedQuantity::Flow: // the capacity flowing full: the size carries the flow
         break;
     }
     return fields.size;
@@ -113,6 +117,7 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
             fill << text;
             break;
         case CheckedQuantity::Diameter:
+        case CheckedQuantity::Flow:
             size << text;
             break;
         }
@@ -133,7 +138,13 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         for (const auto &[other, more] : groups)
             if (fieldOf(other, fields) == field)
                 all << *more;
-        mark(field, all.join(QLatin1Char('\n')), access::MarkKind::Failure);
+        // A field whose failed checks are all warnings (an advisory limit, a relieved one)
+        // is marked as advice, any failure of a required limit as a failure.
+        const bool advice = std::all_of(all.cbegin(), all.cend(), [](const QString &text) {
+            return text.startsWith(QLatin1String(kWarningLead));
+        });
+        mark(field, all.join(QLatin1Char('\n')),
+             advice ? access::MarkKind::Advice : access::MarkKind::Failure);
         done << field;
     }
     if (page)
@@ -185,10 +196,19 @@ QList<CheckLine> pageCheckLines(const QWidget *page)
 
 QString chineseCheckText(const QString &text)
 {
+    static const std::pair<const char *, const char *> words[] = {
+        { " <= ", " ≤ " },
+        { " >= ", " ≥ " },
+        { " (unconfirmed)", "（未确认）" },
+        { " at the minimum size", "（已为最小管径）" },
+        { "v full ", "满流 v " },
+        { "Q full ", "满流 Q " },
+    };
     QString chinese = text;
-    chinese.replace(QLatin1String(" <= "), QStringLiteral(" ≤ "));
-    chinese.replace(QLatin1String(" >= "), QStringLiteral(" ≥ "));
-    chinese.replace(QLatin1String(" (unconfirmed)"), QStringLiteral("（未确认）"));
+    if (chinese.startsWith(QLatin1String(kWarningLead)))
+        chinese = QStringLiteral("提示：") + chinese.mid(int(qstrlen(kWarningLead)));
+    for (const auto &[english, notation] : words)
+        chinese.replace(QLatin1String(english), QString::fromUtf8(notation));
     return chinese;
 }
 

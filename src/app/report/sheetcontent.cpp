@@ -31,35 +31,38 @@ SheetBlock table(const QStringList &columns, const QList<int> &widths,
     return SheetBlock{ Kind::Table, QString(), SheetTable{ columns, widths, rows } };
 }
 
-// A check's text split into its standard, its clause and what it compares:
-// "GB 50014-2021 5.2.4: h/D 0.85 > 0.55" gives "GB 50014-2021", "5.2.4", "h/D 0.85 > 0.55".
+// A check's text split into its standard, its clause, its strength and what it compares:
+// "GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55" gives "GB 50014-2021", "5.2.4", "应" and
+// "h/D 0.85 > 0.55"; a text led by "warning: " is a failed check that only warns.
 struct CheckParts {
     QString standard;
     QString clause;
+    QString strength; // "应", "宜"; "—" for the user's own range
     QString comparison;
+    bool warning = false;
 };
 
-CheckParts partsOf(const QString &text)
+CheckParts partsOf(QString text)
 {
+    CheckParts parts;
+    parts.warning = text.startsWith(QLatin1String("warning: "));
+    if (parts.warning)
+        text = text.mid(9);
     const qsizetype colon = text.indexOf(QStringLiteral(": "));
-    const QString reference = colon < 0 ? QString() : text.left(colon);
-    CheckParts parts{ reference.section(QLatin1Char(' '), 0, -2),
-                      reference.section(QLatin1Char(' '), -1),
-                      pages::chineseCheckText(text.mid(colon < 0 ? 0 : colon + 2)) };
-    if (!reference.contains(QLatin1Char(' '))) // the user's own velocity range
-        parts = { QStringLiteral("设置的流速范围"), QStringLiteral("—"), parts.comparison };
+    QStringList reference = colon < 0 ? QStringList() : text.left(colon).split(QLatin1Char(' '));
+    parts.comparison = pages::chineseCheckText(text.mid(colon < 0 ? 0 : colon + 2));
+    if (reference.size() < 2) { // the user's own velocity range
+        parts.standard = QStringLiteral("设置的流速范围");
+        parts.clause = parts.strength = QStringLiteral("—");
+        return parts;
+    }
+    const QString last = reference.constLast();
+    parts.strength = last == QStringLiteral("应") || last == QStringLiteral("宜")
+        ? reference.takeLast()
+        : QStringLiteral("未确认");
+    parts.clause = reference.takeLast();
+    parts.standard = reference.join(QLatin1Char(' '));
     return parts;
-}
-
-// The strength of a clause as its text tells it ("应" a rule that shall be met, "宜" one that
-// should); "未确认" where the check does not say.
-QString strengthOf(const QString &text)
-{
-    if (text.contains(QStringLiteral("（宜）")))
-        return QStringLiteral("宜");
-    if (text.contains(QStringLiteral("（应）")))
-        return QStringLiteral("应");
-    return QStringLiteral("未确认");
 }
 
 QList<const ReportLine *> linesOf(const Report &report, Section section)
@@ -117,8 +120,7 @@ void addBasis(SheetContent &content, const Report &report)
             continue;
         seen << parts.standard + parts.clause;
         rows << QStringList{ cell(parts.standard),
-                             QStringLiteral("第 %1 条").arg(cell(parts.clause)),
-                             strengthOf(line->caption) };
+                             QStringLiteral("第 %1 条").arg(cell(parts.clause)), parts.strength };
     }
     content.blocks << table(
         { QStringLiteral("依据"), QStringLiteral("条文"), QStringLiteral("强度") }, { 40, 42, 18 },
@@ -183,16 +185,19 @@ void addChecksAndConclusion(SheetContent &content, const Report &report)
     content.blocks << block(Kind::Paragraph,
                             QStringLiteral("<p>排水性质：%1</p>").arg(cell(service)));
     QList<QStringList> rows;
-    QStringList failed;
+    QStringList failed, warned;
     for (const ReportLine *line : checks) {
         const CheckParts parts = partsOf(line->caption);
         const bool passed = line->value == pages::passText(true);
+        const QString clause
+            = parts.standard + QStringLiteral(" 第 ") + parts.clause + QStringLiteral(" 条");
         rows << QStringList{ cell(parts.standard + QLatin1Char(' ') + parts.clause),
-                             cell(parts.comparison), strengthOf(line->caption),
-                             passed ? QStringLiteral("满足") : QStringLiteral("不满足") };
+                             cell(parts.comparison), parts.strength,
+                             passed              ? QStringLiteral("满足")
+                                 : parts.warning ? QStringLiteral("不满足（提示）")
+                                                 : QStringLiteral("不满足") };
         if (!passed)
-            failed << parts.standard + QStringLiteral(" 第 ") + parts.clause
-                    + QStringLiteral(" 条");
+            (parts.warning ? warned : failed) << clause;
     }
     if (!rows.isEmpty())
         content.blocks << table({ QStringLiteral("条文"), QStringLiteral("校核内容"),
@@ -207,6 +212,9 @@ void addChecksAndConclusion(SheetContent &content, const Report &report)
     else
         conclusion
             = QStringLiteral("计算结果不满足 %1 的规定。").arg(failed.join(QStringLiteral("、")));
+    if (!warned.isEmpty())
+        conclusion += QStringLiteral("另未达到 %1 宜遵守的要求，请复核。")
+                          .arg(warned.join(QStringLiteral("、")));
     content.blocks << block(Kind::Paragraph, QStringLiteral("<p>%1</p>").arg(cell(conclusion)));
 }
 

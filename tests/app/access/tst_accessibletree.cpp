@@ -169,10 +169,11 @@ void AccessibleTreeTest::failedChecksAreToldWithTheirClause()
     COMPARE_NO_BOX(window);
     const QString told = accessible(notice)->text(QAccessible::Name);
     QVERIFY2(told.startsWith(QStringLiteral("结果：")), qPrintable(told));
-    QVERIFY2(
-        told.contains(QStringLiteral("。未通过的设计检查：GB 50014-2021 5.2.5: v 13.6873 > 5")),
-        qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("GB 50014-2021 5.2.10: DN 200 < 300")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral(
+                 "。未通过的设计检查：提示：GB 50014-2021 5.2.5 宜: 满流 v 13.6873 > 5.0")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("GB 50014-2021 5.2.10 宜: DN 200 < 300")),
+             qPrintable(told));
     QVERIFY2(!told.contains(QLatin1String("<=")) && !told.contains(QLatin1String(">=")),
              qPrintable(told));
 

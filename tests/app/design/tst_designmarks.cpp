@@ -26,7 +26,7 @@ using varnholt::pages::isMarked;
 
 namespace {
 
-const QString kFillCheck = QStringLiteral("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)");
+const QString kFillCheck = QStringLiteral("GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55 (unconfirmed)");
 
 // DN 300 at h/D 0.85 and i 0.003 on the partly-full page (mode 2): over 5.2.4.
 void runOverfullSewer(WindowFixture &window, const QString &size, const QString &fill)
@@ -60,19 +60,22 @@ varnholt::report::PageMenu *pageMenu(WindowFixture &window)
     return window.form().findChild<varnholt::report::PageMenu *>();
 }
 
-// Whether the field's border shows the mark's colour of a failure and its inside does not;
-// that colour is neither the focus frame's (the highlight) nor the link colour.
-bool framed(QWidget *field)
+// Whether the field's border shows the mark's colour of `kind` (along the top edge's middle,
+// where a dashed frame has its dashes too) and its inside does not; that colour is neither
+// the focus frame's (the highlight) nor the link colour.
+bool framed(QWidget *field, varnholt::access::MarkKind kind = varnholt::access::MarkKind::Failure)
 {
     const QImage image = field->grab().toImage();
-    const QColor mark
-        = varnholt::access::markColour(field->palette(), varnholt::access::MarkKind::Failure);
+    const QColor mark = varnholt::access::markColour(field->palette(), kind);
     if (mark == field->palette().color(QPalette::Highlight)
         || mark == field->palette().color(QPalette::Link))
         return false;
     const qreal ratio = image.devicePixelRatio();
-    const QPoint edge(int(field->width() / 2 * ratio), int(ratio * 0.5));
-    return image.pixelColor(edge) == mark && image.pixelColor(image.rect().center()) != mark;
+    const int top = int(ratio * 0.5);
+    bool onEdge = false;
+    for (int x = image.width() / 3; x < image.width() * 2 / 3 && !onEdge; ++x)
+        onEdge = image.pixelColor(x, top) == mark;
+    return onEdge && image.pixelColor(image.rect().center()) != mark;
 }
 
 } // namespace
@@ -131,7 +134,8 @@ void DesignMarksTest::passingOrRefusedCalculationClearsTheMark()
     QVERIFY(!isMarked(fill));
 }
 
-// DN 200 carrying 0.43 m3/s flowing full: 13.69 m/s over 5.2.5, and below DN 300 (5.2.10).
+// DN 200 carrying 0.43 m3/s flowing full: 13.69 m/s over 5.2.5, and below DN 300 (5.2.10);
+// both limits advisory, so both marks are told as warnings.
 void DesignMarksTest::fullPipeMarksVelocityAndSize()
 {
     WindowFixture window;
@@ -143,11 +147,15 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     auto *velocity = window.w<QLineEdit>("Edit4_4");
     QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
     QVERIFY(isMarked(velocity));
-    QCOMPARE(velocity->toolTip(), QStringLiteral("GB 50014-2021 5.2.5: v 13.6873 > 5"));
+    // The page's pipe flows full: the tooltip names its capacity beside its velocity.
+    QCOMPARE(
+        velocity->toolTip(),
+        QStringLiteral("warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s)"));
     QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
-    QVERIFY(framed(velocity));
+    QVERIFY(framed(velocity, varnholt::access::MarkKind::Advice)); // 5.2.5 is advisory
     auto *size = window.w<QComboBox>("ComboBox4_1");
-    QVERIFY(size->toolTip().endsWith(QStringLiteral("GB 50014-2021 5.2.10: DN 200 < 300")));
+    QVERIFY(
+        size->toolTip().endsWith(QStringLiteral("warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
     QVERIFY(!isMarked(window.w<QLineEdit>("Edit4_3"))); // the gradient has no check here
 }
 
@@ -159,8 +167,8 @@ void DesignMarksTest::copyAndSheetListEveryCheck()
     choose(pageMenu(window)->menu(), 0);
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
     QVERIFY(lines.contains(kFillCheck + QStringLiteral("\t未通过")));
-    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7: v 0.7914 >= 0.6\t通过")));
-    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.10: DN 300 >= 300\t通过")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7 应: v 0.7914 >= 0.6\t通过")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.10 宜: DN 300 >= 300\t通过")));
     // The results come before the checks.
     const auto at = [&](const QString &start) {
         for (int k = 0; k < lines.size(); ++k)
@@ -229,7 +237,8 @@ void DesignMarksTest::failedChecksStandInTheStatusBar()
     auto *panel = window.w<QLabel>("StatusPanel2");
     const QString own = panel->text();
     runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
-    const QString told = QStringLiteral("未通过：GB 50014-2021 5.2.4: h/D 0.85 > 0.55（未确认）");
+    const QString told
+        = QStringLiteral("未通过：GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55（未确认）");
     QCOMPARE(panel->toolTip(), told);
     QVERIFY2(told.startsWith(panel->text().chopped(1)), qPrintable(panel->text()));
     QCOMPARE(QFontMetrics(panel->font()).horizontalAdvance(panel->text())

@@ -892,10 +892,11 @@ void PageReportTest::sheetChecksInChineseNotation()
     QVERIFY2(!text.isEmpty(), "no sheet, or no pdftotext (poppler-utils)");
     QCOMPARE(text.count(QStringLiteral("计算类型")), 1);
     const QStringList lines{
-        "GB 50014-2021 +第 5\\.2\\.4 条 +未确认",
+        "GB 50014-2021 +第 5\\.2\\.4 条 +应",
+        "GB 50014-2021 +第 5\\.2\\.5 条 +宜",
         "排水性质：污水（按设计充满度校核）",
-        "GB 50014-2021 5\\.2\\.4 +h/D 0\\.85 > 0\\.55（未确认） +未确认 +不满足",
-        "GB 50014-2021 5\\.2\\.10 +DN 300 ≥ 300 +未确认 +满足",
+        "GB 50014-2021 5\\.2\\.4 +h/D 0\\.85 > 0\\.55（未确认） +应 +不满足",
+        "GB 50014-2021 5\\.2\\.10 +DN 300 ≥ 300 +宜 +满足",
         "计算结果不满足 GB 50014-2021 第 5\\.2\\.4 条 的规定。",
     };
     for (const QString &line : lines)
