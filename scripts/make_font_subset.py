@@ -49,6 +49,10 @@ SOURCE_FAMILY = "Noto Sans CJK SC"
 FAMILY = "Varnholt UI Sans"
 POSTSCRIPT = "VarnholtUISans-Regular"
 SOURCE_SUFFIXES = {".cpp", ".h", ".ui"}
+# The texts of these sources are drawn on the calculation sheet alone, which loads the extra
+# font: their characters that no other source holds go to the extra font, so that the window
+# font, read at every start, stays small (tests/app/layout/tst_windowfont.cpp knows them too).
+SHEET_ONLY = {SOURCES / "app" / "report" / name for name in ("sheetcontent.cpp", "sheetsteps.cpp")}
 PLATFORM_STRINGS = OUT_DIR / "platformstrings.txt"
 QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
 LCONVERT = pathlib.Path("/usr/lib/qt6/bin/lconvert")
@@ -93,8 +97,18 @@ def wanted_characters():
     chars.update(chr(c) for c in range(0xC0, 0x100) if chr(c).isalpha())
     chars.update("\u0152\u0153")
     for path in sorted(SOURCES.rglob("*")):
+        if path in SHEET_ONLY:
+            continue
         if (path.suffix in SOURCE_SUFFIXES or path == PLATFORM_STRINGS) and path.is_file():
             chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    return chars
+
+
+def sheet_characters():
+    """The characters beyond ASCII of the sources that only the sheet draws."""
+    chars = set()
+    for path in sorted(SHEET_ONLY):
+        chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
     return chars
 
 
@@ -230,7 +244,7 @@ def build():
     OUT_LICENCE.write_text(licence_text(font), encoding="utf-8")
     print(f"{OUT_FONT.relative_to(ROOT)}: {len(chars)} characters, {OUT_FONT.stat().st_size} bytes")
 
-    extra_chars = {c for c in gb2312_characters() if c not in chars}
+    extra_chars = {c for c in gb2312_characters() | sheet_characters() if c not in chars}
     extra = source_font()
     extra_options = subset.Options()
     extra_options.layout_features = []  # Han characters need no shaping
@@ -255,7 +269,8 @@ def check():
     if missing:
         sys.exit("not in the window font: " + "".join(missing) + " (run scripts/make_font_subset.py)")
     extra = TTFont(str(OUT_EXTRA)).getBestCmap()
-    lacking = sorted(c for c in gb2312_characters() if ord(c) not in cmap and ord(c) not in extra)
+    lacking = sorted(c for c in gb2312_characters() | sheet_characters()
+                     if ord(c) not in cmap and ord(c) not in extra)
     if lacking:
         sys.exit("in neither font: " + "".join(lacking) + " (run scripts/make_font_subset.py)")
     print("window font holds every character of the sources, with the extra font all of GB 2312")

@@ -9,9 +9,10 @@
 # through the page's fields; it expects to hear each field's caption as the field gets the
 # focus, and after Enter a sentence "结果：" with each result's caption and value, the values
 # as the window shows them (read back through the accessibility tree). Then, in the flow
-# field holding "36.5", it moves by word (Ctrl+Left, Ctrl+Right) and by line (Up, Down):
-# Orca must read the whole value, and the field must answer every kind of text query at its
-# end within a few seconds (a reader's query that never returns freezes the window).
+# field holding "36.5", it moves by word (Ctrl+Left, Ctrl+Right) and by line (Up, Down) and
+# asks Orca for the current line and word: Orca must read the whole value, and the field
+# must answer every kind of text query at every offset, its end included, within a few
+# seconds (a reader's query that never returns freezes the window).
 import re
 import subprocess
 import sys
@@ -140,7 +141,9 @@ def word_and_line(missing):
     key("End")
     type_text(".5")
     start = now()
-    for step in ("ctrl+Left", "ctrl+Right", "Up", "Down"):
+    # By word and by line, then Orca's own commands: the current line (keypad 8) and word
+    # (keypad 5).
+    for step in ("ctrl+Left", "ctrl+Right", "Up", "Down", "KP_Up", "KP_Begin"):
         key(step)
     end = now()
     node = focused()

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -43,59 +45,7 @@ QColor softened(const QColor &ink, const QColor &ground, std::initializer_list<Q
     return ink;
 }
 
-class FieldLook : public QObject {
-public:
-    explicit FieldLook(QLineEdit *field) : QObject(field), m_field(field)
-    {
-        field->installEventFilter(this);
-        follow();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_field)
-            return false;
-        if (event->type() == QEvent::PaletteChange && !m_following) {
-            follow();
-            return false;
-        }
-        if (event->type() != QEvent::Paint)
-            return false;
-        // The field's own painting first (QObject::event is the public entry to it).
-        static_cast<QObject *>(m_field)->event(event);
-        const QPalette &palette = m_field->palette();
-        const QPalette::ColorGroup group
-            = m_field->isEnabled() ? QPalette::Active : QPalette::Disabled;
-        const QColor around = m_field->parentWidget()
-            ? m_field->parentWidget()->palette().color(QPalette::Window)
-            : palette.color(QPalette::Window);
-        QPainter painter(m_field);
-        painter.setPen(frameColour(palette.color(QPalette::Active, QPalette::Text),
-                                   palette.color(group, QPalette::Base), around));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_field->rect().adjusted(0, 0, -1, -1));
-        return true;
-    }
-
-private:
-    void follow()
-    {
-        const QPalette wanted = fieldPalette(m_field->palette());
-        if (wanted == m_field->palette())
-            return;
-        m_following = true;
-        m_field->setPalette(wanted);
-        m_following = false;
-    }
-
-    QLineEdit *m_field;
-    bool m_following = false;
-};
-
-} // namespace
-
-QPalette fieldPalette(const QPalette &palette)
+QPalette ownFieldPalette(const QPalette &palette)
 {
     QPalette own = palette;
     const QColor base = palette.color(QPalette::Active, QPalette::Base);
@@ -117,17 +67,120 @@ QPalette fieldPalette(const QPalette &palette)
     return own;
 }
 
+// Draws the frame line over every line edit it watches, after the field's own painting.
+class FrameLine : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *field = static_cast<QWidget *>(watched);
+        // The field's own painting first (QObject::event is the public entry to it).
+        static_cast<QObject *>(field)->event(event);
+        const QPalette &palette = field->palette();
+        const QPalette::ColorGroup group
+            = field->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const QColor around = field->parentWidget()
+            ? field->parentWidget()->palette().color(QPalette::Window)
+            : palette.color(QPalette::Window);
+        QPainter painter(field);
+        painter.setPen(frameColour(palette.color(QPalette::Active, QPalette::Text),
+                                   palette.color(group, QPalette::Base), around));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(field->rect().adjusted(0, 0, -1, -1));
+        return true;
+    }
+};
+
+// Gives the form's line edits the disabled look of fieldPalette, and again when a field's
+// palette changes (a new theme).
+class DisabledLook : public QObject {
+public:
+    DisabledLook(QWidget *form, const QList<QLineEdit *> &fields) : QObject(form), m_form(form)
+    {
+        for (QLineEdit *field : fields)
+            m_fields << field;
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The shown page's fields are editable ones: the disabled fields of the other pages
+        // take their look once the window's first picture is painted, which comes sooner.
+        if (watched == m_form && event->type() == QEvent::Paint) {
+            m_form->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                for (const QPointer<QLineEdit> &field : m_fields) {
+                    if (!field) // gone since
+                        continue;
+                    follow(field);
+                    field->installEventFilter(this);
+                }
+            });
+        } else if (watched != m_form && event->type() == QEvent::PaletteChange && !m_following) {
+            follow(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget *field)
+    {
+        const QPalette wanted = fieldPalette(field->palette());
+        if (wanted == field->palette())
+            return;
+        m_following = true;
+        field->setPalette(wanted);
+        m_following = false;
+    }
+
+    QWidget *m_form;
+    QList<QPointer<QLineEdit>> m_fields;
+    bool m_following = false;
+};
+
+} // namespace
+
+QPalette fieldPalette(const QPalette &palette)
+{
+    // The fields of a window share their palette: the answer for the last one asked serves.
+    static QPalette lastAsked, lastAnswer;
+    static bool answered = false;
+    if (answered && palette == lastAsked)
+        return lastAnswer;
+    lastAsked = palette;
+    lastAnswer = ownFieldPalette(palette);
+    answered = true;
+    return lastAnswer;
+}
+
 QColor frameColour(const QColor &text, const QColor &ground, const QColor &around)
 {
-    return softened(text, ground, { ground, around }, kFrameContrast);
+    static QColor lastText, lastGround, lastAround, lastAnswer;
+    if (!lastAnswer.isValid() || text != lastText || ground != lastGround || around != lastAround) {
+        lastText = text;
+        lastGround = ground;
+        lastAround = around;
+        lastAnswer = softened(text, ground, { ground, around }, kFrameContrast);
+    }
+    return lastAnswer;
 }
 
 void installFieldLook(QWidget *form)
 {
+    auto *frames = new FrameLine(form);
+    QList<QLineEdit *> fields;
     for (QLineEdit *field : form->findChildren<QLineEdit *>())
         // The field of a drop-down list is inside the list's own frame.
-        if (!qobject_cast<QComboBox *>(field->parentWidget()))
-            new FieldLook(field);
+        if (!qobject_cast<QComboBox *>(field->parentWidget())) {
+            field->installEventFilter(frames);
+            fields << field;
+        }
+    new DisabledLook(form, fields);
 }
 
 } // namespace varnholt::access

@@ -2,22 +2,34 @@
 #include "app/access/markcolours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace varnholt::access {
 
 namespace {
 
-double linear(double channel)
+// The linear light of each 8-bit sRGB channel value, computed once.
+const std::array<double, 256> &linearChannels()
 {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int k = 0; k < 256; ++k) {
+            const double channel = k / 255.0;
+            values[std::size_t(k)]
+                = channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return table;
 }
 
 double luminance(const QColor &colour)
 {
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
-        + 0.0722 * linear(rgb.blueF());
+    const QRgb rgb = colour.rgb();
+    const std::array<double, 256> &linear = linearChannels();
+    return 0.2126 * linear[std::size_t(qRed(rgb))] + 0.7152 * linear[std::size_t(qGreen(rgb))]
+        + 0.0722 * linear[std::size_t(qBlue(rgb))];
 }
 
 // Darkest first for light grounds, then lighter ones for dark grounds.

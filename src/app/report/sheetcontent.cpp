@@ -239,6 +239,7 @@ QString sheetPlainText(const SheetContent &content)
     QString text = content.project + QLatin1Char('\n') + content.number;
     for (const SheetBlock &block : content.blocks) {
         text += QTextDocumentFragment::fromHtml(block.html).toPlainText();
+        text += block.table.columns.join(QString());
         for (const QStringList &row : block.table.rows)
             for (const QString &html : row)
                 text += QTextDocumentFragment::fromHtml(html).toPlainText();
