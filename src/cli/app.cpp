@@ -5,7 +5,9 @@
 #include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/materials.h"
+#include "cli/outputencoding.h"
 #include "cli/safetext.h"
+#include "cli/xlsxoutput.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/pages/pageoutcome.h"
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -236,6 +239,9 @@ struct Parsed {
     std::string batchFile;
     BatchOptions batch;
     std::string output; // -o FILE; empty: standard output
+    std::string header; // keys or captions; empty: the format's own
+    std::string outputEncoding; // empty: UTF-8, or a terminal's GB codeset
+    bool bom = false;
 };
 
 void addPipe(CLI::App &app, Parsed &p)
@@ -336,12 +342,69 @@ void addBatch(CLI::App &app, Parsed &p)
 
 Format formatNamed(const std::string &name)
 {
-    return name == "csv" ? Format::Csv : name == "json" ? Format::Json : Format::Text;
+    return name == "csv" ? Format::Csv
+        : name == "json" ? Format::Json
+        : name == "xlsx" ? Format::Xlsx
+                         : Format::Text;
+}
+
+// The command's format: the one given, else text (batch: CSV).
+Format commandFormat(const CLI::App &app, const Parsed &p)
+{
+    if (app.count("--format") == 0 && app.got_subcommand("batch"))
+        return Format::Csv;
+    return formatNamed(p.format);
+}
+
+// The rows of a workbook's second sheet: the command as typed, the settings, the friction
+// method and the design checks it ran with.
+std::vector<Detail> runDetails(const CLI::App &app, const Parsed &p,
+                               const std::vector<std::string> &typed)
+{
+    std::string line = "varnholt-calc";
+    for (const std::string &a : typed)
+        line += " "
+            + (a.find_first_of(" \t'\"") == std::string::npos && !a.empty() ? a : "'" + a + "'");
+    std::vector<Detail> rows{ { "command", "line", line },
+                              { "command", "version",
+                                std::string("varnholt-calc ") + VARNHOLT_VERSION } };
+    const CommonOptions &c = p.common;
+    const bool fill = app.got_subcommand("fill");
+    if (!fill) {
+        rows.push_back({ "settings", "formula", c.formula });
+        rows.push_back({ "settings", "wall", c.wall });
+        rows.push_back({ "settings", "local_ratio", c.localRatio });
+        rows.push_back({ "settings", "rating", c.rating });
+    }
+    rows.push_back({ "settings", "pattern", c.pattern });
+    if (fill)
+        return rows;
+    const DesignTexts &d = c.design;
+    rows.push_back({ "method", "method", d.method });
+    for (const auto &[name, value] :
+         { std::pair<const char *, const std::string &>{ "roughness", d.roughness },
+           { "temperature", d.temperature },
+           { "c", d.c },
+           { "n", d.n },
+           { "exponent", d.exponent },
+           { "zeta", d.zeta } })
+        if (!value.empty() && d.method != "handbook")
+            rows.push_back({ "method", name, value });
+    if (!d.zeta.empty() && d.method == "handbook")
+        rows.push_back({ "method", "zeta", d.zeta });
+    rows.push_back({ "checks", "standard", d.standard });
+    for (const auto &[name, value] :
+         { std::pair<const char *, const std::string &>{ "service", d.service },
+           { "vmin", d.vmin },
+           { "vmax", d.vmax } })
+        if (!value.empty())
+            rows.push_back({ "checks", name, value });
+    return rows;
 }
 
 int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
 {
-    p.common.format = formatNamed(p.format);
+    p.common.format = commandFormat(app, p);
     if (app.got_subcommand("pipe"))
         return runPipe(p.pipe, p.common, io);
     if (app.got_subcommand("table"))
@@ -350,8 +413,6 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         return runSize(p.size, p.common, io);
     if (app.got_subcommand("fill"))
         return runFill(p.fill, p.common, io);
-    if (app.count("--format") == 0)
-        p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
         return runBatch(io.in, "standard input", p.common, p.batch, io);
 #ifdef _WIN32
@@ -429,7 +490,8 @@ std::size_t commandAt(const std::vector<std::string> &args)
 {
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string &a = args[k];
-        if (a == "--format" || a == "-o" || a == "--output") {
+        if (a == "--format" || a == "-o" || a == "--output" || a == "--header"
+            || a == "--output-encoding") {
             ++k; // its value
             continue;
         }
@@ -541,9 +603,82 @@ int usageError(std::ostream &err, const std::string &message)
     return kExitUsage;
 }
 
+// The output of a command in the encoding asked for (or that of a Chinese terminal), with a
+// byte-order mark when asked for; UTF-8 as it is otherwise.
+class CommandOutput {
+public:
+    CommandOutput(std::ostream &target, const Parsed &p, Format format, bool terminal,
+                  const std::string &terminalCodeset)
+    {
+        const bool given = !p.outputEncoding.empty();
+        if (format == Format::Xlsx && (given || p.bom))
+            throw UsageError(given ? "--output-encoding" : "--bom",
+                             "a workbook has no text encoding; give it with csv, json or text");
+        m_encoding = given ? outputEncodingNamed("--output-encoding", p.outputEncoding)
+            : terminal && format != Format::Xlsx && !terminalCodeset.empty() ? terminalCodeset
+                                                                             : "UTF-8";
+        m_option = given;
+        if (p.bom && m_encoding != "UTF-8")
+            throw UsageError("--bom", "a byte-order mark is written with UTF-8 output only");
+        if (m_encoding != "UTF-8" || p.bom) {
+            m_buffer = std::make_unique<EncodedOutput>(target, m_encoding, p.bom, true);
+            m_stream = std::make_unique<std::ostream>(m_buffer.get());
+        }
+        m_out = m_stream ? m_stream.get() : &target;
+    }
+    std::ostream &stream() { return *m_out; }
+
+    // Writes what is held back; the message of a character that the encoding lacks, or empty.
+    std::string finish()
+    {
+        if (!m_buffer)
+            return {};
+        m_stream->flush();
+        m_buffer->finish();
+        if (m_buffer->failed().empty())
+            return {};
+        return (m_option ? "--output-encoding: " : "") + m_buffer->failed()
+            + " cannot be written in " + m_encoding
+            + (m_option ? "" : " (the terminal's encoding; see --output-encoding)");
+    }
+
+private:
+    std::unique_ptr<EncodedOutput> m_buffer;
+    std::unique_ptr<std::ostream> m_stream;
+    std::ostream *m_out = nullptr;
+    std::string m_encoding;
+    bool m_option = false;
+};
+
+int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream &out,
+               std::ostream &err, Terminals terminals, const std::string &terminalCodeset);
+
 } // namespace
 
-int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err)
+int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err,
+        Terminals terminals)
+{
+    std::setlocale(LC_ALL, "");
+    // Numbers are read and written by the program's own code; nothing else reads LC_NUMERIC,
+    // and nothing shall.
+    std::setlocale(LC_NUMERIC, "C");
+    const std::string codeset = chineseLocaleCodeset();
+    if (!terminals.err || codeset.empty())
+        return runCommand(argc, argv, in, out, err, terminals, codeset);
+    // Messages to a Chinese terminal in its codeset; a character it lacks is written as its
+    // code.
+    EncodedOutput buffer(err, codeset, false, false);
+    std::ostream converted(&buffer);
+    const int status = runCommand(argc, argv, in, out, converted, terminals, codeset);
+    converted.flush();
+    buffer.finish();
+    return status;
+}
+
+namespace {
+
+int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream &out,
+               std::ostream &err, Terminals terminals, const std::string &terminalCodeset)
 {
     for (int k = 1; k < argc; ++k) {
         if (!isUtf8(argv[k])) {
@@ -562,8 +697,18 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     app.fallthrough();
     app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
     app.add_option("--format", p.format,
-                   "output format: text, csv or json (batch: csv unless given)")
-        ->check(CLI::IsMember({ "text", "csv", "json" }));
+                   "output format: text, csv, json or xlsx (batch: csv unless given; xlsx: "
+                   "a workbook, to -o FILE.xlsx)")
+        ->check(CLI::IsMember({ "text", "csv", "json", "xlsx" }));
+    app.add_option("--header", p.header,
+                   "the header names the columns by their keys or by the window's captions "
+                   "(default: keys in csv and json, captions in text and xlsx)")
+        ->check(CLI::IsMember({ "keys", "captions" }));
+    app.add_option("--output-encoding", p.outputEncoding,
+                   "the output's encoding: utf-8 (default), gb18030 or gbk; to a terminal, "
+                   "that of a GB18030 or GBK locale")
+        ->type_name("ENCODING");
+    app.add_flag("--bom", p.bom, "begin UTF-8 output with a byte-order mark (for Excel)");
     app.add_option("-o,--output", p.output,
                    "write the output to FILE (through a temporary file renamed at the end)")
         ->type_name("FILE");
@@ -612,10 +757,30 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     try {
         std::reverse(args.begin(), args.end()); // CLI11 takes them last first
         app.parse(args);
-        if (!p.output.empty() && p.output != "-")
+        const Format format = commandFormat(app, p);
+        const bool toFile = !p.output.empty() && p.output != "-";
+        if (format == Format::Xlsx && (p.output.empty() || (!toFile && terminals.out)))
+            throw UsageError("--format",
+                             "xlsx writes a workbook, which is no text for a terminal: give -o "
+                             "FILE.xlsx");
+        OutputStyle style;
+        style.header = p.header == "keys" ? Header::Keys
+            : p.header == "captions"      ? Header::Captions
+                                          : Header::Default;
+        style.pattern = p.common.pattern;
+        if (format == Format::Xlsx)
+            style.details = runDetails(app, p, std::vector<std::string>(argv + 1, argv + argc));
+        setOutputStyle(std::move(style));
+        if (toFile)
             file = std::make_unique<OutputFile>(p.output);
-        const Streams io{ in, file ? file->stream() : out, err };
+        CommandOutput output(file ? file->stream() : out, p, format, !file && terminals.out,
+                             terminalCodeset);
+        const Streams io{ in, output.stream(), err };
         const int status = dispatch(app, p, io);
+        if (const std::string failed = output.finish(); !failed.empty()) {
+            err << "varnholt-calc: " << failed << '\n';
+            return kExitUsage;
+        }
         if (file)
             if (const int error = file->commit(); error != 0) {
                 err << writeErrorText(error);
@@ -647,5 +812,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
         return kExitFailed;
     }
 }
+
+} // namespace
 
 } // namespace varnholt::cli

@@ -574,7 +574,7 @@ public:
         if (block.fault)
             std::rethrow_exception(block.fault);
         const RowBuffer &out = *block.out;
-        if (m_format == Format::Text) {
+        if (m_format == Format::Text || m_format == Format::Xlsx) {
             std::vector<std::string> cells(m_columns);
             std::size_t begin = 0;
             const std::vector<std::size_t> &ends = out.cellEnds();

@@ -53,6 +53,9 @@ expect "hazen-williams" table steel --formula h
 expect "gb18030 gbk" batch --encoding g
 expect "--jobs" batch x.csv --jo
 expect "csv" --format c
+expect "xlsx" --format x
+expect "captions" --header c
+expect "gb18030 gbk" --output-encoding g
 expect "batch" help ba
 
 [ "$failures" -eq 0 ] && echo "completion: all checks passed"
