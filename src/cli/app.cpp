@@ -5,6 +5,7 @@
 #include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/outputencoding.h"
 #include "cli/safetext.h"
 #include "cli/xlsxoutput.h"
@@ -41,11 +42,13 @@ namespace varnholt::cli {
 
 namespace {
 
-const char *const kDescription
-    = "varnholt-calc - hydraulic calculations of water pipes, as the Varnholt window makes "
-      "them.\n"
-      "Every number is written exactly as the window writes it for the same inputs and "
-      "display pattern.";
+std::string description()
+{
+    return tr("varnholt-calc - hydraulic calculations of water pipes, as the Varnholt window makes "
+              "them.\n"
+              "Every number is written exactly as the window writes it for the same inputs and "
+              "display pattern.");
+}
 
 // The materials, their pages grouped by their help notes in the order the notes first come.
 std::string materialsHelp()
@@ -58,16 +61,16 @@ std::string materialsHelp()
             group = groups.insert(groups.end(), { page.helpNote, {} });
         group->second.emplace_back(page.name);
     }
-    std::string text = "Materials:\n";
+    std::string text = tr("Materials:\n");
     for (std::size_t k = 0; k < groups.size(); ++k)
         text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + groups[k].first + ")"
             + (k + 1 < groups.size() ? ",\n" : ". ");
     return text
-        + "Sizes and fill ratios are those of the window's lists.\n"
-          "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
-          "  --mode, concrete-partial takes the mode that the one of --flow (1), --slope (2)\n"
-          "  and --velocity (3) given picks. An option that the material or the mode does not\n"
-          "  read is refused; the settings page's options apply to every material.\n\n";
+        + tr("Sizes and fill ratios are those of the window's lists.\n"
+             "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
+             "  --mode, concrete-partial takes the mode that the one of --flow (1), --slope (2)\n"
+             "  and --velocity (3) given picks. An option that the material or the mode does not\n"
+             "  read is refused; the settings page's options apply to every material.\n\n");
 }
 
 // "m3/h (default), m3/s or l/s; concrete-partial: m3/s": the flow units, and the pages
@@ -75,74 +78,91 @@ std::string materialsHelp()
 std::string unitHelp()
 {
     std::vector<std::string> units = flowUnitNames();
-    units.front() += " (default)";
+    units.front() += tr(" (default)");
     std::vector<std::string> ownFlow;
     for (const PageEntry &page : pageCatalogue())
         if (!page.usesFlowPanel)
             ownFlow.emplace_back(page.name);
-    return joinNames(units, ", ", " or ") + "; " + joinNames(ownFlow, ", ", " and ") + ": "
+    return joinNames(units, ", ", tr(" or ")) + "; " + joinNames(ownFlow, ", ", tr(" and ")) + ": "
         + flowUnit(FlowUnit::CubicMetresPerSecond).name;
 }
 
-const char *const kFooter = R"(Output:
-  --format text (default) prints aligned columns under the window's captions; csv prints
-  RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with
-  "columns" (key and caption of each column) and "rows" (one object per row, every value a
-  text exactly as printed), and for pipe "status" (done, notice, error), "message",
-  "inputs" and "settings" (what the calculation used; the text format prints these two
-  too), for batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls,
-  gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,
-  error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, fill,
-  velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe
-  flow, with a trailer design_depth naming the lower one as the design's); size --slope
-  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
-  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when
-  the command has run.
-
-Design checks:
-  pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
-  no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),
-  concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the
-  minimum size and its slope (5.2.10); --service changes the service; pressure pipes
-  against --vmin and --vmax. The checks column lists the failed checks, e.g.
-  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an
-  object. A limit not confirmed against the standard's text is marked as unconfirmed.
-
-Batch files:
-  A header row names the columns: material, size, flow, unit, length (required), and
-  slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an
-  empty cell takes the command-line setting), in any case or by the window's captions
-  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those
-  before the known ones after row, those among them after fill, those after them at the
-  end. Trailing empty columns are ignored. The cells are separated by commas,
-  semicolons or tabs, picked from the header unless --delimiter is given; in a file
-  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or
-  without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that
-  cannot be computed gets its message in the error column, and the rest are still
-  computed; "row N" is the line of the file on which the row starts; the last row holds
-  the sum of the total head losses, added in row order. Rows and fields are limited to
-  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
-  process may use); the output is the same for any N.
-
-Exit status:
-  0 everything was computed; 1 a calculation failed or was refused (its message is on
-  standard error, naming the row in a batch); 2 the command line or the input file could
-  not be used (the message names the option, or the row and column); 3 everything was
-  computed but a design check failed: for pipe and batch any result, for the listings of
-  table and size no row passes every check.
-
-Examples:
-  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
-  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002
-  varnholt-calc table upvc --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv
-  varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600
-  varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
-  varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
-  varnholt-calc size concrete-partial --flow 0.03 --slope 0.003
-  varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
-  varnholt-calc batch segments.csv -o results.csv
-  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json
-  varnholt-calc help batch)";
+// The help after the options: one text per section, each translated whole.
+std::string footer()
+{
+    std::string text;
+    text += tr(
+        "Output:\n"
+        "  --format text (default) prints aligned columns under the window's captions; csv prints\n"
+        "  RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with\n"
+        "  \"columns\" (key and caption of each column) and \"rows\" (one object per row, every "
+        "value a\n"
+        "  text exactly as printed), and for pipe \"status\" (done, notice, error), \"message\",\n"
+        "  \"inputs\" and \"settings\" (what the calculation used; the text format prints these "
+        "two\n"
+        "  too), for batch \"total_loss\". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls,\n"
+        "  gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,\n"
+        "  error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, "
+        "fill,\n"
+        "  velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe\n"
+        "  flow, with a trailer design_depth naming the lower one as the design's); size --slope\n"
+        "  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, "
+        "checks.\n"
+        "  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when\n"
+        "  the command has run.");
+    text += "\n\n";
+    text += tr(
+        "Design checks:\n"
+        "  pipe, table, size and batch check each result against GB 50014-2021 (--standard none:\n"
+        "  no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),\n"
+        "  concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the\n"
+        "  minimum size and its slope (5.2.10); --service changes the service; pressure pipes\n"
+        "  against --vmin and --vmax. The checks column lists the failed checks, e.g.\n"
+        "  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an\n"
+        "  object. A limit not confirmed against the standard's text is marked as unconfirmed.");
+    text += "\n\n";
+    text += tr(
+        "Batch files:\n"
+        "  A header row names the columns: material, size, flow, unit, length (required), and\n"
+        "  slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an\n"
+        "  empty cell takes the command-line setting), in any case or by the window's captions\n"
+        "  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those\n"
+        "  before the known ones after row, those among them after fill, those after them at the\n"
+        "  end. Trailing empty columns are ignored. The cells are separated by commas,\n"
+        "  semicolons or tabs, picked from the header unless --delimiter is given; in a file\n"
+        "  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or\n"
+        "  without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that\n"
+        "  cannot be computed gets its message in the error column, and the rest are still\n"
+        "  computed; \"row N\" is the line of the file on which the row starts; the last row "
+        "holds\n"
+        "  the sum of the total head losses, added in row order. Rows and fields are limited to\n"
+        "  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this\n"
+        "  process may use); the output is the same for any N.");
+    text += "\n\n";
+    text += tr(
+        "Exit status:\n"
+        "  0 everything was computed; 1 a calculation failed or was refused (its message is on\n"
+        "  standard error, naming the row in a batch); 2 the command line or the input file could\n"
+        "  not be used (the message names the option, or the row and column); 3 everything was\n"
+        "  computed but a design check failed: for pipe and batch any result, for the listings of\n"
+        "  table and size no row passes every check.");
+    text += "\n\n";
+    text += tr(
+        "Examples:\n"
+        "  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000\n"
+        "  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002\n"
+        "  varnholt-calc table upvc --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv\n"
+        "  varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600\n"
+        "  varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5\n"
+        "  varnholt-calc fill --size 800 --slope 0.002 --flow 0.4\n"
+        "  varnholt-calc size concrete-partial --flow 0.03 --slope 0.003\n"
+        "  varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook "
+        "--roughness 0.01\n"
+        "  varnholt-calc batch segments.csv -o results.csv\n"
+        "  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json\n"
+        "  varnholt-calc help batch");
+    return text;
+}
 
 // The full help lists each command as a section of its own, "Command pipe:", its options
 // below it (help2man makes a man page section of each), without CLI11's group labels.
@@ -154,9 +174,11 @@ public:
         std::string out;
         std::string line;
         std::getline(in, line);
-        out += "\nCommand " + line + ":\n";
+        out += "\n" + trf("Command %s:", { line }) + "\n";
+        const std::string positionals = std::string("  ") + tr("Positionals") + ":";
+        const std::string options = std::string("  ") + tr("Options") + ":";
         while (std::getline(in, line))
-            if (line != "  Positionals:" && line != "  Options:")
+            if (line != positionals && line != options)
                 out += line + '\n';
         return out;
     }
@@ -166,17 +188,19 @@ void addSettings(CLI::App *command, CommonOptions &c)
 {
     command
         ->add_option("--formula", c.formula,
-                     joinNames(pageNamesReading(SettingId::Formula), ", ", " and ")
-                         + " friction formula: " + joinNames(formulaNames(), ", ", " or "))
+                     joinNames(pageNamesReading(SettingId::Formula), ", ", tr(" and "))
+                         + tr(" friction formula: ") + joinNames(formulaNames(), ", ", tr(" or ")))
         ->capture_default_str();
-    command->add_option("--wall", c.wall, "wall thickness in mm of steel pipes above DN 100")
+    command->add_option("--wall", c.wall, tr("wall thickness in mm of steel pipes above DN 100"))
         ->capture_default_str();
     command
-        ->add_option("--local-ratio", c.localRatio, "local loss as a multiple of the friction loss")
+        ->add_option("--local-ratio", c.localRatio,
+                     tr("local loss as a multiple of the friction loss"))
         ->capture_default_str();
     command
         ->add_option("--rating", c.rating,
-                     "UPVC pressure rating in MPa: " + joinNames(ratingNames(), ", ", " or "))
+                     tr("UPVC pressure rating in MPa: ")
+                         + joinNames(ratingNames(), ", ", tr(" or ")))
         ->capture_default_str();
 }
 
@@ -187,42 +211,42 @@ void addDesign(CLI::App *command, CommonOptions &c, bool range)
     DesignTexts &d = c.design;
     command
         ->add_option("--standard", d.standard,
-                     "design checks: gb (GB 50014-2021, the checks column) or none")
+                     tr("design checks: gb (GB 50014-2021, the checks column) or none"))
         ->capture_default_str();
     command->add_option("--service", d.service,
-                        "the service checked: sewage (the concrete-partial default) or storm "
-                        "/ combined (the concrete-full default)");
+                        tr("the service checked: sewage (the concrete-partial default) or storm "
+                           "/ combined (the concrete-full default)"));
     if (range) {
-        command->add_option("--vmin", d.vmin, "pressure pipes: lowest design velocity, m/s");
-        command->add_option("--vmax", d.vmax, "pressure pipes: highest design velocity, m/s");
+        command->add_option("--vmin", d.vmin, tr("pressure pipes: lowest design velocity, m/s"));
+        command->add_option("--vmax", d.vmax, tr("pressure pipes: highest design velocity, m/s"));
     }
     command
         ->add_option("--method", d.method,
-                     "friction: handbook (the page's formula), colebrook, hazen-williams or "
-                     "chezy-manning (GB 50013-2018 7.2.2; pipes flowing full, from a flow)")
+                     tr("friction: handbook (the page's formula), colebrook, hazen-williams or "
+                        "chezy-manning (GB 50013-2018 7.2.2; pipes flowing full, from a flow)"))
         ->capture_default_str();
     command->add_option("--roughness", d.roughness,
-                        "colebrook: equivalent roughness of the wall in mm (required)");
+                        tr("colebrook: equivalent roughness of the wall in mm (required)"));
     command
         ->add_option("--temperature", d.temperature,
-                     "colebrook: water temperature in degrees C, for the viscosity")
+                     tr("colebrook: water temperature in degrees C, for the viscosity"))
         ->capture_default_str();
-    command->add_option("--c", d.c, "hazen-williams: the coefficient C (required)");
-    command->add_option("--n", d.n, "chezy-manning: Manning's n")->capture_default_str();
+    command->add_option("--c", d.c, tr("hazen-williams: the coefficient C (required)"));
+    command->add_option("--n", d.n, tr("chezy-manning: Manning's n"))->capture_default_str();
     command
         ->add_option("--exponent", d.exponent,
-                     "chezy-manning: the exponent y of C = R^y / n, 1/6 or pavlovsky")
+                     tr("chezy-manning: the exponent y of C = R^y / n, 1/6 or pavlovsky"))
         ->capture_default_str();
     command->add_option("--zeta", d.zeta,
-                        "local loss as sum(zeta) v^2/2g (GB 50013-2018 7.2.3) instead of the "
-                        "ratio of the friction loss");
+                        tr("local loss as sum(zeta) v^2/2g (GB 50013-2018 7.2.3) instead of the "
+                           "ratio of the friction loss"));
 }
 
 void addPattern(CLI::App *command, CommonOptions &c)
 {
     command
         ->add_option("--pattern", c.pattern,
-                     "display pattern of every number, as on the settings page")
+                     tr("display pattern of every number, as on the settings page"))
         ->capture_default_str();
 }
 
@@ -246,20 +270,22 @@ struct Parsed {
 
 void addPipe(CLI::App &app, Parsed &p)
 {
-    CLI::App *c = app.add_subcommand("pipe", "one calculation of one page, printing its fields");
-    c->add_option("MATERIAL", p.pipe.material, "the page: " + materialNames())->required();
-    c->add_option("--size", p.pipe.size, "pipe size, an entry of the page's list (mm)")->required();
-    c->add_option("--flow", p.pipe.flow, "flow in --unit");
+    CLI::App *c
+        = app.add_subcommand("pipe", tr("one calculation of one page, printing its fields"));
+    c->add_option("MATERIAL", p.pipe.material, tr("the page: ") + materialNames())->required();
+    c->add_option("--size", p.pipe.size, tr("pipe size, an entry of the page's list (mm)"))
+        ->required();
+    c->add_option("--flow", p.pipe.flow, tr("flow in --unit"));
     c->add_option("--unit", p.pipe.unit, unitHelp());
-    c->add_option("--length", p.pipe.length, "pipe length in m")->capture_default_str();
+    c->add_option("--length", p.pipe.length, tr("pipe length in m"))->capture_default_str();
     c->add_option("--slope", p.pipe.slope,
-                  "hydraulic gradient i (concrete-full, concrete-partial mode 2)");
+                  tr("hydraulic gradient i (concrete-full, concrete-partial mode 2)"));
     c->add_option("--fill", p.pipe.fill,
-                  "fill ratio h/D, an entry of the list 0.10 to 1.00 (concrete-partial)");
-    c->add_option("--velocity", p.pipe.velocity, "velocity in m/s (concrete-partial mode 3)");
+                  tr("fill ratio h/D, an entry of the list 0.10 to 1.00 (concrete-partial)"));
+    c->add_option("--velocity", p.pipe.velocity, tr("velocity in m/s (concrete-partial mode 3)"));
     c->add_option("--mode", p.pipe.mode,
-                  "concrete-partial calculation mode 1 to 5 (default: picked by the one of "
-                  "--flow, --slope and --velocity given)");
+                  tr("concrete-partial calculation mode 1 to 5 (default: picked by the one of "
+                     "--flow, --slope and --velocity given)"));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -268,16 +294,16 @@ void addPipe(CLI::App &app, Parsed &p)
 void addTable(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
-        "table", "a hydraulic table: every size against a range of flows or slopes");
-    c->add_option("MATERIAL", p.table.material, "the page: " + materialNames())->required();
-    c->add_option("--flows", p.table.flows, "flows FROM:TO:STEP (plain decimals) or one flow");
+        "table", tr("a hydraulic table: every size against a range of flows or slopes"));
+    c->add_option("MATERIAL", p.table.material, tr("the page: ") + materialNames())->required();
+    c->add_option("--flows", p.table.flows, tr("flows FROM:TO:STEP (plain decimals) or one flow"));
     c->add_option("--slopes", p.table.slopes,
-                  "gradients FROM:TO:STEP instead of flows (concrete-full)");
+                  tr("gradients FROM:TO:STEP instead of flows (concrete-full)"));
     c->add_option("--unit", p.table.unit, unitHelp());
-    c->add_option("--sizes", p.table.sizes, "sizes separated by commas, or all (default)");
+    c->add_option("--sizes", p.table.sizes, tr("sizes separated by commas, or all (default)"));
     c->add_option("--fills", p.table.fills,
-                  "fill ratios separated by commas, or all (default; concrete-partial)");
-    c->add_option("--length", p.table.length, "pipe length in m for the losses")
+                  tr("fill ratios separated by commas, or all (default; concrete-partial)"));
+    c->add_option("--length", p.table.length, tr("pipe length in m for the losses"))
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
@@ -287,20 +313,20 @@ void addTable(CLI::App &app, Parsed &p)
 void addSize(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
-        "size", "every listed size for one flow, marking those within a velocity range");
-    c->add_option("MATERIAL", p.size.material, "the page: " + materialNames())->required();
-    c->add_option("--flow", p.size.flow, "flow in --unit")->required();
+        "size", tr("every listed size for one flow, marking those within a velocity range"));
+    c->add_option("MATERIAL", p.size.material, tr("the page: ") + materialNames())->required();
+    c->add_option("--flow", p.size.flow, tr("flow in --unit"))->required();
     c->add_option("--unit", p.size.unit, unitHelp());
     c->add_option("--vmin", p.size.vmin,
-                  "lowest velocity in m/s of the range (none: no lower bound)");
+                  tr("lowest velocity in m/s of the range (none: no lower bound)"));
     c->add_option("--vmax", p.size.vmax,
-                  "highest velocity in m/s of the range (none: no upper bound)");
+                  tr("highest velocity in m/s of the range (none: no upper bound)"));
     c->add_option("--fill", p.size.fill,
-                  "fill ratio h/D (concrete-partial, required there unless --slope)");
+                  tr("fill ratio h/D (concrete-partial, required there unless --slope)"));
     c->add_option("--slope", p.size.slope,
-                  "concrete-partial: size a sewer for the flow at this gradient: the fill of "
-                  "every size, its checks, the smallest passing size marked");
-    c->add_option("--length", p.size.length, "pipe length in m for the losses")
+                  tr("concrete-partial: size a sewer for the flow at this gradient: the fill of "
+                     "every size, its checks, the smallest passing size marked"));
+    c->add_option("--length", p.size.length, tr("pipe length in m for the losses"))
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
@@ -311,13 +337,13 @@ void addFill(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
         "fill",
-        "the fill ratio h/D at which a partly full concrete pipe (n = 0.014) carries a flow");
+        tr("the fill ratio h/D at which a partly full concrete pipe (n = 0.014) carries a flow"));
     c->add_option("--size", p.fill.size,
-                  "pipe diameter in mm, an entry of the concrete-partial list")
+                  tr("pipe diameter in mm, an entry of the concrete-partial list"))
         ->required();
-    c->add_option("--slope", p.fill.slope, "hydraulic gradient i, above 0")->required();
+    c->add_option("--slope", p.fill.slope, tr("hydraulic gradient i, above 0"))->required();
     c->add_option("--flow", p.fill.flow,
-                  "flow in m3/s, above 0 and at most the section's peak flow")
+                  tr("flow in m3/s, above 0 and at most the section's peak flow"))
         ->required();
     addPattern(c, p.common);
 }
@@ -325,15 +351,15 @@ void addFill(CLI::App &app, Parsed &p)
 void addBatch(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
-        "batch", "one pipe segment per CSV row; results as CSV, with the summed head loss");
-    c->add_option("FILE", p.batchFile, "the CSV file, or - for standard input")->required();
+        "batch", tr("one pipe segment per CSV row; results as CSV, with the summed head loss"));
+    c->add_option("FILE", p.batchFile, tr("the CSV file, or - for standard input"))->required();
     c->add_option("--delimiter", p.batch.delimiter,
-                  "the cells' separator: , ; or tab (default: picked from the header)");
+                  tr("the cells' separator: , ; or tab (default: picked from the header)"));
     c->add_option("--encoding", p.batch.encoding,
-                  "the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk")
+                  tr("the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk"))
         ->capture_default_str();
     c->add_option("--jobs", p.batch.jobs,
-                  "worker threads (default: the cores this process may use)")
+                  tr("worker threads (default: the cores this process may use)"))
         ->check(CLI::Range(1u, kMaxJobs));
     addSettings(c, p.common);
     addPattern(c, p.common);
@@ -414,7 +440,7 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     if (app.got_subcommand("fill"))
         return runFill(p.fill, p.common, io);
     if (p.batchFile == "-")
-        return runBatch(io.in, "standard input", p.common, p.batch, io);
+        return runBatch(io.in, tr("standard input"), p.common, p.batch, io);
 #ifdef _WIN32
     // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
     const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_BINARY);
@@ -491,7 +517,7 @@ std::size_t commandAt(const std::vector<std::string> &args)
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string &a = args[k];
         if (a == "--format" || a == "-o" || a == "--output" || a == "--header"
-            || a == "--output-encoding") {
+            || a == "--output-encoding" || a == "--lang") {
             ++k; // its value
             continue;
         }
@@ -593,13 +619,70 @@ std::string nearestOption(const CLI::App &app, const std::string &message)
                     best = d;
                     nearest = "--" + name;
                 }
-    return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+    return nearest.empty() ? std::string() : trf("; did you mean '%s'?", { nearest });
+}
+
+// CLI11's message of a command line it cannot parse, in the messages' language: its English
+// sentence matched and its parts put into the translation.
+std::string parserMessage(const std::string &message)
+{
+    struct Sentence {
+        const char *before; // the text before the first part
+        const char *between; // between the parts; empty: one part
+        const char *after;
+        const char *translation; // with a placeholder for each part
+    };
+    static const Sentence kSentences[] = {
+        { "The following arguments were not expected: ", "", "",
+          N_("The following arguments were not expected: %s") },
+        { "", "", " is required", N_("%s is required") },
+        { "", " requires ", "", N_("%1$s requires %2$s") },
+        { "", " excludes ", "", N_("%1$s excludes %2$s") },
+        { "Could not convert: ", "", "", N_("Could not convert: %s") },
+        { "A subcommand is required", "", "", N_("A command is required") },
+    };
+    if (!messagesAreChinese())
+        return message;
+    for (const Sentence &s : kSentences) {
+        if (message.rfind(s.before, 0) != 0)
+            continue;
+        const std::string_view after = s.after;
+        if (message.size() < std::strlen(s.before) + after.size()
+            || message.compare(message.size() - after.size(), after.size(), after) != 0)
+            continue;
+        std::string rest = message.substr(std::strlen(s.before),
+                                          message.size() - std::strlen(s.before) - after.size());
+        if (!*s.between)
+            return trf(s.translation, { rest });
+        const std::size_t at = rest.find(s.between);
+        if (at == std::string::npos)
+            continue;
+        return trf(s.translation, { rest.substr(0, at), rest.substr(at + std::strlen(s.between)) });
+    }
+    // "--jobs: Value 0 not in range 1 to 256", "--format: x not in {text,csv,json}", and
+    // CLI11's other checks: the option, then what it says.
+    for (const auto &[english, chinese] :
+         { std::pair<const char *, const char *>{ " not in range ", N_(" not in range ") },
+           { " not in ", N_(" not in ") },
+           { ": Value ", N_(": Value ") },
+           { " to ", N_(" to ") },
+           { " required ", N_(" required ") },
+           { " missing", N_(" missing") } }) {
+        std::string translated;
+        std::size_t from = 0;
+        for (std::size_t at; (at = message.find(english, from)) != std::string::npos;
+             from = at + std::strlen(english))
+            translated += message.substr(from, at - from) + tr(chinese);
+        if (from > 0)
+            return parserMessage(translated + message.substr(from));
+    }
+    return message;
 }
 
 int usageError(std::ostream &err, const std::string &message)
 {
-    err << "varnholt-calc: " << escapeControls(message)
-        << "\nRun 'varnholt-calc --help' for the commands and options.\n";
+    err << "varnholt-calc: " << escapeControls(message) << '\n'
+        << tr("Run 'varnholt-calc --help' for the commands and options.") << '\n';
     return kExitUsage;
 }
 
@@ -613,13 +696,13 @@ public:
         const bool given = !p.outputEncoding.empty();
         if (format == Format::Xlsx && (given || p.bom))
             throw UsageError(given ? "--output-encoding" : "--bom",
-                             "a workbook has no text encoding; give it with csv, json or text");
+                             tr("a workbook has no text encoding; give it with csv, json or text"));
         m_encoding = given ? outputEncodingNamed("--output-encoding", p.outputEncoding)
             : terminal && format != Format::Xlsx && !terminalCodeset.empty() ? terminalCodeset
                                                                              : "UTF-8";
         m_option = given;
         if (p.bom && m_encoding != "UTF-8")
-            throw UsageError("--bom", "a byte-order mark is written with UTF-8 output only");
+            throw UsageError("--bom", tr("a byte-order mark is written with UTF-8 output only"));
         if (m_encoding != "UTF-8" || p.bom) {
             m_buffer = std::make_unique<EncodedOutput>(target, m_encoding, p.bom, true);
             m_stream = std::make_unique<std::ostream>(m_buffer.get());
@@ -637,9 +720,11 @@ public:
         m_buffer->finish();
         if (m_buffer->failed().empty())
             return {};
-        return (m_option ? "--output-encoding: " : "") + m_buffer->failed()
-            + " cannot be written in " + m_encoding
-            + (m_option ? "" : " (the terminal's encoding; see --output-encoding)");
+        return (m_option ? "--output-encoding: " : "") + m_buffer->failed() + " "
+            + (m_option ? trf("cannot be written in %s", { m_encoding })
+                        : trf("cannot be written in %s (the terminal's encoding; see "
+                              "--output-encoding)",
+                              { m_encoding }));
     }
 
 private:
@@ -662,6 +747,19 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     // Numbers are read and written by the program's own code; nothing else reads LC_NUMERIC,
     // and nothing shall.
     std::setlocale(LC_NUMERIC, "C");
+    // The language before any text is made, the help's among them: --lang's value is looked
+    // up here (CLI11 checks it later with the rest).
+    std::string_view lang;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--")
+            break;
+        if (a == "--lang" && k + 1 < argc)
+            lang = argv[k + 1];
+        else if (a.rfind("--lang=", 0) == 0)
+            lang = a.substr(7);
+    }
+    chooseLanguage(lang);
     const std::string codeset = chineseLocaleCodeset();
     if (!terminals.err || codeset.empty())
         return runCommand(argc, argv, in, out, err, terminals, codeset);
@@ -682,35 +780,48 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
 {
     for (int k = 1; k < argc; ++k) {
         if (!isUtf8(argv[k])) {
-            err << "varnholt-calc: argument " << k << " holds bytes that are not UTF-8\n";
+            err << "varnholt-calc: "
+                << trf("argument %s holds bytes that are not UTF-8", { std::to_string(k) }) << '\n';
             return kExitUsage;
         }
     }
     std::vector<std::string> args = splitEmptyValues(argc, argv);
     Parsed p;
-    CLI::App app(kDescription, "varnholt-calc");
-    app.footer(materialsHelp() + kFooter);
+    CLI::App app(description(), "varnholt-calc");
+    app.footer(materialsHelp() + footer());
     auto formatter = std::make_shared<ManualFormatter>();
-    formatter->label("SUBCOMMAND", "COMMAND");
+    formatter->label("SUBCOMMAND", tr("COMMAND"));
+    for (const char *label :
+         { N_("Usage"), N_("OPTIONS"), N_("Positionals"), N_("REQUIRED"), N_("TEXT"), N_("INT"),
+           N_("UINT"), N_("FILE"), N_("ENCODING"), N_("Needs"), N_("Excludes") })
+        formatter->label(label, tr(label));
     app.formatter(formatter);
+    app.option_defaults()->group(tr("Options"));
+    app.set_help_flag("-h,--help", tr("Print this help message and exit"));
     app.require_subcommand(1, 1);
     app.fallthrough();
-    app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
+    app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION,
+                         tr("Display program version information and exit"));
     app.add_option("--format", p.format,
-                   "output format: text, csv, json or xlsx (batch: csv unless given; xlsx: "
-                   "a workbook, to -o FILE.xlsx)")
+                   tr("output format: text, csv, json or xlsx (batch: csv unless given; xlsx: "
+                      "a workbook, to -o FILE.xlsx)"))
         ->check(CLI::IsMember({ "text", "csv", "json", "xlsx" }));
     app.add_option("--header", p.header,
-                   "the header names the columns by their keys or by the window's captions "
-                   "(default: keys in csv and json, captions in text and xlsx)")
+                   tr("the header names the columns by their keys or by the window's captions "
+                      "(default: keys in csv and json, captions in text and xlsx)"))
         ->check(CLI::IsMember({ "keys", "captions" }));
     app.add_option("--output-encoding", p.outputEncoding,
-                   "the output's encoding: utf-8 (default), gb18030 or gbk; to a terminal, "
-                   "that of a GB18030 or GBK locale")
+                   tr("the output's encoding: utf-8 (default), gb18030 or gbk; to a terminal, "
+                      "that of a GB18030 or GBK locale"))
         ->type_name("ENCODING");
-    app.add_flag("--bom", p.bom, "begin UTF-8 output with a byte-order mark (for Excel)");
+    app.add_flag("--bom", p.bom, tr("begin UTF-8 output with a byte-order mark (for Excel)"));
+    std::string lang;
+    app.add_option("--lang", lang,
+                   tr("the language of the messages: zh or en (default: that of the locale, "
+                      "LANGUAGE, LC_ALL, LC_MESSAGES, LANG)"))
+        ->check(CLI::IsMember({ "zh", "en" }));
     app.add_option("-o,--output", p.output,
-                   "write the output to FILE (through a temporary file renamed at the end)")
+                   tr("write the output to FILE (through a temporary file renamed at the end)"))
         ->type_name("FILE");
     addPipe(app, p);
     addTable(app, p);
@@ -718,7 +829,7 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
     addFill(app, p);
     addBatch(app, p);
     for (CLI::App *command : app.get_subcommands({}))
-        command->group("Commands");
+        command->group(tr("Commands"));
 
     // The command word: help [COMMAND], or one of the commands; anything else is named.
     const std::size_t at = commandAt(args);
@@ -733,7 +844,7 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
             return kExitOk;
         }
         return usageError(
-            err, "help: unknown command '" + topic + "'; the commands are " + commandList());
+            err, trf("help: unknown command '%s'; the commands are %s", { topic, commandList() }));
     }
     if (at != std::string::npos && !isCommand(args[at])) {
         std::string nearest;
@@ -744,14 +855,14 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
                 nearest = c;
             }
         return usageError(err,
-                          "unknown command '" + args[at] + "'; did you mean '" + nearest
-                              + "'? The commands are " + commandList());
+                          trf("unknown command '%s'; did you mean '%s'? The commands are %s",
+                              { args[at], nearest, commandList() }));
     }
     const bool asksForHelp = std::any_of(args.begin(), args.end(), [](const std::string &a) {
         return a == "-h" || a == "--help" || a == "--help-all" || a == "-V" || a == "--version";
     });
     if (at == std::string::npos && !asksForHelp)
-        return usageError(err, "a command is required: one of " + commandList());
+        return usageError(err, trf("a command is required: one of %s", { commandList() }));
 
     std::unique_ptr<OutputFile> file;
     try {
@@ -761,8 +872,8 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
         const bool toFile = !p.output.empty() && p.output != "-";
         if (format == Format::Xlsx && (p.output.empty() || (!toFile && terminals.out)))
             throw UsageError("--format",
-                             "xlsx writes a workbook, which is no text for a terminal: give -o "
-                             "FILE.xlsx");
+                             tr("xlsx writes a workbook, which is no text for a terminal: give -o "
+                                "FILE.xlsx"));
         OutputStyle style;
         style.header = p.header == "keys" ? Header::Keys
             : p.header == "captions"      ? Header::Captions
@@ -797,9 +908,9 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
         out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
     } catch (const CLI::ExtrasError &error) {
-        return usageError(err, error.what() + nearestOption(app, error.what()));
+        return usageError(err, parserMessage(error.what()) + nearestOption(app, error.what()));
     } catch (const CLI::ParseError &error) {
-        return usageError(err, error.what());
+        return usageError(err, parserMessage(error.what()));
     } catch (const UsageError &error) {
         err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;

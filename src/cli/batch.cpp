@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
+#include "cli/messages.h"
 
 #include "cli/checkedio.h"
 #include "cli/csvrows.h"
@@ -150,7 +151,7 @@ std::string joined(const std::vector<std::string> &names)
 Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder)
 {
     if (header.tooLong)
-        throw UsageError(source, "the header row is too long");
+        throw UsageError(source, tr("the header row is too long"));
     Layout layout;
     std::vector<std::string> texts;
     for (std::size_t k = 0; k < header.fields.size(); ++k) {
@@ -161,10 +162,10 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
         std::size_t bad = 0;
         if (!decoder.decode(field, text, bad))
             throw UsageError(source,
-                             "line " + std::to_string(header.line) + ", header column "
-                                 + std::to_string(k + 1) + ": the byte at offset "
-                                 + std::to_string(bad) + " of the cell is not " + decoder.name()
-                                 + " (see --encoding)");
+                             "line " + std::to_string(header.line) + tr(", header column ")
+                                 + std::to_string(k + 1) + tr(": the byte at offset ")
+                                 + std::to_string(bad) + tr(" of the cell is not ") + decoder.name()
+                                 + tr(" (see --encoding)"));
         texts.push_back(foldedName(text));
         if (!texts.back().empty())
             layout.width = k + 1;
@@ -185,33 +186,34 @@ Layout readHeader(const CsvRow &header, const std::string &source, CellDecoder &
         const std::size_t c = inputColumnNamed(texts[k]);
         if (texts[k].empty())
             throw UsageError(source,
-                             "header column " + std::to_string(k + 1)
-                                 + " is empty; name it, or leave it out");
+                             tr("header column ") + std::to_string(k + 1)
+                                 + tr(" is empty; name it, or leave it out"));
         if (c == npos) {
             if (std::find(outputKeys.begin(), outputKeys.end(), texts[k]) != outputKeys.end())
                 throw UsageError(source,
-                                 "header column " + std::to_string(k + 1) + " '" + layout.names[k]
-                                     + "' is a column of the results; the input columns are "
+                                 tr("header column ") + std::to_string(k + 1) + " '"
+                                     + layout.names[k]
+                                     + tr("' is a column of the results; the input columns are ")
                                      + joined(keys));
             for (std::size_t p : passed)
                 if (texts[p] == texts[k])
-                    throw UsageError(source,
-                                     "the header names column '" + layout.names[k] + "' twice");
+                    throw UsageError(
+                        source, tr("the header names column '") + layout.names[k] + tr("' twice"));
             passed.push_back(k);
             continue;
         }
         if (layout.where[c] != npos)
-            throw UsageError(source, "the header names column '" + keys[c] + "' twice");
+            throw UsageError(source, tr("the header names column '") + keys[c] + tr("' twice"));
         layout.where[c] = k;
         layout.names[k] = keys[c];
     }
     for (std::size_t c = 0; c < kRequiredColumns; ++c) // material, size, flow, unit, length
         if (layout.where[c] == npos)
             throw UsageError(source,
-                             "the header lacks the column '" + keys[c] + "'; the columns are "
-                                 + joined(keys)
-                                 + " (the first five required), and any others are passed "
-                                   "through");
+                             tr("the header lacks the column '") + keys[c]
+                                 + tr("'; the columns are ") + joined(keys)
+                                 + tr(" (the first five required), and any others are passed "
+                                      "through"));
     std::size_t first = npos;
     std::size_t last = 0;
     for (std::size_t w : layout.where)
@@ -378,9 +380,9 @@ private:
         value += kHex[byte >> 4];
         value += kHex[byte & 0xF];
         m_column = m_context.layout.names[column];
-        m_detail = "the byte " + value + " at offset " + std::to_string(offset)
-            + " of the cell is not " + m_decoder.name()
-            + (m_context.encoding == Encoding::Utf8 ? " (see --encoding)" : "");
+        m_detail = tr("the byte ") + value + tr(" at offset ") + std::to_string(offset)
+            + tr(" of the cell is not ") + m_decoder.name()
+            + (m_context.encoding == Encoding::Utf8 ? tr(" (see --encoding)") : "");
         return false;
     }
 
@@ -433,7 +435,8 @@ private:
         m_pipe.mode = 0;
         if (const std::string_view mode = cell(kMode); !mode.empty()) {
             if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
-                throw UsageError("mode", "'" + std::string(mode) + "' is not a mode from 1 to 5");
+                throw UsageError("mode",
+                                 "'" + std::string(mode) + tr("' is not a mode from 1 to 5"));
             m_pipe.mode = mode[0] - '0';
         }
     }
@@ -470,8 +473,8 @@ private:
         out.endRow();
         block.totals.emplace_back();
         block.failed = true;
-        block.errors += "varnholt-calc: " + m_context.source + ": row " + std::string(line)
-            + (m_column.empty() ? "" : ", column " + m_column) + ": " + m_detail + '\n';
+        block.errors += "varnholt-calc: " + m_context.source + tr(": row ") + std::string(line)
+            + (m_column.empty() ? "" : tr(", column ") + m_column) + ": " + m_detail + '\n';
     }
 
     void computeRow(Block &block, const Block::Row &row, bool first)
@@ -481,16 +484,16 @@ private:
         m_cellsUsable = false;
         m_cells.clear();
         if (row.tooLong) {
-            m_detail = "the row is longer than " + std::to_string(CsvRowReader::kMaxRow / 1024)
-                + " KiB (or a field longer than " + std::to_string(CsvRowReader::kMaxField / 1024)
-                + " KiB)";
+            m_detail = tr("the row is longer than ") + std::to_string(CsvRowReader::kMaxRow / 1024)
+                + tr(" KiB (or a field longer than ")
+                + std::to_string(CsvRowReader::kMaxField / 1024) + " KiB)";
             return writeRefused(block, row, first);
         }
         std::size_t count = row.fieldCount;
         while (count > layout.width && block.field(row.firstField + count - 1).empty())
             --count; // trailing empty cells, as spreadsheets write them
         if (count != layout.width) {
-            m_detail = std::to_string(count) + " columns where the header has "
+            m_detail = std::to_string(count) + tr(" columns where the header has ")
                 + std::to_string(layout.width);
             return writeRefused(block, row, first);
         }
@@ -541,7 +544,7 @@ private:
         } else {
             block.totals.emplace_back();
             block.failed = true;
-            block.errors += "varnholt-calc: " + m_context.source + ": row " + std::string(line)
+            block.errors += "varnholt-calc: " + m_context.source + tr(": row ") + std::string(line)
                 + ": " + result->message + '\n';
         }
     }
@@ -828,7 +831,7 @@ char delimiterNamed(const std::string &name)
         return ';';
     if (name == "\t" || name == "tab")
         return '\t';
-    throw UsageError("--delimiter", "'" + name + "' is not one of , ; tab");
+    throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
 }
 
 int runBatch(std::istream &in, const std::string &source, const CommonOptions &common,
@@ -843,7 +846,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     CsvRowReader reader(in, delimiter);
     CsvRow row;
     if (!nextRow(reader, row, source))
-        throw UsageError(source, "the input is empty; a header row must name the columns");
+        throw UsageError(source, tr("the input is empty; a header row must name the columns"));
     CellDecoder headerDecoder(encoding);
     const Layout layout = readHeader(row, source, headerDecoder);
     // A semicolon between the cells is what spreadsheets write where the comma is the

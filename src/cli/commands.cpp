@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The pipe, table and size commands: one page calculation, or many, printed as rows.
 #include "cli/commands.h"
+#include "cli/messages.h"
 
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
@@ -33,7 +34,7 @@ const std::string &sizeEntry(const MaterialInfo &material, const std::string &te
     const std::string *entry = matchEntry(material.sizes, text);
     if (!entry)
         throw UsageError("--size",
-                         "'" + text + "' is not in the list of " + material.name + ": "
+                         "'" + text + tr("' is not in the list of ") + material.name + ": "
                              + listText(material.sizes));
     return *entry;
 }
@@ -43,7 +44,8 @@ const std::string &fillEntry(const std::string &text)
     const std::string *entry = matchEntry(fillRatios(), text);
     if (!entry)
         throw UsageError("--fill",
-                         "'" + text + "' is not in the fill-ratio list: " + listText(fillRatios()));
+                         "'" + text + tr("' is not in the fill-ratio list: ")
+                             + listText(fillRatios()));
     return *entry;
 }
 
@@ -51,7 +53,7 @@ const std::string &fillEntry(const std::string &text)
 UsageError notOneOf(const std::string &option, const std::string &text,
                     const std::vector<std::string> &names)
 {
-    return UsageError(option, "'" + text + "' is not one of " + joinNames(names, ", ", ", "));
+    return UsageError(option, "'" + text + tr("' is not one of ") + joinNames(names, ", ", ", "));
 }
 
 // Options that only the pages that read their field have.
@@ -61,7 +63,7 @@ void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &opti
     const PageFieldEntry *field = findField(*m.page, role);
     if ((!field || !isRead(field->use)) && !text.empty())
         throw UsageError(
-            option, "applies to " + joinNames(pageNamesReading(role), ", ", " and ") + " only");
+            option, tr("applies to ") + joinNames(pageNamesReading(role), ", ", " and ") + " only");
 }
 
 // The notices that the window would show, on standard error: those after which the page went
@@ -77,8 +79,8 @@ void reportMessage(const PageResult &result, const std::string &where, const Str
 // "size 100, h/D 0.50, 0.3: " for the message of a table or size row.
 std::string rowName(const PageInput &in, const std::string &value)
 {
-    return "size " + in.size + (in.fillRatio.empty() ? "" : ", h/D " + in.fillRatio) + ", " + value
-        + ": ";
+    return "size " + in.size + (in.fillRatio.empty() ? "" : tr(", h/D ") + in.fillRatio) + ", "
+        + value + ": ";
 }
 
 } // namespace
@@ -183,18 +185,18 @@ int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
                 continue;
             if (given)
                 throw UsageError(input.option,
-                                 std::string("give one of --flow, --slope and --velocity, not "
-                                             "both this and ")
+                                 std::string(tr("give one of --flow, --slope and --velocity, not "
+                                                "both this and "))
                                      + given->option
-                                     + "; the one given picks the mode (or give --mode)");
+                                     + tr("; the one given picks the mode (or give --mode)"));
             given = &input;
         }
         if (!given)
             throw UsageError("--flow",
                              std::string(m.name)
-                                 + " needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
-                                   "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
-                                   "=> Q+i)");
+                                 + tr(" needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
+                                      "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
+                                      "=> Q+i)"));
         for (int mode = 1; mode <= modes; ++mode) {
             bool only = true;
             for (const ModeInput &input : inputs)
@@ -204,16 +206,17 @@ int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
             if (only)
                 return mode;
         }
-        throw UsageError(given->option, std::string("picks no mode of ") + m.name);
+        throw UsageError(given->option, std::string(tr("picks no mode of ")) + m.name);
     }
     if (o.mode < 1 || o.mode > modes)
-        throw UsageError(
-            "--mode", std::to_string(o.mode) + " is not a mode from 1 to " + std::to_string(modes));
+        throw UsageError("--mode",
+                         std::to_string(o.mode) + tr(" is not a mode from 1 to ")
+                             + std::to_string(modes));
     if (o.mode <= 3)
         for (const ModeInput &input : inputs)
             if (!input.text.empty() && !modeReads(static_cast<PartialFlowMode>(o.mode), input.role))
                 throw UsageError(input.option,
-                                 std::string("does not apply to ") + m.name + " mode "
+                                 std::string(tr("does not apply to ")) + m.name + " mode "
                                      + partialModeText(o.mode));
     return o.mode;
 }
@@ -236,18 +239,20 @@ void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettin
     const PageFieldEntry *mode = findField(*m.page, FieldRole::Mode);
     if (!mode && o.mode != 0)
         throw UsageError("--mode",
-                         "applies to " + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
+                         tr("applies to ")
+                             + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
                              + " only");
     // A page with the flow panel and a gradient field computes from one of them.
     if (!mode && m.page->usesFlowPanel && !o.flow.empty() && !o.slope.empty())
         throw UsageError("--slope",
                          std::string(m.name)
-                             + " computes from a flow or from a slope, not from "
-                               "both");
+                             + tr(" computes from a flow or from a slope, not from "
+                                  "both"));
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
     if (!m.page->usesFlowPanel && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
-        throw UsageError("--unit", std::string("the ") + m.name + " page takes its flow in m3/s");
+        throw UsageError("--unit",
+                         std::string("the ") + m.name + tr(" page takes its flow in m3/s"));
     in.partialMode = mode ? pageMode(o, m, static_cast<int>(mode->options.size())) : 1;
     in.flow = o.flow;
     if (o.size.empty())
@@ -308,8 +313,8 @@ void checkNumber(const std::string &option, const std::string &text)
     } catch (const CalcError &error) {
         std::string detail = errorBoxText(error.message());
         if (text.find(',') != std::string::npos)
-            detail += " Numbers take a decimal point; decimal commas are read in batch files "
-                      "whose cells are separated by semicolons.";
+            detail += tr(" Numbers take a decimal point; decimal commas are read in batch files "
+                         "whose cells are separated by semicolons.");
         throw UsageError(option, detail);
     }
 }
@@ -348,8 +353,8 @@ PageSettings pageSettings(const CommonOptions &common)
     const RatingEntry *rating = ratingText ? findRating(*ratingText) : nullptr;
     if (!rating)
         throw UsageError("--rating",
-                         "'" + common.rating + "' is not one of " + joinNames(ratings, ", ", ", ")
-                             + " (MPa)");
+                         "'" + common.rating + tr("' is not one of ")
+                             + joinNames(ratings, ", ", ", ") + " (MPa)");
     s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
@@ -410,12 +415,12 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flows.empty() == o.slopes.empty())
         throw UsageError(full ? "" : "--flows",
-                         full ? "give either --flows or --slopes" : "is required");
+                         full ? tr("give either --flows or --slopes") : tr("is required"));
     if (!full && !o.slopes.empty())
-        throw UsageError("--slopes", "applies to concrete-full only");
+        throw UsageError("--slopes", tr("applies to concrete-full only"));
     if (!partial && !o.fills.empty())
         throw UsageError("--fills",
-                         "applies to "
+                         tr("applies to ")
                              + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
                              + " only");
     PipeOptions base;
@@ -476,17 +481,18 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     const MaterialInfo &m = materialNamed(o.material);
     const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
     if (o.flow.empty())
-        throw UsageError("--flow", "is required");
+        throw UsageError("--flow", tr("is required"));
     if (partial && !o.slope.empty())
         return runSewerSizing(o, common, io);
     if (!partial && !o.slope.empty())
         throw UsageError("--slope",
-                         "applies to "
+                         tr("applies to ")
                              + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
                              + " only");
     if (partial && o.fill.empty())
-        throw UsageError(
-            "--fill", std::string("is required for ") + m.name + " (or --slope to size a sewer)");
+        throw UsageError("--fill",
+                         std::string(tr("is required for ")) + m.name
+                             + tr(" (or --slope to size a sewer)"));
     // A bound of "none" (or none given) leaves that side of the range open.
     auto bound = [](const char *option, const std::string &text, double open) {
         if (text.empty() || foldedName(text) == "none")
@@ -498,7 +504,8 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     const double vmax = bound("--vmax", o.vmax, HUGE_VAL);
     if (vmin > vmax)
         throw UsageError("--vmin",
-                         o.vmin + " is above --vmax " + o.vmax + "; the range is VMIN to VMAX");
+                         o.vmin + tr(" is above --vmax ") + o.vmax
+                             + tr("; the range is VMIN to VMAX"));
     const PageSettings settings = pageSettings(common);
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design.h"
+#include "cli/messages.h"
 
 #include "cli/commands.h"
 #include "cli/usage.h"
@@ -66,14 +67,15 @@ DesignSettings designSettings(const DesignTexts &t)
 {
     DesignSettings s;
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
+        throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
     s.options.checks = t.standard == "gb";
     if (t.service == "sewage")
         s.options.service = Service::Sewage;
     else if (t.service == "storm" || t.service == "combined")
         s.options.service = Service::StormOrCombined;
     else if (!t.service.empty())
-        throw UsageError("--service", "'" + t.service + "' is not one of sewage, storm, combined");
+        throw UsageError("--service",
+                         "'" + t.service + tr("' is not one of sewage, storm, combined"));
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
 
@@ -86,12 +88,12 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method != "handbook")
         throw UsageError("--method",
                          "'" + t.method
-                             + "' is not one of handbook, colebrook, hazen-williams, "
-                               "chezy-manning");
+                             + tr("' is not one of handbook, colebrook, hazen-williams, "
+                                  "chezy-manning"));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.method != method && text != defaultText)
-            throw UsageError(option, std::string("applies to --method ") + name + " only");
+            throw UsageError(option, std::string(tr("applies to --method ")) + name + " only");
     };
     only(FrictionMethod::ColebrookWhite, "--roughness", t.roughness, "", "colebrook");
     only(FrictionMethod::ColebrookWhite, "--temperature", t.temperature, "10", "colebrook");
@@ -103,17 +105,17 @@ DesignSettings designSettings(const DesignTexts &t)
     s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + "' is not one of 1/6, pavlovsky");
+        throw UsageError("--exponent", "'" + t.exponent + tr("' is not one of 1/6, pavlovsky"));
     s.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
         throw UsageError("--roughness",
-                         "is required for --method colebrook (the equivalent "
-                         "roughness in mm of the pipe's wall)");
+                         tr("is required for --method colebrook (the equivalent "
+                            "roughness in mm of the pipe's wall)"));
     if (s.method == FrictionMethod::HazenWilliams && !s.parameters.hazenWilliamsC)
-        throw UsageError("--c", "is required for --method hazen-williams");
+        throw UsageError("--c", tr("is required for --method hazen-williams"));
     s.zetaSum = optionalNumber("--zeta", t.zeta);
     if (s.zetaSum && !(*s.zetaSum >= 0.0))
-        throw UsageError("--zeta", "the sum of the coefficients must be 0 or more");
+        throw UsageError("--zeta", tr("the sum of the coefficients must be 0 or more"));
     return s;
 }
 
@@ -123,12 +125,12 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
         return;
     if (in.material == Material::ConcretePartial)
         throw UsageError("--method",
-                         "applies to pipes flowing full (the pressure pipes and "
-                         "concrete-full)");
+                         tr("applies to pipes flowing full (the pressure pipes and "
+                            "concrete-full)"));
     if (in.material == Material::ConcreteFull && in.flow.empty())
         throw UsageError("--method",
-                         "needs a flow: the gradient of concrete-full from a "
-                         "--slope is the handbook's");
+                         tr("needs a flow: the gradient of concrete-full from a "
+                            "--slope is the handbook's"));
 }
 
 void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)

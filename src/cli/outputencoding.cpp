@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/outputencoding.h"
+#include "cli/messages.h"
 
 #include "cli/usage.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // size concrete-partial --slope: the sewer sizing of the design checks.
 #include "cli/commands.h"
+#include "cli/messages.h"
 
 #include "cli/pagerows.h"
 
@@ -16,17 +17,17 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
 {
     const MaterialInfo &m = materialNamed("concrete-partial");
     if (!o.fill.empty())
-        throw UsageError("--fill", "sizing with --slope finds the fill ratio of each size");
+        throw UsageError("--fill", tr("sizing with --slope finds the fill ratio of each size"));
     if (!o.vmin.empty() || !o.vmax.empty())
         throw UsageError(o.vmin.empty() ? "--vmax" : "--vmin",
-                         "sizing with --slope checks the velocities of the standard");
+                         tr("sizing with --slope checks the velocities of the standard"));
     if (!o.unit.empty() && o.unit != "m3/s")
-        throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
+        throw UsageError("--unit", tr("the concrete-partial page takes its flow in m3/s"));
     checkNumber("--flow", o.flow);
     checkNumber("--slope", o.slope);
     const DesignSettings design = designSettings(common.design);
     if (design.method != FrictionMethod::Handbook || design.zetaSum)
-        throw UsageError("--method", "sizing takes the page's formula (n = 0.014)");
+        throw UsageError("--method", tr("sizing takes the page's formula (n = 0.014)"));
     const PageSettings settings = pageSettings(common);
     const NumberLocale point;
     const double flow = readFloat(o.flow, point);
@@ -62,13 +63,13 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
         writer->row({ std::to_string(row.diameterMm), row.carried ? text(row.fillRatio) : "",
                       o.flow, row.carried ? text(row.velocity) : "", o.slope, text(row.peak.flow),
                       chosen == k ? "yes" : "",
-                      row.carried ? "" : "more than the peak flow of this size at this slope",
+                      row.carried ? "" : tr("more than the peak flow of this size at this slope"),
                       checksCell(checks, common.format) });
     }
     writer->end({});
     if (chosen == kNone) {
-        io.err << "varnholt-calc: no listed size carries " << o.flow << " m3/s at i " << o.slope
-               << (design.options.checks ? " and passes every check" : "") << '\n';
+        io.err << "varnholt-calc: " << tr("no listed size carries ") << o.flow << tr(" m3/s at i ")
+               << o.slope << (design.options.checks ? tr(" and passes every check") : "") << '\n';
         return kExitChecks;
     }
     return kExitOk;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/xlsxoutput.h"
+#include "cli/messages.h"
 
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
