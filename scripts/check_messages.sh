@@ -23,16 +23,18 @@ for po in po/*.po; do
     echo "FAIL: msgfmt finds faults in $po" >&2
     failures=$((failures + 1))
   fi
+  # Merged with the sources' texts: what the sources have and the translation lacks counts.
   msgmerge --quiet --no-fuzzy-matching --no-wrap --output-file="$work/merged.po" "$po" "$work/sources.pot"
-  for kind in untranslated fuzzy obsolete; do
-    msgattrib --only-$kind --no-wrap --no-obsolete "$work/merged.po" >"$work/$kind.po" 2>/dev/null || true
-    [ "$kind" = obsolete ] && msgattrib --only-obsolete --no-wrap "$po" >"$work/$kind.po"
-    if grep -q '^msgid "..*"' "$work/$kind.po" || grep -q '^#~ msgid' "$work/$kind.po"; then
-      echo "FAIL: $po has $kind messages:" >&2
-      grep -A1 '^msgid\|^#~ msgid' "$work/$kind.po" | head -40 >&2
-      failures=$((failures + 1))
-    fi
-  done
+  statistics=$(LC_ALL=C msgfmt --statistics --output-file=/dev/null "$work/merged.po" 2>&1)
+  if [[ $statistics == *untranslated* || $statistics == *fuzzy* ]]; then
+    echo "FAIL: $po: $statistics" >&2
+    msgattrib --untranslated --no-obsolete --no-wrap "$work/merged.po" | grep -A2 '^msgid' | tail -n +4 >&2
+    failures=$((failures + 1))
+  fi
+  if msgattrib --only-obsolete "$po" | grep -q '^#~ msgid'; then
+    echo "FAIL: $po keeps texts that the sources no longer have; run scripts/update_messages.sh" >&2
+    failures=$((failures + 1))
+  fi
 done
 [ "$failures" -eq 0 ] && echo "messages: every text translated"
 exit "$((failures > 0))"

@@ -50,6 +50,16 @@ std::string description()
               "display pattern.");
 }
 
+// The catalogue's help notes, for the message catalogue (their translations are looked up by
+// the catalogue's texts; a test checks that each has one).
+[[maybe_unused]] const char *const kHelpNotes[] = {
+    N_("pressure pipes; the flow in any unit"),
+    N_("reinforced concrete flowing full, n = 0.013; from a flow or a --slope"),
+    N_("reinforced concrete partly full, n = 0.014; the flow in m3/s, modes\n"
+       "  1 Q+DN+h/D => v+i, 2 DN+h/D+i => Q+v, 3 DN+h/D+v => Q+i; modes 4 and 5 are refused as\n"
+       "  in the window"),
+};
+
 // The materials, their pages grouped by their help notes in the order the notes first come.
 std::string materialsHelp()
 {
@@ -63,8 +73,8 @@ std::string materialsHelp()
     }
     std::string text = tr("Materials:\n");
     for (std::size_t k = 0; k < groups.size(); ++k)
-        text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + groups[k].first + ")"
-            + (k + 1 < groups.size() ? ",\n" : ". ");
+        text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + tr(groups[k].first.c_str())
+            + ")" + (k + 1 < groups.size() ? ",\n" : ". ");
     return text
         + tr("Sizes and fill ratios are those of the window's lists.\n"
              "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
@@ -791,9 +801,9 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
     app.footer(materialsHelp() + footer());
     auto formatter = std::make_shared<ManualFormatter>();
     formatter->label("SUBCOMMAND", tr("COMMAND"));
-    for (const char *label :
-         { N_("Usage"), N_("OPTIONS"), N_("Positionals"), N_("REQUIRED"), N_("TEXT"), N_("INT"),
-           N_("UINT"), N_("FILE"), N_("ENCODING"), N_("Needs"), N_("Excludes") })
+    // The option column keeps CLI11's English type names (TEXT, INT, REQUIRED): it is lined
+    // up by bytes.
+    for (const char *label : { N_("Usage"), N_("OPTIONS"), N_("Positionals") })
         formatter->label(label, tr(label));
     app.formatter(formatter);
     app.option_defaults()->group(tr("Options"));
@@ -828,8 +838,12 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
-    for (CLI::App *command : app.get_subcommands({}))
+    for (CLI::App *command : app.get_subcommands({})) {
         command->group(tr("Commands"));
+        command->get_help_ptr()->group(tr("Options"));
+    }
+    app.get_help_ptr()->group(tr("Options"));
+    app.get_option("--version")->group(tr("Options"));
 
     // The command word: help [COMMAND], or one of the commands; anything else is named.
     const std::size_t at = commandAt(args);

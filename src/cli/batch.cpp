@@ -473,8 +473,11 @@ private:
         out.endRow();
         block.totals.emplace_back();
         block.failed = true;
-        block.errors += "varnholt-calc: " + m_context.source + tr(": row ") + std::string(line)
-            + (m_column.empty() ? "" : tr(", column ") + m_column) + ": " + m_detail + '\n';
+        block.errors += "varnholt-calc: "
+            + (m_column.empty() ? trf("%s: row %s: %s", { m_context.source, line, m_detail })
+                                : trf("%s: row %s, column %s: %s",
+                                      { m_context.source, line, m_column, m_detail }))
+            + '\n';
     }
 
     void computeRow(Block &block, const Block::Row &row, bool first)
@@ -544,8 +547,8 @@ private:
         } else {
             block.totals.emplace_back();
             block.failed = true;
-            block.errors += "varnholt-calc: " + m_context.source + tr(": row ") + std::string(line)
-                + ": " + result->message + '\n';
+            block.errors += "varnholt-calc: "
+                + trf("%s: row %s: %s", { m_context.source, line, result->message }) + '\n';
         }
     }
 

@@ -15,17 +15,25 @@ fail() {
   failures=$((failures + 1))
 }
 
-for command in pipe table size fill batch; do
-  # The options the command's help lists (each at the start of its line).
-  for option in $("$program" help "$command" | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
-    [ "$option" = --help ] && continue
-    grep -q -- "$option" "$bash_file" || fail "bash completion lacks $command $option"
-    grep -q -- "'$option\[" "$zsh_file" || fail "zsh completion lacks $command $option"
+# In English and in Chinese: the help lists the same options, and the completion (which does
+# not run the program) offers them.
+for lang in en zh; do
+  for command in pipe table size fill batch; do
+    # The options the command's help lists (each at the start of its line).
+    for option in $("$program" --lang "$lang" help "$command" | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
+      [ "$option" = --help ] && continue
+      grep -q -- "$option" "$bash_file" || fail "bash completion lacks $command $option ($lang)"
+      grep -q -- "'$option\[" "$zsh_file" || fail "zsh completion lacks $command $option ($lang)"
+    done
+  done
+  # The program's own options: those before the first command's section.
+  for option in $("$program" --lang "$lang" --help | sed '/^\(Command\|命令\) [a-z]*[:：]/,$d' \
+    | grep -oE -- '^ +(-[a-zA-Z],)?--[a-z][a-z-]*' | grep -o -- '--[a-z][a-z-]*'); do
+    grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option ($lang)"
   done
 done
-for option in $("$program" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z][a-z-]*'); do
-  grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option"
-done
+[ "$("$program" --lang zh help pipe | grep -cE -- '^ +--')" = "$("$program" --lang en help pipe | grep -cE -- '^ +--')" ] \
+  || fail "the Chinese help of pipe lists other options than the English"
 
 # shellcheck source=/dev/null
 source "$bash_file"
@@ -55,6 +63,7 @@ expect "--jobs" batch x.csv --jo
 expect "csv" --format c
 expect "xlsx" --format x
 expect "captions" --header c
+expect "zh" --lang z
 expect "gb18030 gbk" --output-encoding g
 expect "batch" help ba
 
