@@ -464,9 +464,10 @@ private:
         for (std::size_t k = 0; k < resultColumns().size(); ++k)
             out.cell({});
         m_scratch.clear();
-        if (!m_column.empty())
-            m_scratch += "column " + m_column + ": ";
-        m_scratch += m_detail;
+        if (m_column.empty())
+            m_scratch += m_detail;
+        else
+            m_scratch += trf("column %s: %s", { m_column, m_detail });
         out.cell(m_scratch);
         out.cell({}); // no checks of a row not computed
         passThrough(out, layout.tail);

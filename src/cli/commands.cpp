@@ -63,7 +63,8 @@ void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &opti
     const PageFieldEntry *field = findField(*m.page, role);
     if ((!field || !isRead(field->use)) && !text.empty())
         throw UsageError(
-            option, tr("applies to ") + joinNames(pageNamesReading(role), ", ", " and ") + " only");
+            option,
+            trf("applies to %s only", { joinNames(pageNamesReading(role), ", ", tr(" and ")) }));
 }
 
 // The notices that the window would show, on standard error: those after which the page went
@@ -79,8 +80,8 @@ void reportMessage(const PageResult &result, const std::string &where, const Str
 // "size 100, h/D 0.50, 0.3: " for the message of a table or size row.
 std::string rowName(const PageInput &in, const std::string &value)
 {
-    return "size " + in.size + (in.fillRatio.empty() ? "" : tr(", h/D ") + in.fillRatio) + ", "
-        + value + ": ";
+    return (in.fillRatio.empty() ? trf("size %s, %s: ", { in.size, value })
+                                 : trf("size %s, h/D %s, %s: ", { in.size, in.fillRatio, value }));
 }
 
 } // namespace
@@ -185,18 +186,17 @@ int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
                 continue;
             if (given)
                 throw UsageError(input.option,
-                                 std::string(tr("give one of --flow, --slope and --velocity, not "
-                                                "both this and "))
-                                     + given->option
-                                     + tr("; the one given picks the mode (or give --mode)"));
+                                 trf("give one of --flow, --slope and --velocity, not both "
+                                     "this and %s; the one given picks the mode (or give --mode)",
+                                     { given->option }));
             given = &input;
         }
         if (!given)
             throw UsageError("--flow",
-                             std::string(m.name)
-                                 + tr(" needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
-                                      "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
-                                      "=> Q+i)"));
+                             trf("%s needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
+                                 "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
+                                 "=> Q+i)",
+                                 { m.name }));
         for (int mode = 1; mode <= modes; ++mode) {
             bool only = true;
             for (const ModeInput &input : inputs)
@@ -206,18 +206,18 @@ int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
             if (only)
                 return mode;
         }
-        throw UsageError(given->option, std::string(tr("picks no mode of ")) + m.name);
+        throw UsageError(given->option, trf("picks no mode of %s", { m.name }));
     }
     if (o.mode < 1 || o.mode > modes)
         throw UsageError("--mode",
-                         std::to_string(o.mode) + tr(" is not a mode from 1 to ")
-                             + std::to_string(modes));
+                         trf("%s is not a mode from 1 to %s",
+                             { std::to_string(o.mode), std::to_string(modes) }));
     if (o.mode <= 3)
         for (const ModeInput &input : inputs)
             if (!input.text.empty() && !modeReads(static_cast<PartialFlowMode>(o.mode), input.role))
-                throw UsageError(input.option,
-                                 std::string(tr("does not apply to ")) + m.name + " mode "
-                                     + partialModeText(o.mode));
+                throw UsageError(
+                    input.option,
+                    trf("does not apply to %s mode %s", { m.name, partialModeText(o.mode) }));
     return o.mode;
 }
 
@@ -239,20 +239,16 @@ void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettin
     const PageFieldEntry *mode = findField(*m.page, FieldRole::Mode);
     if (!mode && o.mode != 0)
         throw UsageError("--mode",
-                         tr("applies to ")
-                             + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
-                             + " only");
+                         trf("applies to %s only",
+                             { joinNames(pageNamesReading(FieldRole::Mode), ", ", tr(" and ")) }));
     // A page with the flow panel and a gradient field computes from one of them.
     if (!mode && m.page->usesFlowPanel && !o.flow.empty() && !o.slope.empty())
         throw UsageError("--slope",
-                         std::string(m.name)
-                             + tr(" computes from a flow or from a slope, not from "
-                                  "both"));
+                         trf("%s computes from a flow or from a slope, not from both", { m.name }));
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
     if (!m.page->usesFlowPanel && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
-        throw UsageError("--unit",
-                         std::string("the ") + m.name + tr(" page takes its flow in m3/s"));
+        throw UsageError("--unit", trf("the %s page takes its flow in m3/s", { m.name }));
     in.partialMode = mode ? pageMode(o, m, static_cast<int>(mode->options.size())) : 1;
     in.flow = o.flow;
     if (o.size.empty())
@@ -419,10 +415,10 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     if (!full && !o.slopes.empty())
         throw UsageError("--slopes", tr("applies to concrete-full only"));
     if (!partial && !o.fills.empty())
-        throw UsageError("--fills",
-                         tr("applies to ")
-                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
-                             + " only");
+        throw UsageError(
+            "--fills",
+            trf("applies to %s only",
+                { joinNames(pageNamesReading(FieldRole::FillRatio), ", ", tr(" and ")) }));
     PipeOptions base;
     base.material = o.material;
     base.unit = o.unit;
@@ -485,14 +481,13 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     if (partial && !o.slope.empty())
         return runSewerSizing(o, common, io);
     if (!partial && !o.slope.empty())
-        throw UsageError("--slope",
-                         tr("applies to ")
-                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
-                             + " only");
+        throw UsageError(
+            "--slope",
+            trf("applies to %s only",
+                { joinNames(pageNamesReading(FieldRole::FillRatio), ", ", tr(" and ")) }));
     if (partial && o.fill.empty())
         throw UsageError("--fill",
-                         std::string(tr("is required for ")) + m.name
-                             + tr(" (or --slope to size a sewer)"));
+                         trf("is required for %s (or --slope to size a sewer)", { m.name }));
     // A bound of "none" (or none given) leaves that side of the range open.
     auto bound = [](const char *option, const std::string &text, double open) {
         if (text.empty() || foldedName(text) == "none")
@@ -503,9 +498,8 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     const double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
     const double vmax = bound("--vmax", o.vmax, HUGE_VAL);
     if (vmin > vmax)
-        throw UsageError("--vmin",
-                         o.vmin + tr(" is above --vmax ") + o.vmax
-                             + tr("; the range is VMIN to VMAX"));
+        throw UsageError(
+            "--vmin", trf("%s is above --vmax %s; the range is VMIN to VMAX", { o.vmin, o.vmax }));
     const PageSettings settings = pageSettings(common);
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };

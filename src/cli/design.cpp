@@ -93,7 +93,7 @@ DesignSettings designSettings(const DesignTexts &t)
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.method != method && text != defaultText)
-            throw UsageError(option, std::string(tr("applies to --method ")) + name + " only");
+            throw UsageError(option, trf("applies to --method %s only", { name }));
     };
     only(FrictionMethod::ColebrookWhite, "--roughness", t.roughness, "", "colebrook");
     only(FrictionMethod::ColebrookWhite, "--temperature", t.temperature, "10", "colebrook");

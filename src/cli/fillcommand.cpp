@@ -107,9 +107,9 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     Summary summary;
     if (depths.upper)
         summary.push_back({ "design_depth",
-                            "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
-                                + tr(" also carries the flow: above the full-pipe flow ")
-                                + text(depths.fullFlow) + " m3/s)",
+                            trf("fill %s (upper_fill %s also carries the flow: above the "
+                                "full-pipe flow %s m3/s)",
+                                { text(ratio), text(*depths.upper), text(depths.fullFlow) }),
                             {} });
     writer->end(summary);
     return kExitOk;

@@ -2,6 +2,7 @@
 #include "cli/outputencoding.h"
 #include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/usage.h"
 
 #if __has_include(<iconv.h>)
@@ -59,10 +60,9 @@ std::string outputEncodingNamed(const std::string &option, std::string_view name
         return "UTF-8";
     std::string codeset = gbCodeset(name);
     if (codeset.empty())
-        throw UsageError(option,
-                         "'" + std::string(name) + "' is not one of utf-8, gb18030, gbk, gb2312");
+        throw UsageError(option, trf("'%s' is not one of utf-8, gb18030, gbk, gb2312", { name }));
 #if !VARNHOLT_HAS_ICONV
-    throw UsageError(option, codeset + " cannot be written in this build (no iconv)");
+    throw UsageError(option, trf("%s cannot be written in this build (no iconv)", { codeset }));
 #endif
     return codeset;
 }
@@ -97,7 +97,7 @@ std::string characterName(std::string_view text, std::size_t pos)
     const auto lead = static_cast<unsigned char>(text[pos]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (lead >= 0x80 && (lead < 0xC0 || pos + length > text.size())) {
-        std::string byte = "the byte 0x";
+        std::string byte = std::string(tr("the byte ")) + "0x";
         byte += kHex[lead >> 4];
         byte += kHex[lead & 0xF];
         return byte;
@@ -127,7 +127,7 @@ EncodedOutput::EncodedOutput(std::ostream &target, std::string encoding, bool by
         iconv_t cd = iconv_open(m_encoding.c_str(), "UTF-8");
         if (cd == reinterpret_cast<iconv_t>(-1))
             throw UsageError("--output-encoding",
-                             m_encoding + " cannot be written: " + std::strerror(errno));
+                             trf("%s cannot be written: %s", { m_encoding, std::strerror(errno) }));
         m_iconv = cd;
     }
 #endif

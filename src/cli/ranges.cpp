@@ -139,9 +139,9 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
         throw UsageError(option, "'" + std::string(text) + tr("': TO must not be below FROM"));
     // the count is checked before any value is formed
     if ((b - a) / s >= static_cast<Wide>(kMaxRangeValues))
-        throw UsageError(option,
-                         "'" + std::string(text) + tr("' gives more than ")
-                             + std::to_string(kMaxRangeValues) + " values");
+        throw UsageError(
+            option,
+            trf("'%s' gives more than %s values", { text, std::to_string(kMaxRangeValues) }));
     m_first = a;
     m_step = s;
     m_decimals = decimals;

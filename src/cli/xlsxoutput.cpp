@@ -2,6 +2,7 @@
 #include "cli/xlsxoutput.h"
 #include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -275,7 +276,7 @@ public:
             = (std::filesystem::temp_directory_path() / "varnholt-calc-XXXXXX").string();
         const int fd = ::mkstemp(path.data());
         if (fd < 0)
-            throw std::runtime_error("a temporary file for the workbook could not be made");
+            throw std::runtime_error(tr("a temporary file for the workbook could not be made"));
         ::close(fd);
         m_path = path;
         lxw_workbook_options options{};
@@ -283,7 +284,7 @@ public:
         options.constant_memory = LXW_TRUE;
         m_workbook = workbook_new_opt(m_path.c_str(), &options);
         if (!m_workbook)
-            throw std::runtime_error("the workbook could not be started");
+            throw std::runtime_error(tr("the workbook could not be started"));
         m_sheet = workbook_add_worksheet(m_workbook, "计算结果");
         m_details = workbook_add_worksheet(m_workbook, "输入与设置");
         m_bold = workbook_add_format(m_workbook);
@@ -316,8 +317,8 @@ public:
     {
         if (m_row >= kMaxRows)
             throw UsageError("--format",
-                             "a sheet holds at most " + std::to_string(kMaxRows)
-                                 + " rows; write this output as csv");
+                             trf("a sheet holds at most %s rows; write this output as csv",
+                                 { std::to_string(kMaxRows) }));
         for (std::size_t k = 0; k < cells.size(); ++k) {
             const std::string &text = cells[k];
             if (text.empty())
@@ -347,12 +348,12 @@ public:
         lxw_workbook *workbook = m_workbook;
         m_workbook = nullptr;
         if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)
-            throw std::runtime_error(std::string("the workbook could not be written: ")
+            throw std::runtime_error(std::string(tr("the workbook could not be written: "))
                                      + lxw_strerror(error));
         std::ifstream file(m_path, std::ios::binary);
         m_out << file.rdbuf();
         if (!file)
-            throw std::runtime_error("the workbook could not be read back");
+            throw std::runtime_error(tr("the workbook could not be read back"));
         m_out.flush();
     }
 
@@ -435,7 +436,7 @@ bool xlsxAvailable()
 
 std::unique_ptr<RowWriter> makeXlsxWriter(std::ostream &, const OutputStyle &)
 {
-    throw UsageError("--format", "xlsx is not in this build (no libxlsxwriter)");
+    throw UsageError("--format", tr("xlsx is not in this build (no libxlsxwriter)"));
 }
 
 #endif
