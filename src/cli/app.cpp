@@ -4,11 +4,14 @@
 #include "cli/batch.h"
 #include "cli/checkedio.h"
 #include "cli/commands.h"
+#include "cli/commandwords.h"
+#include "cli/helptext.h"
 #include "cli/materials.h"
 #include "cli/messages.h"
-#include "cli/outputencoding.h"
+#include "cli/outputfile.h"
+#include "cli/outputsetup.h"
+#include "cli/parsertexts.h"
 #include "cli/safetext.h"
-#include "cli/xlsxoutput.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/pages/pageoutcome.h"
 
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -41,138 +45,6 @@
 namespace varnholt::cli {
 
 namespace {
-
-std::string description()
-{
-    return tr("varnholt-calc - hydraulic calculations of water pipes, as the Varnholt window makes "
-              "them.\n"
-              "Every number is written exactly as the window writes it for the same inputs and "
-              "display pattern.");
-}
-
-// The catalogue's help notes, for the message catalogue (their translations are looked up by
-// the catalogue's texts; a test checks that each has one).
-[[maybe_unused]] const char *const kHelpNotes[] = {
-    N_("pressure pipes; the flow in any unit"),
-    N_("reinforced concrete flowing full, n = 0.013; from a flow or a --slope"),
-    N_("reinforced concrete partly full, n = 0.014; the flow in m3/s, modes\n"
-       "  1 Q+DN+h/D => v+i, 2 DN+h/D+i => Q+v, 3 DN+h/D+v => Q+i; modes 4 and 5 are refused as\n"
-       "  in the window"),
-};
-
-// The materials, their pages grouped by their help notes in the order the notes first come.
-std::string materialsHelp()
-{
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    for (const PageEntry &page : pageCatalogue()) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto &g) { return g.first == page.helpNote; });
-        if (group == groups.end())
-            group = groups.insert(groups.end(), { page.helpNote, {} });
-        group->second.emplace_back(page.name);
-    }
-    std::string text = tr("Materials:\n");
-    for (std::size_t k = 0; k < groups.size(); ++k)
-        text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + tr(groups[k].first.c_str())
-            + ")" + (k + 1 < groups.size() ? ",\n" : ". ");
-    return text
-        + tr("Sizes and fill ratios are those of the window's lists.\n"
-             "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
-             "  --mode, concrete-partial takes the mode that the one of --flow (1), --slope (2)\n"
-             "  and --velocity (3) given picks. An option that the material or the mode does not\n"
-             "  read is refused; the settings page's options apply to every material.\n\n");
-}
-
-// "m3/h (default), m3/s or l/s; concrete-partial: m3/s": the flow units, and the pages
-// without the flow panel, whose own flow field takes m3/s.
-std::string unitHelp()
-{
-    std::vector<std::string> units = flowUnitNames();
-    units.front() += tr(" (default)");
-    std::vector<std::string> ownFlow;
-    for (const PageEntry &page : pageCatalogue())
-        if (!page.usesFlowPanel)
-            ownFlow.emplace_back(page.name);
-    return joinNames(units, ", ", tr(" or ")) + "; " + joinNames(ownFlow, ", ", tr(" and ")) + ": "
-        + flowUnit(FlowUnit::CubicMetresPerSecond).name;
-}
-
-// The help after the options: one text per section, each translated whole.
-std::string footer()
-{
-    std::string text;
-    text += tr(
-        "Output:\n"
-        "  --format text (default) prints aligned columns under the window's captions; csv prints\n"
-        "  RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with\n"
-        "  \"columns\" (key and caption of each column) and \"rows\" (one object per row, every "
-        "value a\n"
-        "  text exactly as printed), and for pipe \"status\" (done, notice, error), \"message\",\n"
-        "  \"inputs\" and \"settings\" (what the calculation used; the text format prints these "
-        "two\n"
-        "  too), for batch \"total_loss\". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls,\n"
-        "  gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,\n"
-        "  error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, "
-        "fill,\n"
-        "  velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe\n"
-        "  flow, with a trailer design_depth naming the lower one as the design's); size --slope\n"
-        "  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, "
-        "checks.\n"
-        "  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when\n"
-        "  the command has run.");
-    text += "\n\n";
-    text += tr(
-        "Design checks:\n"
-        "  pipe, table, size and batch check each result against GB 50014-2021 (--standard none:\n"
-        "  no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),\n"
-        "  concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the\n"
-        "  minimum size and its slope (5.2.10); --service changes the service; pressure pipes\n"
-        "  against --vmin and --vmax. The checks column lists the failed checks, e.g.\n"
-        "  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an\n"
-        "  object. A limit not confirmed against the standard's text is marked as unconfirmed.");
-    text += "\n\n";
-    text += tr(
-        "Batch files:\n"
-        "  A header row names the columns: material, size, flow, unit, length (required), and\n"
-        "  slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an\n"
-        "  empty cell takes the command-line setting), in any case or by the window's captions\n"
-        "  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those\n"
-        "  before the known ones after row, those among them after fill, those after them at the\n"
-        "  end. Trailing empty columns are ignored. The cells are separated by commas,\n"
-        "  semicolons or tabs, picked from the header unless --delimiter is given; in a file\n"
-        "  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or\n"
-        "  without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that\n"
-        "  cannot be computed gets its message in the error column, and the rest are still\n"
-        "  computed; \"row N\" is the line of the file on which the row starts; the last row "
-        "holds\n"
-        "  the sum of the total head losses, added in row order. Rows and fields are limited to\n"
-        "  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this\n"
-        "  process may use); the output is the same for any N.");
-    text += "\n\n";
-    text += tr(
-        "Exit status:\n"
-        "  0 everything was computed; 1 a calculation failed or was refused (its message is on\n"
-        "  standard error, naming the row in a batch); 2 the command line or the input file could\n"
-        "  not be used (the message names the option, or the row and column); 3 everything was\n"
-        "  computed but a design check failed: for pipe and batch any result, for the listings of\n"
-        "  table and size no row passes every check.");
-    text += "\n\n";
-    text += tr(
-        "Examples:\n"
-        "  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000\n"
-        "  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002\n"
-        "  varnholt-calc table upvc --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv\n"
-        "  varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600\n"
-        "  varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5\n"
-        "  varnholt-calc fill --size 800 --slope 0.002 --flow 0.4\n"
-        "  varnholt-calc size concrete-partial --flow 0.03 --slope 0.003\n"
-        "  varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook "
-        "--roughness 0.01\n"
-        "  varnholt-calc batch segments.csv -o results.csv\n"
-        "  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json\n"
-        "  varnholt-calc help batch");
-    return text;
-}
 
 // The full help lists each command as a section of its own, "Command pipe:", its options
 // below it (help2man makes a man page section of each), without CLI11's group labels.
@@ -273,9 +145,7 @@ struct Parsed {
     std::string batchFile;
     BatchOptions batch;
     std::string output; // -o FILE; empty: standard output
-    std::string header; // keys or captions; empty: the format's own
-    std::string outputEncoding; // empty: UTF-8, or a terminal's GB codeset
-    bool bom = false;
+    OutputOptions outputs;
 };
 
 void addPipe(CLI::App &app, Parsed &p)
@@ -376,66 +246,16 @@ void addBatch(CLI::App &app, Parsed &p)
     addDesign(c, p.common, true);
 }
 
-Format formatNamed(const std::string &name)
-{
-    return name == "csv" ? Format::Csv
-        : name == "json" ? Format::Json
-        : name == "xlsx" ? Format::Xlsx
-                         : Format::Text;
-}
-
 // The command's format: the one given, else text (batch: CSV).
 Format commandFormat(const CLI::App &app, const Parsed &p)
 {
     if (app.count("--format") == 0 && app.got_subcommand("batch"))
         return Format::Csv;
-    return formatNamed(p.format);
-}
-
-// The rows of a workbook's second sheet: the command as typed, the settings, the friction
-// method and the design checks it ran with.
-std::vector<Detail> runDetails(const CLI::App &app, const Parsed &p,
-                               const std::vector<std::string> &typed)
-{
-    std::string line = "varnholt-calc";
-    for (const std::string &a : typed)
-        line += " "
-            + (a.find_first_of(" \t'\"") == std::string::npos && !a.empty() ? a : "'" + a + "'");
-    std::vector<Detail> rows{ { "command", "line", line },
-                              { "command", "version",
-                                std::string("varnholt-calc ") + VARNHOLT_VERSION } };
-    const CommonOptions &c = p.common;
-    const bool fill = app.got_subcommand("fill");
-    if (!fill) {
-        rows.push_back({ "settings", "formula", c.formula });
-        rows.push_back({ "settings", "wall", c.wall });
-        rows.push_back({ "settings", "local_ratio", c.localRatio });
-        rows.push_back({ "settings", "rating", c.rating });
-    }
-    rows.push_back({ "settings", "pattern", c.pattern });
-    if (fill)
-        return rows;
-    const DesignTexts &d = c.design;
-    rows.push_back({ "method", "method", d.method });
-    for (const auto &[name, value] :
-         { std::pair<const char *, const std::string &>{ "roughness", d.roughness },
-           { "temperature", d.temperature },
-           { "c", d.c },
-           { "n", d.n },
-           { "exponent", d.exponent },
-           { "zeta", d.zeta } })
-        if (!value.empty() && d.method != "handbook")
-            rows.push_back({ "method", name, value });
-    if (!d.zeta.empty() && d.method == "handbook")
-        rows.push_back({ "method", "zeta", d.zeta });
-    rows.push_back({ "checks", "standard", d.standard });
-    for (const auto &[name, value] :
-         { std::pair<const char *, const std::string &>{ "service", d.service },
-           { "vmin", d.vmin },
-           { "vmax", d.vmax } })
-        if (!value.empty())
-            rows.push_back({ "checks", name, value });
-    return rows;
+    const std::string &f = p.format;
+    return f == "csv" ? Format::Csv
+        : f == "json" ? Format::Json
+        : f == "xlsx" ? Format::Xlsx
+                      : Format::Text;
 }
 
 int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
@@ -464,148 +284,6 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     return runBatch(file, p.batchFile, p.common, p.batch, io);
 }
 
-const char *const kCommands[] = { "pipe", "table", "size", "fill", "batch", "help" };
-
-// The number of single-character edits that turn a into b.
-std::size_t editDistance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min(
-                { row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string commandList()
-{
-    std::string list;
-    for (const char *c : kCommands)
-        list += (list.empty() ? "" : ", ") + std::string(c);
-    return list;
-}
-
-bool isCommand(std::string_view word)
-{
-    for (const char *c : kCommands)
-        if (word == c)
-            return true;
-    return false;
-}
-
-// The arguments as CLI11 is to see them: "--name=" (an empty value) as "--name" and "".
-std::vector<std::string> splitEmptyValues(int argc, const char *const *argv)
-{
-    std::vector<std::string> args;
-    bool options = true;
-    for (int k = 1; k < argc; ++k) {
-        const std::string_view a = argv[k];
-        if (a == "--")
-            options = false;
-        if (options && a.size() > 3 && a.rfind("--", 0) == 0 && a.back() == '='
-            && a.find('=') == a.size() - 1) {
-            args.emplace_back(a.substr(0, a.size() - 1));
-            args.emplace_back();
-        } else {
-            args.emplace_back(a);
-        }
-    }
-    return args;
-}
-
-// Where the command word is among the arguments (after the options before it), or npos.
-std::size_t commandAt(const std::vector<std::string> &args)
-{
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string &a = args[k];
-        if (a == "--format" || a == "-o" || a == "--output" || a == "--header"
-            || a == "--output-encoding" || a == "--lang") {
-            ++k; // its value
-            continue;
-        }
-        if (!a.empty() && a[0] == '-')
-            continue;
-        return k;
-    }
-    return std::string::npos;
-}
-
-// -o FILE: the output goes to a temporary file beside FILE, renamed to FILE once the
-// command has run and every byte was written, so that FILE is never left half written. The
-// temporary file is written through a CheckedOutput on mkstemp's descriptor.
-class OutputFile {
-public:
-    explicit OutputFile(const std::string &path) : m_path(path)
-    {
-        std::string pattern = path + ".XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            throw UsageError("--output", path + ": " + std::strerror(errno));
-        m_temp = pattern;
-#ifndef _WIN32
-        // The permissions of a new file (or of the file replaced), not mkstemp's 0600.
-        struct stat existing { };
-        mode_t mode = 0;
-        if (::stat(path.c_str(), &existing) == 0) {
-            mode = existing.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd, mode);
-#else
-        _setmode(fd, _O_BINARY); // bytes as they are, no LF turned into CRLF
-#endif
-        m_buffer = std::make_unique<CheckedOutput>(fd);
-        m_stream.rdbuf(m_buffer.get());
-    }
-    ~OutputFile()
-    {
-        m_buffer->finish(); // closed before it is removed (Windows removes no open file)
-        if (!m_temp.empty())
-            std::remove(m_temp.c_str());
-    }
-    OutputFile(const OutputFile &) = delete;
-    OutputFile &operator=(const OutputFile &) = delete;
-
-    std::ostream &stream()
-    {
-        return m_stream;
-    }
-
-    // Closes the file and puts it in place: 0, or the errno of a write or close that failed
-    // (the temporary file is then removed and FILE left as it was). Throws UsageError when
-    // the file could not be put in place.
-    int commit()
-    {
-        m_stream.flush();
-        if (const int error = m_buffer->finish(); error != 0)
-            return error;
-#ifdef _WIN32
-        std::remove(m_path.c_str()); // rename does not replace a file there
-#endif
-        if (std::rename(m_temp.c_str(), m_path.c_str()) != 0)
-            throw UsageError("--output", m_path + ": " + std::strerror(errno));
-        m_temp.clear();
-        return 0;
-    }
-
-private:
-    std::string m_path;
-    std::string m_temp;
-    std::unique_ptr<CheckedOutput> m_buffer;
-    std::ostream m_stream{ nullptr };
-};
-
 // "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
 // the nearest option of the command given (or of the program); empty when none is near.
 std::string nearestOption(const CLI::App &app, const std::string &message)
@@ -632,63 +310,6 @@ std::string nearestOption(const CLI::App &app, const std::string &message)
     return nearest.empty() ? std::string() : trf("; did you mean '%s'?", { nearest });
 }
 
-// CLI11's message of a command line it cannot parse, in the messages' language: its English
-// sentence matched and its parts put into the translation.
-std::string parserMessage(const std::string &message)
-{
-    struct Sentence {
-        const char *before; // the text before the first part
-        const char *between; // between the parts; empty: one part
-        const char *after;
-        const char *translation; // with a placeholder for each part
-    };
-    static const Sentence kSentences[] = {
-        { "The following arguments were not expected: ", "", "",
-          N_("The following arguments were not expected: %s") },
-        { "", "", " is required", N_("%s is required") },
-        { "", " requires ", "", N_("%1$s requires %2$s") },
-        { "", " excludes ", "", N_("%1$s excludes %2$s") },
-        { "Could not convert: ", "", "", N_("Could not convert: %s") },
-        { "A subcommand is required", "", "", N_("A command is required") },
-    };
-    if (!messagesAreChinese())
-        return message;
-    for (const Sentence &s : kSentences) {
-        if (message.rfind(s.before, 0) != 0)
-            continue;
-        const std::string_view after = s.after;
-        if (message.size() < std::strlen(s.before) + after.size()
-            || message.compare(message.size() - after.size(), after.size(), after) != 0)
-            continue;
-        std::string rest = message.substr(std::strlen(s.before),
-                                          message.size() - std::strlen(s.before) - after.size());
-        if (!*s.between)
-            return trf(s.translation, { rest });
-        const std::size_t at = rest.find(s.between);
-        if (at == std::string::npos)
-            continue;
-        return trf(s.translation, { rest.substr(0, at), rest.substr(at + std::strlen(s.between)) });
-    }
-    // "--jobs: Value 0 not in range 1 to 256", "--format: x not in {text,csv,json}", and
-    // CLI11's other checks: the option, then what it says.
-    for (const auto &[english, chinese] :
-         { std::pair<const char *, const char *>{ " not in range ", N_(" not in range ") },
-           { " not in ", N_(" not in ") },
-           { ": Value ", N_(": Value ") },
-           { " to ", N_(" to ") },
-           { " required ", N_(" required ") },
-           { " missing", N_(" missing") } }) {
-        std::string translated;
-        std::size_t from = 0;
-        for (std::size_t at; (at = message.find(english, from)) != std::string::npos;
-             from = at + std::strlen(english))
-            translated += message.substr(from, at - from) + tr(chinese);
-        if (from > 0)
-            return parserMessage(translated + message.substr(from));
-    }
-    return message;
-}
-
 int usageError(std::ostream &err, const std::string &message)
 {
     err << "varnholt-calc: " << escapeControls(message) << '\n'
@@ -696,118 +317,17 @@ int usageError(std::ostream &err, const std::string &message)
     return kExitUsage;
 }
 
-// The output of a command in the encoding asked for (or that of a Chinese terminal), with a
-// byte-order mark when asked for; UTF-8 as it is otherwise.
-class CommandOutput {
-public:
-    CommandOutput(std::ostream &target, const Parsed &p, Format format, bool terminal,
-                  const std::string &terminalCodeset)
-    {
-        const bool given = !p.outputEncoding.empty();
-        if (format == Format::Xlsx && (given || p.bom))
-            throw UsageError(given ? "--output-encoding" : "--bom",
-                             tr("a workbook has no text encoding; give it with csv, json or text"));
-        m_encoding = given ? outputEncodingNamed("--output-encoding", p.outputEncoding)
-            : terminal && format != Format::Xlsx && !terminalCodeset.empty() ? terminalCodeset
-                                                                             : "UTF-8";
-        m_option = given;
-        if (p.bom && m_encoding != "UTF-8")
-            throw UsageError("--bom", tr("a byte-order mark is written with UTF-8 output only"));
-        if (m_encoding != "UTF-8" || p.bom) {
-            m_buffer = std::make_unique<EncodedOutput>(target, m_encoding, p.bom, true);
-            m_stream = std::make_unique<std::ostream>(m_buffer.get());
-        }
-        m_out = m_stream ? m_stream.get() : &target;
-    }
-    std::ostream &stream() { return *m_out; }
-
-    // Writes what is held back; the message of a character that the encoding lacks, or empty.
-    std::string finish()
-    {
-        if (!m_buffer)
-            return {};
-        m_stream->flush();
-        m_buffer->finish();
-        if (m_buffer->failed().empty())
-            return {};
-        return (m_option ? "--output-encoding: " : "") + m_buffer->failed() + " "
-            + (m_option ? trf("cannot be written in %s", { m_encoding })
-                        : trf("cannot be written in %s (the terminal's encoding; see "
-                              "--output-encoding)",
-                              { m_encoding }));
-    }
-
-private:
-    std::unique_ptr<EncodedOutput> m_buffer;
-    std::unique_ptr<std::ostream> m_stream;
-    std::ostream *m_out = nullptr;
-    std::string m_encoding;
-    bool m_option = false;
-};
-
-int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream &out,
-               std::ostream &err, Terminals terminals, const std::string &terminalCodeset);
-
 } // namespace
-
-int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err,
-        Terminals terminals)
-{
-    std::setlocale(LC_ALL, "");
-    // Numbers are read and written by the program's own code; nothing else reads LC_NUMERIC,
-    // and nothing shall.
-    std::setlocale(LC_NUMERIC, "C");
-    // The language before any text is made, the help's among them: --lang's value is looked
-    // up here (CLI11 checks it later with the rest).
-    std::string_view lang;
-    for (int k = 1; k < argc; ++k) {
-        const std::string_view a = argv[k];
-        if (a == "--")
-            break;
-        if (a == "--lang" && k + 1 < argc)
-            lang = argv[k + 1];
-        else if (a.rfind("--lang=", 0) == 0)
-            lang = a.substr(7);
-    }
-    chooseLanguage(lang);
-    const std::string codeset = chineseLocaleCodeset();
-    if (!terminals.err || codeset.empty())
-        return runCommand(argc, argv, in, out, err, terminals, codeset);
-    // Messages to a Chinese terminal in its codeset; a character it lacks is written as its
-    // code.
-    EncodedOutput buffer(err, codeset, false, false);
-    std::ostream converted(&buffer);
-    const int status = runCommand(argc, argv, in, out, converted, terminals, codeset);
-    converted.flush();
-    buffer.finish();
-    return status;
-}
 
 namespace {
 
-int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream &out,
-               std::ostream &err, Terminals terminals, const std::string &terminalCodeset)
+// The program's options and commands, into `p`.
+void addCommands(CLI::App &app, Parsed &p)
 {
-    for (int k = 1; k < argc; ++k) {
-        if (!isUtf8(argv[k])) {
-            err << "varnholt-calc: "
-                << trf("argument %s holds bytes that are not UTF-8", { std::to_string(k) }) << '\n';
-            return kExitUsage;
-        }
-    }
-    std::vector<std::string> args = splitEmptyValues(argc, argv);
-    Parsed p;
-    CLI::App app(description(), "varnholt-calc");
     app.footer(materialsHelp() + footer());
     auto formatter = std::make_shared<ManualFormatter>();
-    formatter->label("SUBCOMMAND", tr("COMMAND"));
-    // The option column keeps CLI11's English type names (TEXT, INT, REQUIRED): it is lined
-    // up by bytes.
-    for (const char *label : { N_("Usage"), N_("OPTIONS"), N_("Positionals") })
-        formatter->label(label, tr(label));
+    translateHelp(app, *formatter);
     app.formatter(formatter);
-    app.option_defaults()->group(tr("Options"));
-    app.set_help_flag("-h,--help", tr("Print this help message and exit"));
     app.require_subcommand(1, 1);
     app.fallthrough();
     app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION,
@@ -816,20 +336,7 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
                    tr("output format: text, csv, json or xlsx (batch: csv unless given; xlsx: "
                       "a workbook, to -o FILE.xlsx)"))
         ->check(CLI::IsMember({ "text", "csv", "json", "xlsx" }));
-    app.add_option("--header", p.header,
-                   tr("the header names the columns by their keys or by the window's captions "
-                      "(default: keys in csv and json, captions in text and xlsx)"))
-        ->check(CLI::IsMember({ "keys", "captions" }));
-    app.add_option("--output-encoding", p.outputEncoding,
-                   tr("the output's encoding: utf-8 (default), gb18030 or gbk; to a terminal, "
-                      "that of a GB18030 or GBK locale"))
-        ->type_name("ENCODING");
-    app.add_flag("--bom", p.bom, tr("begin UTF-8 output with a byte-order mark (for Excel)"));
-    std::string lang;
-    app.add_option("--lang", lang,
-                   tr("the language of the messages: zh or en (default: that of the locale, "
-                      "LANGUAGE, LC_ALL, LC_MESSAGES, LANG)"))
-        ->check(CLI::IsMember({ "zh", "en" }));
+    addOutputOptions(app, p.outputs);
     app.add_option("-o,--output", p.output,
                    tr("write the output to FILE (through a temporary file renamed at the end)"))
         ->type_name("FILE");
@@ -838,14 +345,14 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
-    for (CLI::App *command : app.get_subcommands({})) {
-        command->group(tr("Commands"));
-        command->get_help_ptr()->group(tr("Options"));
-    }
-    app.get_help_ptr()->group(tr("Options"));
-    app.get_option("--version")->group(tr("Options"));
+    translateGroups(app);
+}
 
-    // The command word: help [COMMAND], or one of the commands; anything else is named.
+// The command word: help [COMMAND], or one of the commands; anything else is named. The
+// exit status when the word settles the run (help, or a word that is no command).
+std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std::string> &args,
+                                     std::ostream &out, std::ostream &err)
+{
     const std::size_t at = commandAt(args);
     if (at != std::string::npos && args[at] == "help") {
         if (at + 1 >= args.size()) {
@@ -877,41 +384,62 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
     });
     if (at == std::string::npos && !asksForHelp)
         return usageError(err, trf("a command is required: one of %s", { commandList() }));
+    return std::nullopt;
+}
 
+// Parses the arguments and runs the command, its output to -o FILE or `out`.
+int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, const Terminals &on,
+                std::istream &in, std::ostream &out, std::ostream &err)
+{
+    const std::vector<std::string> typed = args;
+    std::reverse(args.begin(), args.end()); // CLI11 takes them last first
+    app.parse(args);
+    const Format format = commandFormat(app, p);
+    setUpOutputStyle(format, p.outputs, p.output, p.common, { typed, app.got_subcommand("fill") },
+                     on.out);
     std::unique_ptr<OutputFile> file;
-    try {
-        std::reverse(args.begin(), args.end()); // CLI11 takes them last first
-        app.parse(args);
-        const Format format = commandFormat(app, p);
-        const bool toFile = !p.output.empty() && p.output != "-";
-        if (format == Format::Xlsx && (p.output.empty() || (!toFile && terminals.out)))
-            throw UsageError("--format",
-                             tr("xlsx writes a workbook, which is no text for a terminal: give -o "
-                                "FILE.xlsx"));
-        OutputStyle style;
-        style.header = p.header == "keys" ? Header::Keys
-            : p.header == "captions"      ? Header::Captions
-                                          : Header::Default;
-        style.pattern = p.common.pattern;
-        if (format == Format::Xlsx)
-            style.details = runDetails(app, p, std::vector<std::string>(argv + 1, argv + argc));
-        setOutputStyle(std::move(style));
-        if (toFile)
-            file = std::make_unique<OutputFile>(p.output);
-        CommandOutput output(file ? file->stream() : out, p, format, !file && terminals.out,
-                             terminalCodeset);
-        const Streams io{ in, output.stream(), err };
-        const int status = dispatch(app, p, io);
-        if (const std::string failed = output.finish(); !failed.empty()) {
-            err << "varnholt-calc: " << failed << '\n';
+    if (!p.output.empty() && p.output != "-")
+        file = std::make_unique<OutputFile>(p.output);
+    CommandOutput output(file ? file->stream() : out, format, p.outputs, !file && on.out,
+                         on.codeset);
+    const Streams io{ in, output.stream(), err };
+    const int status = dispatch(app, p, io);
+    if (const std::string failed = output.finish(); !failed.empty()) {
+        err << "varnholt-calc: " << failed << '\n';
+        return kExitUsage;
+    }
+    if (file)
+        if (const int error = file->commit(); error != 0) {
+            err << writeErrorText(error);
             return kExitUsage;
         }
-        if (file)
-            if (const int error = file->commit(); error != 0) {
-                err << writeErrorText(error);
-                return kExitUsage;
-            }
-        return status;
+    return status;
+}
+
+} // namespace
+
+namespace {
+
+// The program with its messages' language chosen and its standard error in the terminal's
+// encoding.
+int runCommand(int argc, const char *const *argv, const Terminals &on, std::istream &in,
+               std::ostream &out, std::ostream &err)
+{
+    for (int k = 1; k < argc; ++k) {
+        if (!isUtf8(argv[k])) {
+            err << "varnholt-calc: "
+                << trf("argument %s holds bytes that are not UTF-8", { std::to_string(k) }) << '\n';
+            return kExitUsage;
+        }
+    }
+    std::vector<std::string> args = splitEmptyValues(argc, argv);
+    Parsed p;
+    CLI::App app(description(), "varnholt-calc");
+    addCommands(app, p);
+    if (const std::optional<int> answered = answerCommandWord(app, args, out, err))
+        return *answered;
+    try {
+        return parseAndRun(app, p, std::move(args), on, in, out, err);
     } catch (const CLI::CallForHelp &) {
         out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
         return kExitOk;
@@ -939,5 +467,26 @@ int runCommand(int argc, const char *const *argv, std::istream &in, std::ostream
 }
 
 } // namespace
+
+int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err,
+        Terminals terminals)
+{
+    std::setlocale(LC_ALL, "");
+    // Numbers are read and written by the program's own code; nothing else reads LC_NUMERIC,
+    // and nothing shall.
+    std::setlocale(LC_NUMERIC, "C");
+    chooseLanguage(languageOption(argc, argv));
+    terminals.codeset = chineseLocaleCodeset();
+    if (!terminals.err || terminals.codeset.empty())
+        return runCommand(argc, argv, terminals, in, out, err);
+    // Messages to a Chinese terminal in its codeset; a character it lacks is written as its
+    // code.
+    EncodedOutput buffer(err, terminals.codeset, false, false);
+    std::ostream converted(&buffer);
+    const int status = runCommand(argc, argv, terminals, in, out, converted);
+    converted.flush();
+    buffer.finish();
+    return status;
+}
 
 } // namespace varnholt::cli

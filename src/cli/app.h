@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace varnholt::cli {
 
@@ -12,6 +13,7 @@ namespace varnholt::cli {
 struct Terminals {
     bool out = false;
     bool err = false;
+    std::string codeset; // a Chinese locale's GB codeset (set by run)
 };
 
 // Runs varnholt-calc with these arguments and streams; returns the exit status (0 all

@@ -2,6 +2,8 @@
 #include "cli/design.h"
 #include "cli/messages.h"
 
+#include "cli/pagerows.h"
+
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
@@ -180,7 +182,7 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
 
 Column checksColumn()
 {
-    Column column{ "checks", "设计检查" };
+    Column column = listedColumn(ColumnId::Checks);
     column.json = true;
     return column;
 }

@@ -122,6 +122,21 @@ void chooseLanguage(std::string_view option)
 #endif
 }
 
+std::string_view languageOption(int argc, const char *const *argv)
+{
+    std::string_view lang;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view a = argv[k];
+        if (a == "--")
+            break;
+        if (a == "--lang" && k + 1 < argc)
+            lang = argv[k + 1];
+        else if (a.rfind("--lang=", 0) == 0)
+            lang = a.substr(7);
+    }
+    return lang;
+}
+
 bool messagesAreChinese()
 {
     return g_chinese;

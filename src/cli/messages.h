@@ -18,6 +18,10 @@ namespace varnholt::cli {
 // UsageError for an option that names no language.
 void chooseLanguage(std::string_view option);
 
+// --lang's value among the arguments (before "--"), or empty: looked up before the parse,
+// so that the help's texts are made in the language.
+std::string_view languageOption(int argc, const char *const *argv);
+
 // Whether the messages are Chinese (the catalogue was found and a zh language chosen).
 bool messagesAreChinese();
 

@@ -82,7 +82,7 @@ CliOutcome runOnTerminal(const A &args)
     std::ostringstream err;
     CliOutcome outcome;
     outcome.status = varnholt::cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err,
-                                        varnholt::cli::Terminals{ true, true });
+                                        varnholt::cli::Terminals{ true, true, {} });
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// What the output options of the command line make of a command's output: the encoding
+// and byte-order mark of its text, and the details that a workbook's second sheet lists.
+#pragma once
+
+#include "cli/commands.h"
+#include "cli/outputencoding.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace varnholt::cli {
+
+// The program's options for spreadsheets and Chinese terminals, and the language.
+struct OutputOptions {
+    std::string header; // keys or captions; empty: the format's own
+    std::string encoding; // --output-encoding; empty: UTF-8, or a terminal's GB codeset
+    bool bom = false;
+    std::string lang; // read before the parse (chooseLanguage); CLI11 checks it
+};
+void addOutputOptions(CLI::App &app, OutputOptions &options);
+
+// CLI11's own texts of the help in the messages' language: before the options are added,
+// the formatter's labels, the options' group and the help flag; after the commands, their
+// group and their help flags'.
+void translateHelp(CLI::App &app, CLI::Formatter &formatter);
+void translateGroups(CLI::App &app);
+
+// What the command was given, for a workbook's second sheet.
+struct TypedCommand {
+    const std::vector<std::string> &args; // as typed, the program's name left out
+    bool fill; // the fill command, which has the pattern only
+};
+
+// The writers' style for the run (setOutputStyle): the header, and for a workbook the
+// pattern and the details of its second sheet. Throws UsageError for a workbook without
+// -o FILE, or with -o - to a terminal.
+void setUpOutputStyle(Format format, const OutputOptions &options, const std::string &output,
+                      const CommonOptions &common, const TypedCommand &typed, bool terminal);
+
+// A command's output in the encoding asked for (--output-encoding, or that of a Chinese
+// terminal when no encoding is given and the output is one), with a byte-order mark when
+// asked for (--bom); UTF-8 as it is otherwise. Throws UsageError for a combination that
+// cannot be written (a workbook with an encoding, a mark on GB18030).
+class CommandOutput {
+public:
+    CommandOutput(std::ostream &target, Format format, const OutputOptions &options, bool terminal,
+                  const std::string &terminalCodeset);
+    std::ostream &stream() { return *m_out; }
+
+    // Writes what is held back; the message of a character that the encoding lacks, or
+    // empty.
+    std::string finish();
+
+private:
+    std::unique_ptr<EncodedOutput> m_buffer;
+    std::unique_ptr<std::ostream> m_stream;
+    std::ostream *m_out = nullptr;
+    std::string m_encoding;
+    bool m_option = false;
+};
+
+} // namespace varnholt::cli
