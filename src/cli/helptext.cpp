@@ -81,6 +81,10 @@ const char *const kFooterSections[] = {
        "  flow, with a trailer design_depth naming the lower one as the design's); size --slope\n"
        "  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, "
        "checks.\n"
+       "  --format xlsx writes a workbook to -o FILE.xlsx: the numbers as numbers, shown as the\n"
+       "  other formats write them, under the window's captions, and a sheet of the inputs and\n"
+       "  settings. --header keys|captions names the columns; --bom, or --output-encoding\n"
+       "  gb18030, writes CSV that Excel opens with its Chinese header intact.\n"
        "  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when\n"
        "  the command has run."),
     N_("Design checks:\n"
