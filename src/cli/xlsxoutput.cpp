@@ -325,13 +325,16 @@ public:
                 continue;
             const auto column = static_cast<lxw_col_t>(k);
             const bool copied = k < m_copied.size() && m_copied[k];
-            if (const std::optional<NumberCell> number
-                = numberCell(text, m_style.pattern, copied)) {
-                worksheet_write_number(m_sheet, m_row, column, number->value,
-                                       numberFormat(number->format));
-            } else {
-                worksheet_write_string(m_sheet, m_row, column, text.c_str(), nullptr);
-            }
+            const std::optional<NumberCell> number = numberCell(text, m_style.pattern, copied);
+            const lxw_error error = number
+                ? worksheet_write_number(m_sheet, m_row, column, number->value,
+                                         numberFormat(number->format))
+                : worksheet_write_string(m_sheet, m_row, column, text.c_str(), nullptr);
+            // A text longer than a cell holds (Excel's 32,767 characters) is refused, never cut.
+            if (error != LXW_NO_ERROR)
+                throw UsageError("--format",
+                                 trf("a cell of row %s cannot be written: %s",
+                                     { std::to_string(m_row + 1), lxw_strerror(error) }));
             if (k >= m_widths.size())
                 m_widths.resize(k + 1, 0);
             m_widths[k] = std::max(m_widths[k], displayWidth(text));

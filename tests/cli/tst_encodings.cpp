@@ -104,6 +104,7 @@ private slots:
     void workbookNeedsAFile_data();
     void workbookNeedsAFile();
     void captionsReadBackIntoBatch();
+    void workbookRefusesACellTooLong();
 };
 
 void TestEncodings::headers_data()
@@ -223,7 +224,8 @@ void TestEncodings::terminalFollowsTheLocaleCodeset()
     std::optional<ScopedEnv> env;
     env.emplace("LC_ALL", locale.toStdString().c_str());
     const CliOutcome r = runOnTerminal(kPipe);
-    const CliOutcome refused = runOnTerminal({ "pipe", "steel", "--size", "101" });
+    // In English whatever the locale's language: the messages' codeset is what is compared.
+    const CliOutcome refused = runOnTerminal({ "--lang", "en", "pipe", "steel", "--size", "101" });
     // A file or a pipe gets UTF-8 whatever the locale.
     const CliOutcome piped = runCalc(kPipe);
     env.reset();
@@ -283,6 +285,25 @@ void TestEncodings::captionsReadBackIntoBatch()
     const CliOutcome again = runCalc({ "batch", "-", "--format", "csv" }, fromCaptions);
     QCOMPARE(again.status, 0);
     QCOMPARE(again.out, byKeys.out);
+}
+
+void TestEncodings::workbookRefusesACellTooLong()
+{
+    // A notes cell longer than a spreadsheet cell holds: no workbook with the cell cut short.
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.xlsx").toStdString();
+    const std::string input = "material,size,flow,unit,length,notes\nsteel,100,10,l/s,1,"
+        + std::string(40000, 'x') + "\n";
+    const CliOutcome r = runCalc({ "batch", "-", "--format", "xlsx", "-o", path }, input);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.find("--format: a cell of row 2 cannot be written") != std::string::npos,
+             r.err.c_str());
+    QVERIFY(!QFile::exists(QString::fromStdString(path)));
+    const CliOutcome shorter = runCalc({ "batch", "-", "--format", "xlsx", "-o", path },
+                                       "material,size,flow,unit,length,notes\nsteel,100,10,l/s,1,"
+                                           + std::string(30000, 'x') + "\n");
+    QCOMPARE(shorter.status, 0);
+    QVERIFY(QFile::exists(QString::fromStdString(path)));
 }
 
 QTEST_GUILESS_MAIN(TestEncodings)
