@@ -230,6 +230,7 @@ bool EncodedOutput::convert(bool last)
     }
     return true;
 #else
+    (void)last;
     return true;
 #endif
 }
