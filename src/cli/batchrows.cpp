@@ -105,9 +105,11 @@ bool RowComputer::badByte(std::size_t column, std::size_t offset, unsigned char 
     value += kHex[byte >> 4];
     value += kHex[byte & 0xF];
     m_column = m_context.layout.names[column];
-    m_detail = tr("the byte ") + value + tr(" at offset ") + std::to_string(offset)
-        + tr(" of the cell is not ") + m_decoder.name()
-        + (m_context.encoding == Encoding::Utf8 ? tr(" (see --encoding)") : "");
+    m_detail = m_context.encoding == Encoding::Utf8
+        ? trf("the byte %s at offset %s of the cell is not %s (see --encoding)",
+              { value, std::to_string(offset), m_decoder.name() })
+        : trf("the byte %s at offset %s of the cell is not %s",
+              { value, std::to_string(offset), m_decoder.name() });
     return false;
 }
 
@@ -219,17 +221,17 @@ bool RowComputer::cellsUsable(Block &block, const Block::Row &row)
 {
     const BatchLayout &layout = m_context.layout;
     if (row.tooLong) {
-        m_detail = tr("the row is longer than ") + std::to_string(CsvRowReader::kMaxRow / 1024)
-            + tr(" KiB (or a field longer than ") + std::to_string(CsvRowReader::kMaxField / 1024)
-            + " KiB)";
+        m_detail = trf("the row is longer than %s KiB (or a field longer than %s KiB)",
+                       { std::to_string(CsvRowReader::kMaxRow / 1024),
+                         std::to_string(CsvRowReader::kMaxField / 1024) });
         return false;
     }
     std::size_t count = row.fieldCount;
     while (count > layout.width && block.field(row.firstField + count - 1).empty())
         --count; // trailing empty cells, as spreadsheets write them
     if (count != layout.width) {
-        m_detail = std::to_string(count) + tr(" columns where the header has ")
-            + std::to_string(layout.width);
+        m_detail = trf("%s columns where the header has %s",
+                       { std::to_string(count), std::to_string(layout.width) });
         return false;
     }
     if (!decodeCells(block, row, count)) {

@@ -34,8 +34,8 @@ const std::string &sizeEntry(const MaterialInfo &material, const std::string &te
     const std::string *entry = matchEntry(material.sizes, text);
     if (!entry)
         throw UsageError("--size",
-                         "'" + text + tr("' is not in the list of ") + material.name + ": "
-                             + listText(material.sizes));
+                         trf("'%s' is not in the list of %s: %s",
+                             { text, material.name, listText(material.sizes) }));
     return *entry;
 }
 
@@ -43,9 +43,9 @@ const std::string &fillEntry(const std::string &text)
 {
     const std::string *entry = matchEntry(fillRatios(), text);
     if (!entry)
-        throw UsageError("--fill",
-                         "'" + text + tr("' is not in the fill-ratio list: ")
-                             + listText(fillRatios()));
+        throw UsageError(
+            "--fill",
+            trf("'%s' is not in the fill-ratio list: %s", { text, listText(fillRatios()) }));
     return *entry;
 }
 
@@ -53,7 +53,7 @@ const std::string &fillEntry(const std::string &text)
 UsageError notOneOf(const std::string &option, const std::string &text,
                     const std::vector<std::string> &names)
 {
-    return UsageError(option, "'" + text + tr("' is not one of ") + joinNames(names, ", ", ", "));
+    return UsageError(option, trf("'%s' is not one of %s", { text, joinNames(names, ", ", ", ") }));
 }
 
 // Options that only the pages that read their field have.
@@ -306,9 +306,9 @@ PageSettings pageSettings(const CommonOptions &common)
     const std::string *ratingText = matchEntry(ratings, common.rating);
     const RatingEntry *rating = ratingText ? findRating(*ratingText) : nullptr;
     if (!rating)
-        throw UsageError("--rating",
-                         "'" + common.rating + tr("' is not one of ")
-                             + joinNames(ratings, ", ", ", ") + " (MPa)");
+        throw UsageError(
+            "--rating",
+            trf("'%s' is not one of %s (MPa)", { common.rating, joinNames(ratings, ", ", ", ") }));
     s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);

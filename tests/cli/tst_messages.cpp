@@ -186,7 +186,7 @@ void TestMessages::parserMessagesInChinese_data()
     QTest::addRow("range") << A{ "batch", "-", "--jobs", "0" } << "不在范围";
     QTest::addRow("unknown command") << A{ "pip" } << "未知命令 'pip'；您是否要输入 'pipe'？";
     QTest::addRow("size list") << A{ "pipe", "steel", "--size", "101" }
-                               << "--size: '101' 不在以下管材的列表中：steel";
+                               << "--size: '101' 不在 steel 的列表中：8, 10, 15";
 }
 
 void TestMessages::parserMessagesInChinese()
