@@ -63,6 +63,46 @@ double innerDiameter(const PageInput &in)
     return store(Extended(mm) / 1000);
 }
 
+// The service named by --service; none for an empty text.
+std::optional<Service> serviceNamed(const std::string &name)
+{
+    if (name == "sewage")
+        return Service::Sewage;
+    if (name == "storm" || name == "combined")
+        return Service::StormOrCombined;
+    if (name == "inlet")
+        return Service::Inlet;
+    if (name == "pressure-sewer")
+        return Service::PressureSewer;
+    if (!name.empty())
+        throw UsageError(
+            "--service",
+            trf("'%s' is not one of sewage, storm, combined, inlet, pressure-sewer", { name }));
+    return std::nullopt;
+}
+
+// An empty range fails every velocity: refused, whichever end the standard gives.
+void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
+{
+    const std::optional<double> lowest = lowestVelocity(options.service, options.lowestVelocity);
+    const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
+    if (!lowest || !highest || *lowest <= *highest)
+        return;
+    // "GB 50014-2021 5.2.5's lowest velocity 0.6", of the pressure sewers.
+    auto standard = [](LimitKind kind, const char *text) {
+        const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
+        return trf(text, { limitReference(*limit), limit->valueText });
+    };
+    throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
+                     trf("%s is above %s; the range is VMIN to VMAX",
+                         { options.lowestVelocity
+                               ? t.vmin
+                               : standard(LimitKind::MinVelocity, N_("%s's lowest velocity %s")),
+                           options.highestVelocity ? "--vmax " + t.vmax
+                                                   : standard(LimitKind::MaxVelocity,
+                                                              N_("%s's highest velocity %s")) }));
+}
+
 } // namespace
 
 DesignSettings designSettings(const DesignTexts &t)
@@ -71,15 +111,10 @@ DesignSettings designSettings(const DesignTexts &t)
     if (t.standard != "gb" && t.standard != "none")
         throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
     s.options.checks = t.standard == "gb";
-    if (t.service == "sewage")
-        s.options.service = Service::Sewage;
-    else if (t.service == "storm" || t.service == "combined")
-        s.options.service = Service::StormOrCombined;
-    else if (!t.service.empty())
-        throw UsageError("--service",
-                         "'" + t.service + tr("' is not one of sewage, storm, combined"));
+    s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
+    checkVelocityRange(s.options, t);
 
     if (t.method == "colebrook")
         s.method = FrictionMethod::ColebrookWhite;
@@ -135,6 +170,25 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
                             "--slope is the handbook's"));
 }
 
+void checkDesignOptionsApply(const DesignSettings &s, Material material)
+{
+    const DesignPage page = designPageOf(pageEntry(material));
+    const char *name = pageEntry(material).name;
+    if (s.options.service && !serviceApplies(page, *s.options.service))
+        throw UsageError(
+            "--service",
+            page == DesignPage::Pressure
+                ? trf("applies to %s as pressure-sewer only (the gravity services "
+                      "are those of concrete-full and concrete-partial)",
+                      { name })
+                : trf("pressure-sewer applies to the pressure pipes, not %s", { name }));
+    if (page != DesignPage::Pressure && (s.options.lowestVelocity || s.options.highestVelocity))
+        throw UsageError(s.options.lowestVelocity ? "--vmin" : "--vmax",
+                         trf("applies to the pressure pipes; %s is checked against the "
+                             "velocities of GB 50014-2021",
+                             { name }));
+}
+
 void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)
 {
     if ((s.method == FrictionMethod::Handbook && !s.zetaSum) || result.end != PageEnd::Done)
@@ -151,6 +205,12 @@ void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &resul
         if (!m.refusal.empty()) {
             result.end = PageEnd::Error;
             result.message = m.refusal;
+            // No gradient, so no losses: the cells stay empty rather than show the page's.
+            for (PageField field : { PageField::Gradient, PageField::FrictionLoss,
+                                     PageField::LocalLoss, PageField::TotalLoss }) {
+                result.fields[static_cast<std::size_t>(field)].clear();
+                result.values[static_cast<std::size_t>(field)].reset();
+            }
             return;
         }
         gradient = m.gradient;
@@ -177,6 +237,8 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
         subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
     subject.velocity = fieldNumber(result, PageField::Velocity);
     subject.gradient = fieldNumber(result, PageField::Gradient);
+    if (in.material == Material::ConcretePartial || in.material == Material::ConcreteFull)
+        subject.flow = fieldNumber(result, PageField::FlowM3s);
     return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
 }
 
@@ -198,6 +260,8 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
         object["limit"] = c.limit;
         object["value"] = c.value;
         object["passed"] = c.passed;
+        object["strength"] = strengthName(c.strength);
+        object["outcome"] = outcomeName(c);
         object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
             : c.confirmation == Confirmation::Secondary                       ? "secondary"
                                                                               : "unconfirmed";

@@ -25,7 +25,9 @@ namespace varnholt::cli {
 
 namespace {
 
+#if VARNHOLT_HAS_GETTEXT
 constexpr const char *kDomain = "varnholt-calc";
+#endif
 
 bool g_chinese = false;
 std::string g_folder; // set by the tests

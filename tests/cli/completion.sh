@@ -32,8 +32,14 @@ for lang in en zh; do
     grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option ($lang)"
   done
 done
-[ "$("$program" --lang zh help pipe | grep -cE -- '^ +--')" = "$("$program" --lang en help pipe | grep -cE -- '^ +--')" ] \
-  || fail "the Chinese help of pipe lists other options than the English"
+# The options of a command's help, before the text after them (Materials:, 管材：).
+options_of() {
+  "$program" --lang "$1" help "$2" | sed '/^\(Materials:\|管材：\)/,$d' | grep -oE -- '^ +--[a-z][a-z-]*' | sort
+}
+for command in pipe table size fill batch; do
+  [ "$(options_of zh "$command")" = "$(options_of en "$command")" ] ||
+    fail "the Chinese help of $command lists other options than the English"
+done
 
 # shellcheck source=/dev/null
 source "$bash_file"
