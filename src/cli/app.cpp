@@ -554,6 +554,10 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     std::vector<std::string> args = splitEmptyValues(argc, argv);
     Parsed p;
     CLI::App app(kDescription, "varnholt-calc");
+    // CLI11 reads /name as an option on Windows by default, which takes an absolute file name
+    // (batch /data/x.csv under wine, an MSYS shell) for an unknown option. The subcommands copy
+    // the setting when they are added, so it comes first.
+    app.allow_windows_style_options(false);
     app.footer(materialsHelp() + kFooter);
     auto formatter = std::make_shared<ManualFormatter>();
     formatter->label("SUBCOMMAND", "COMMAND");
