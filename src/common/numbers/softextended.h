@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The software form of the extended type (see extended.h): a sign, a 64-bit significand with
-// its leading bit and the exponent range of the x86 extended format. Conversions, comparisons
-// and scaling by powers of two are done here; the four operations, the square root and the
-// reading of decimal texts by Boost.Multiprecision's binary float of the same format
-// (softextended.cpp, the only file that includes Boost), each rounded to nearest, ties to
-// even. Values below the normal range are flushed to zero, where the hardware format would
-// keep a subnormal; no calculation of the project comes near it.
+// its leading bit and the exponent range of the x86 extended format, on 64-bit integers.
+// Each operation (+, -, *, /, the square root, the conversions) forms its exact result, or
+// enough of it, in two 64-bit words below the leading bit and rounds once to nearest, ties
+// to even, as the x87 does with 64-bit precision. The reading of decimal texts (the
+// constants of the code) is exact big-integer arithmetic in softextended.cpp. Values below
+// the normal range are flushed to zero, where the hardware format would keep a subnormal;
+// no calculation of the project comes near it.
 #pragma once
 
 #include "common/numbers/extendedparts.h"
+#include "common/numbers/uint128.h"
 
 #include <cmath>
 #include <cstdint>
@@ -47,7 +49,8 @@ public:
         }
     }
 
-    // A decimal text, rounded to nearest.
+    // A decimal text ([sign] digits [. digits] [e [sign] digits]), rounded to nearest; NaN
+    // for anything else.
     static SoftExtended fromText(const char *text);
 
     // mantissa * 2^exponent; beyond the range infinity, below it zero.
@@ -85,8 +88,14 @@ public:
         return p;
     }
 
-    friend SoftExtended operator+(const SoftExtended &a, const SoftExtended &b);
-    friend SoftExtended operator-(const SoftExtended &a, const SoftExtended &b);
+    friend SoftExtended operator+(const SoftExtended &a, const SoftExtended &b)
+    {
+        return sum(a, b, b.m_negative);
+    }
+    friend SoftExtended operator-(const SoftExtended &a, const SoftExtended &b)
+    {
+        return sum(a, b, !b.m_negative);
+    }
     friend SoftExtended operator*(const SoftExtended &a, const SoftExtended &b);
     friend SoftExtended operator/(const SoftExtended &a, const SoftExtended &b);
     SoftExtended operator-() const
@@ -140,9 +149,14 @@ public:
     }
 
 private:
-    friend struct SoftExtendedAccess;
     enum class Kind : std::uint8_t { Zero, Finite, Infinite, NaN };
     enum class Order { Less, Equal, Greater, Unordered };
+    static constexpr std::uint64_t kHalf = std::uint64_t(1) << 63;
+
+    static int leadingZeros(std::uint64_t v) // v != 0
+    {
+        return 64 - UInt128::bitLength(v);
+    }
 
     // mantissa * 2^exponent, normalised; zero, infinity or zero beyond the range.
     void setFinite(std::uint64_t mantissa, int exponent)
@@ -151,10 +165,13 @@ private:
             m_kind = Kind::Zero;
             return;
         }
-        while ((mantissa >> 63) == 0) {
-            mantissa <<= 1;
-            --exponent;
-        }
+        const int shift = leadingZeros(mantissa);
+        setNormal(mantissa << shift, exponent - shift);
+    }
+
+    // mantissa (its leading bit set) * 2^exponent, or infinity or zero beyond the range.
+    void setNormal(std::uint64_t mantissa, int exponent)
+    {
         const int leading = exponent + 63;
         if (leading > 16383) {
             m_kind = Kind::Infinite;
@@ -165,6 +182,96 @@ private:
             m_mantissa = mantissa;
             m_exponent = exponent;
         }
+    }
+
+    // (high + low / 2^64) * 2^exponent, high's leading bit set, rounded to nearest, ties to
+    // even, at high's last bit.
+    static SoftExtended rounded(bool negative, std::uint64_t high, std::uint64_t low, int exponent)
+    {
+        if (low > kHalf || (low == kHalf && (high & 1) != 0)) {
+            ++high;
+            if (high == 0) { // carried out of the top: 2^64
+                high = kHalf;
+                ++exponent;
+            }
+        }
+        SoftExtended x;
+        x.m_negative = negative;
+        x.setNormal(high, exponent);
+        return x;
+    }
+
+    static SoftExtended zero(bool negative)
+    {
+        SoftExtended x;
+        x.m_negative = negative;
+        return x;
+    }
+
+    // a + b with b's sign taken as bNegative.
+    static SoftExtended sum(const SoftExtended &a, const SoftExtended &b, bool bNegative)
+    {
+        if (a.m_kind == Kind::Finite && b.m_kind == Kind::Finite)
+            return finiteSum(a, a.m_negative, b, bNegative);
+        return specialSum(a, b, bNegative);
+    }
+    static SoftExtended specialSum(const SoftExtended &a, const SoftExtended &b, bool bNegative);
+
+    static SoftExtended finiteSum(const SoftExtended &a, bool aNegative, const SoftExtended &b,
+                                  bool bNegative)
+    {
+        // x the larger magnitude, y the smaller.
+        const bool swap = b.m_exponent > a.m_exponent
+            || (b.m_exponent == a.m_exponent && b.m_mantissa > a.m_mantissa);
+        const SoftExtended &x = swap ? b : a;
+        const SoftExtended &y = swap ? a : b;
+        const bool negative = swap ? bNegative : aNegative;
+        const bool same = aNegative == bNegative;
+        const int gap = x.m_exponent - y.m_exponent;
+        // y in a window of two words under x's leading bit; what falls below the window is
+        // kept as a set lowest bit (it decides no rounding but the one it is below).
+        std::uint64_t yHigh = 0, yLow = 0;
+        const std::uint64_t ym = y.m_mantissa;
+        if (gap == 0) {
+            yHigh = ym;
+        } else if (gap < 64) {
+            yHigh = ym >> gap;
+            yLow = ym << (64 - gap);
+        } else if (gap == 64) {
+            yLow = ym;
+        } else if (gap < 128) {
+            yLow = (ym >> (gap - 64)) | ((ym << (128 - gap)) != 0 ? 1U : 0U);
+        } else {
+            yLow = 1;
+        }
+        int exponent = x.m_exponent;
+        std::uint64_t high, low;
+        if (same) {
+            high = x.m_mantissa + yHigh;
+            low = yLow;
+            if (high < x.m_mantissa) { // a 65-bit sum: one place down
+                low = (low >> 1) | (low & 1) | (high << 63);
+                high = (high >> 1) | kHalf;
+                ++exponent;
+            }
+        } else {
+            low = 0 - yLow;
+            high = x.m_mantissa - yHigh - (yLow != 0 ? 1U : 0U);
+            if (high == 0 && low == 0)
+                return zero(false); // an exact cancellation is +0 when rounding to nearest
+            if (high == 0) {
+                high = low;
+                low = 0;
+                exponent -= 64;
+            }
+            const int shift = leadingZeros(high);
+            if (shift != 0) {
+                high = (high << shift) | (low >> (64 - shift));
+                low <<= shift;
+                exponent -= shift;
+            }
+        }
+        return rounded(negative, high, low, exponent);
     }
 
     static Order compareMagnitude(const SoftExtended &a, const SoftExtended &b)
