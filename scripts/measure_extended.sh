@@ -38,8 +38,8 @@ for copies in 4 8; do
   } >"$work/batch-$copies.csv"
 done
 
-instructions() { # the program's instruction count under callgrind
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+instructions() { # the program's instruction count under callgrind (whatever its exit status)
+  { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
     awk '/Collected :/ { print $NF }'
 }
 
@@ -57,7 +57,7 @@ for kind in x87 soft; do
   best=""
   for ((k = 0; k < 5; ++k)); do
     start=$(date +%s%N)
-    "$bin/varnholt-calc" batch "$work/batch-8.csv" --jobs 1 >/dev/null || true
+    "$bin/varnholt-calc" batch "$work/batch-8.csv" --jobs 1 >/dev/null 2>&1 || true
     took=$((($(date +%s%N) - start) / 1000))
     [[ -z $best || $took -lt $best ]] && best=$took
   done

@@ -197,31 +197,19 @@ SoftExtended SoftExtended::specialSum(const SoftExtended &a, const SoftExtended 
     return a; // b is zero
 }
 
-SoftExtended operator*(const SoftExtended &a, const SoftExtended &b)
+SoftExtended SoftExtended::specialProduct(const SoftExtended &a, const SoftExtended &b)
 {
-    using Kind = SoftExtended::Kind;
     const bool negative = a.m_negative != b.m_negative;
-    if (a.m_kind != Kind::Finite || b.m_kind != Kind::Finite) {
-        if (a.m_kind == Kind::NaN || b.m_kind == Kind::NaN)
-            return SoftExtended::quietNaN();
-        if (a.m_kind == Kind::Infinite || b.m_kind == Kind::Infinite) {
-            if (a.m_kind == Kind::Zero || b.m_kind == Kind::Zero)
-                return SoftExtended::quietNaN();
-            SoftExtended x = SoftExtended::infinity();
-            x.m_negative = negative;
-            return x;
-        }
-        return SoftExtended::zero(negative);
+    if (a.m_kind == Kind::NaN || b.m_kind == Kind::NaN)
+        return quietNaN();
+    if (a.m_kind == Kind::Infinite || b.m_kind == Kind::Infinite) {
+        if (a.m_kind == Kind::Zero || b.m_kind == Kind::Zero)
+            return quietNaN();
+        SoftExtended x = infinity();
+        x.m_negative = negative;
+        return x;
     }
-    const UInt128 p = UInt128::product(a.m_mantissa, b.m_mantissa);
-    std::uint64_t high = p.high(), low = p.low();
-    int exponent = a.m_exponent + b.m_exponent + 64;
-    if ((high >> 63) == 0) { // a product of 127 bits
-        high = (high << 1) | (low >> 63);
-        low <<= 1;
-        --exponent;
-    }
-    return SoftExtended::rounded(negative, high, low, exponent);
+    return zero(negative);
 }
 
 SoftExtended operator/(const SoftExtended &a, const SoftExtended &b)

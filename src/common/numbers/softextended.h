@@ -96,7 +96,16 @@ public:
     {
         return sum(a, b, !b.m_negative);
     }
-    friend SoftExtended operator*(const SoftExtended &a, const SoftExtended &b);
+    friend SoftExtended operator*(const SoftExtended &a, const SoftExtended &b)
+    {
+        if (a.m_kind == Kind::Finite && b.m_kind == Kind::Finite) {
+            std::uint64_t high, low;
+            int exponent;
+            fullProduct(a, b, high, low, exponent);
+            return rounded(a.m_negative != b.m_negative, high, low, exponent);
+        }
+        return specialProduct(a, b);
+    }
     friend SoftExtended operator/(const SoftExtended &a, const SoftExtended &b);
     SoftExtended operator-() const
     {
@@ -138,6 +147,28 @@ public:
         SoftExtended y = x;
         y.m_negative = false;
         return y;
+    }
+    // a * b as hi + lo exactly, hi the rounded product, where both are finite and non-zero
+    // and the product lies well inside the range; false elsewhere. The same pair as Dekker's
+    // product gives, from the 128-bit product of the significands at once.
+    static bool exactProduct(const SoftExtended &a, const SoftExtended &b, SoftExtended &hi,
+                             SoftExtended &lo)
+    {
+        if (a.m_kind != Kind::Finite || b.m_kind != Kind::Finite)
+            return false;
+        std::uint64_t high, low;
+        int exponent;
+        fullProduct(a, b, high, low, exponent);
+        if (exponent < -16000 || exponent > 16000)
+            return false;
+        const bool negative = a.m_negative != b.m_negative;
+        hi = rounded(negative, high, low, exponent);
+        const bool up = low > kHalf || (low == kHalf && (high & 1) != 0);
+        if (low == 0)
+            lo = zero(false);
+        else
+            lo = fromParts(negative != up, up ? 0 - low : low, exponent - 64);
+        return true;
     }
     friend SoftExtended sqrt(const SoftExtended &x);
     friend SoftExtended trunc(const SoftExtended &x);
@@ -211,11 +242,36 @@ private:
     // a + b with b's sign taken as bNegative.
     static SoftExtended sum(const SoftExtended &a, const SoftExtended &b, bool bNegative)
     {
-        if (a.m_kind == Kind::Finite && b.m_kind == Kind::Finite)
-            return finiteSum(a, a.m_negative, b, bNegative);
+        if (a.m_kind == Kind::Finite) {
+            if (b.m_kind == Kind::Finite)
+                return finiteSum(a, a.m_negative, b, bNegative);
+            if (b.m_kind == Kind::Zero)
+                return a;
+        } else if (a.m_kind == Kind::Zero && b.m_kind == Kind::Finite) {
+            SoftExtended y = b;
+            y.m_negative = bNegative;
+            return y;
+        }
         return specialSum(a, b, bNegative);
     }
     static SoftExtended specialSum(const SoftExtended &a, const SoftExtended &b, bool bNegative);
+    static SoftExtended specialProduct(const SoftExtended &a, const SoftExtended &b);
+
+    // The product of the significands of two finite values, (high + low / 2^64) 2^exponent
+    // with high's leading bit set: exact.
+    static void fullProduct(const SoftExtended &a, const SoftExtended &b, std::uint64_t &high,
+                            std::uint64_t &low, int &exponent)
+    {
+        const UInt128 p = UInt128::product(a.m_mantissa, b.m_mantissa);
+        high = p.high();
+        low = p.low();
+        exponent = a.m_exponent + b.m_exponent + 64;
+        if ((high >> 63) == 0) { // a product of 127 bits
+            high = (high << 1) | (low >> 63);
+            low <<= 1;
+            --exponent;
+        }
+    }
 
     static SoftExtended finiteSum(const SoftExtended &a, bool aNegative, const SoftExtended &b,
                                   bool bNegative)

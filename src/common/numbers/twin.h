@@ -39,9 +39,15 @@ inline void split(Extended a, Extended &hi, Extended &lo)
     lo = a - hi;
 }
 
-// a * b exactly.
+// a * b exactly (Dekker's product; the software type forms the same pair from its
+// significands' full product).
 inline Twin twoProduct(Extended a, Extended b)
 {
+#if VARNHOLT_EXTENDED_IS_SOFT
+    Twin t;
+    if (Extended::exactProduct(a, b, t.hi, t.lo))
+        return t;
+#endif
     const Extended p = a * b;
     Extended ah, al, bh, bl;
     split(a, ah, al);

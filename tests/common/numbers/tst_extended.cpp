@@ -108,6 +108,7 @@ private slots:
     void operationsMatchTheX87();
     void sumsBelowAPowerOfTwo();
     void specialValues();
+    void exactProductIsDekkers();
     void conversionToDouble();
     void decimalConstants();
 };
@@ -226,6 +227,32 @@ void TestExtended::specialValues()
     const long double big = 0x1.fffffffffffffffep16383L;
     QVERIFY(isInf(soft(big) + soft(big)) && isInf(soft(big) * soft(2.0L)));
     QVERIFY(same(soft(big) * soft(1.0L), big));
+}
+
+// The pair of the software type's exact product is the one of Dekker's product on the x87:
+// the rounded product and its exact error, signs and zero errors included.
+void TestExtended::exactProductIsDekkers()
+{
+    const auto split = [](long double a, long double &hi, long double &lo) {
+        const long double c = 4294967297.0L * a;
+        hi = c - (c - a);
+        lo = a - hi;
+    };
+    std::mt19937_64 random(2718);
+    for (int n = 0; n < 100000; ++n) {
+        const long double a = randomOperand(random, 300);
+        const long double b = n % 5 == 0 ? std::ldexp(1.0L, static_cast<int>(random() % 40) - 20)
+                                         : randomOperand(random, 300);
+        long double ah, al, bh, bl;
+        split(a, ah, al);
+        split(b, bh, bl);
+        const long double p = a * b;
+        const long double e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+        SoftExtended hi, lo;
+        QVERIFY(SoftExtended::exactProduct(soft(a), soft(b), hi, lo));
+        QVERIFY2(same(hi, p) && same(lo, e) && signBit(lo) == static_cast<bool>(std::signbit(e)),
+                 qPrintable(show(a) + " * " + show(b)));
+    }
 }
 
 // Rounded to nearest, ties to even, into the normal and the subnormal range of a double.
