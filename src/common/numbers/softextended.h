@@ -104,6 +104,8 @@ public:
             fullProduct(a, b, high, low, exponent);
             return rounded(a.m_negative != b.m_negative, high, low, exponent);
         }
+        if (a.m_kind == Kind::Zero && b.m_kind != Kind::Infinite && b.m_kind != Kind::NaN)
+            return zero(a.m_negative != b.m_negative);
         return specialProduct(a, b);
     }
     friend SoftExtended operator/(const SoftExtended &a, const SoftExtended &b);
@@ -169,6 +171,35 @@ public:
         else
             lo = fromParts(negative != up, up ? 0 - low : low, exponent - 64);
         return true;
+    }
+    // a + b as s + e exactly, s the rounded sum, where both are finite and non-zero, the sum
+    // lies well inside the range and its window holds it whole; false elsewhere. The same
+    // pair as Knuth's two-sum gives (and Dekker's fast two-sum for |a| >= |b|).
+    static bool exactSum(const SoftExtended &a, const SoftExtended &b, SoftExtended &s,
+                         SoftExtended &e)
+    {
+        if (a.m_kind != Kind::Finite || b.m_kind != Kind::Finite)
+            return false;
+        Window w;
+        if (!windowSum(a, a.m_negative, b, b.m_negative, w)) {
+            s = zero(false);
+            e = zero(false);
+            return true;
+        }
+        if (!w.exact || w.exponent < -16000 || w.exponent > 16000)
+            return false;
+        s = rounded(w.negative, w.high, w.low, w.exponent);
+        const bool up = w.low > kHalf || (w.low == kHalf && (w.high & 1) != 0);
+        if (w.low == 0)
+            e = zero(false);
+        else
+            e = fromParts(w.negative != up, up ? 0 - w.low : w.low, w.exponent - 64);
+        return true;
+    }
+    // Whether |a| >= |b| (for finite values).
+    static bool notSmaller(const SoftExtended &a, const SoftExtended &b)
+    {
+        return compareMagnitude(a, b) != Order::Less;
     }
     friend SoftExtended sqrt(const SoftExtended &x);
     friend SoftExtended trunc(const SoftExtended &x);
@@ -247,10 +278,14 @@ private:
                 return finiteSum(a, a.m_negative, b, bNegative);
             if (b.m_kind == Kind::Zero)
                 return a;
-        } else if (a.m_kind == Kind::Zero && b.m_kind == Kind::Finite) {
-            SoftExtended y = b;
-            y.m_negative = bNegative;
-            return y;
+        } else if (a.m_kind == Kind::Zero) {
+            if (b.m_kind == Kind::Zero)
+                return zero(a.m_negative && bNegative);
+            if (b.m_kind == Kind::Finite) {
+                SoftExtended y = b;
+                y.m_negative = bNegative;
+                return y;
+            }
         }
         return specialSum(a, b, bNegative);
     }
@@ -276,13 +311,32 @@ private:
     static SoftExtended finiteSum(const SoftExtended &a, bool aNegative, const SoftExtended &b,
                                   bool bNegative)
     {
+        Window w;
+        if (!windowSum(a, aNegative, b, bNegative, w))
+            return zero(false); // an exact cancellation is +0 when rounding to nearest
+        return rounded(w.negative, w.high, w.low, w.exponent);
+    }
+
+    // A sum before its rounding: (high + low / 2^64) 2^exponent, high's leading bit set;
+    // exact unless bits fell below the window (then the lowest bit stands for them).
+    struct Window {
+        std::uint64_t high, low;
+        int exponent;
+        bool negative;
+        bool exact;
+    };
+
+    // The sum of two finite values into a window; false for an exact cancellation.
+    static bool windowSum(const SoftExtended &a, bool aNegative, const SoftExtended &b,
+                          bool bNegative, Window &w)
+    {
         // x the larger magnitude, y the smaller.
         const bool swap = b.m_exponent > a.m_exponent
             || (b.m_exponent == a.m_exponent && b.m_mantissa > a.m_mantissa);
         const SoftExtended &x = swap ? b : a;
         const SoftExtended &y = swap ? a : b;
-        const bool negative = swap ? bNegative : aNegative;
-        const bool same = aNegative == bNegative;
+        w.negative = swap ? bNegative : aNegative;
+        w.exact = true;
         const int gap = x.m_exponent - y.m_exponent;
         // y in a window of two words under x's leading bit; what falls below the window is
         // kept as a set lowest bit (it decides no rounding but the one it is below).
@@ -295,39 +349,38 @@ private:
             yLow = ym << (64 - gap);
         } else if (gap == 64) {
             yLow = ym;
-        } else if (gap < 128) {
-            yLow = (ym >> (gap - 64)) | ((ym << (128 - gap)) != 0 ? 1U : 0U);
         } else {
-            yLow = 1;
+            yLow = gap < 128 ? (ym >> (gap - 64)) | ((ym << (128 - gap)) != 0 ? 1U : 0U) : 1U;
+            w.exact = false;
         }
-        int exponent = x.m_exponent;
-        std::uint64_t high, low;
-        if (same) {
-            high = x.m_mantissa + yHigh;
-            low = yLow;
-            if (high < x.m_mantissa) { // a 65-bit sum: one place down
-                low = (low >> 1) | (low & 1) | (high << 63);
-                high = (high >> 1) | kHalf;
-                ++exponent;
+        w.exponent = x.m_exponent;
+        if (aNegative == bNegative) {
+            w.high = x.m_mantissa + yHigh;
+            w.low = yLow;
+            if (w.high < x.m_mantissa) { // a 65-bit sum: one place down
+                w.exact = w.exact && (w.low & 1) == 0;
+                w.low = (w.low >> 1) | (w.low & 1) | (w.high << 63);
+                w.high = (w.high >> 1) | kHalf;
+                ++w.exponent;
             }
-        } else {
-            low = 0 - yLow;
-            high = x.m_mantissa - yHigh - (yLow != 0 ? 1U : 0U);
-            if (high == 0 && low == 0)
-                return zero(false); // an exact cancellation is +0 when rounding to nearest
-            if (high == 0) {
-                high = low;
-                low = 0;
-                exponent -= 64;
-            }
-            const int shift = leadingZeros(high);
-            if (shift != 0) {
-                high = (high << shift) | (low >> (64 - shift));
-                low <<= shift;
-                exponent -= shift;
-            }
+            return true;
         }
-        return rounded(negative, high, low, exponent);
+        w.low = 0 - yLow;
+        w.high = x.m_mantissa - yHigh - (yLow != 0 ? 1U : 0U);
+        if (w.high == 0 && w.low == 0)
+            return false;
+        if (w.high == 0) {
+            w.high = w.low;
+            w.low = 0;
+            w.exponent -= 64;
+        }
+        const int shift = leadingZeros(w.high);
+        if (shift != 0) {
+            w.high = (w.high << shift) | (w.low >> (64 - shift));
+            w.low <<= shift;
+            w.exponent -= shift;
+        }
+        return true;
     }
 
     static Order compareMagnitude(const SoftExtended &a, const SoftExtended &b)

@@ -19,13 +19,23 @@ struct Twin {
 // a + b exactly, for |a| >= |b| (or a == 0).
 inline Twin fastTwoSum(Extended a, Extended b)
 {
+#if VARNHOLT_EXTENDED_IS_SOFT
+    Twin t;
+    if (Extended::notSmaller(a, b) && Extended::exactSum(a, b, t.hi, t.lo))
+        return t;
+#endif
     const Extended s = a + b;
     return { s, b - (s - a) };
 }
 
-// a + b exactly.
+// a + b exactly (the software type forms the pair from its sum's window where it can).
 inline Twin twoSum(Extended a, Extended b)
 {
+#if VARNHOLT_EXTENDED_IS_SOFT
+    Twin t;
+    if (Extended::exactSum(a, b, t.hi, t.lo))
+        return t;
+#endif
     const Extended s = a + b;
     const Extended bb = s - a;
     return { s, (a - (s - bb)) + (b - bb) };

@@ -109,6 +109,8 @@ private slots:
     void sumsBelowAPowerOfTwo();
     void specialValues();
     void exactProductIsDekkers();
+    void exactSumIsKnuths_data();
+    void exactSumIsKnuths();
     void conversionToDouble();
     void decimalConstants();
 };
@@ -253,6 +255,43 @@ void TestExtended::exactProductIsDekkers()
         QVERIFY2(same(hi, p) && same(lo, e) && signBit(lo) == static_cast<bool>(std::signbit(e)),
                  qPrintable(show(a) + " * " + show(b)));
     }
+}
+
+void TestExtended::exactSumIsKnuths_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addRow("exponents within 4") << 4;
+    QTest::addRow("exponents within 70") << 70;
+    QTest::addRow("exponents within 200") << 200;
+}
+
+// The pair of the software type's exact sum is Knuth's two-sum on the x87 where it is formed
+// (the error and its sign too), for operands near each other, far apart and cancelling.
+void TestExtended::exactSumIsKnuths()
+{
+    QFETCH(int, spread);
+    std::mt19937_64 random(3141 + spread);
+    int formed = 0;
+    for (int n = 0; n < 100000; ++n) {
+        const long double a = randomOperand(random, spread);
+        const long double b = n % 7 == 0
+            ? -a * (1 + std::ldexp(1.0L, -static_cast<int>(random() % 70)))
+            : randomOperand(random, spread);
+        const long double s = a + b;
+        const long double bb = s - a;
+        const long double e = (a - (s - bb)) + (b - bb);
+        SoftExtended hi, lo;
+        if (!SoftExtended::exactSum(soft(a), soft(b), hi, lo))
+            continue;
+        ++formed;
+        const auto sameBits = [](SoftExtended ours, long double x87) {
+            return same(ours, x87) && signBit(ours) == static_cast<bool>(std::signbit(x87));
+        };
+        QVERIFY2(sameBits(hi, s) && sameBits(lo, e), qPrintable(show(a) + " + " + show(b)));
+    }
+    // The pair is formed wherever the sum's window holds it whole: for close exponents always.
+    if (spread == 4)
+        QCOMPARE(formed, 100000);
 }
 
 // Rounded to nearest, ties to even, into the normal and the subnormal range of a double.
