@@ -139,7 +139,7 @@ def add_checked_paths(lists, add, add_line):
                 fine[(k + 1) % len(fine)], "--format", extra.choice(["text", "csv", "json"]))
 
     # Sewer sizing under every service, and the design checks of single calculations.
-    for service in ["sewage", "storm", "combined"]:
+    for service in ["sewage", "storm", "combined", "inlet"]:
         for n in range(4):
             add("size", "concrete-partial", "--flow", pick(0.005, 4, extra.randint(3, 6)),
                 "--slope", pick(0.0003, 0.015, extra.randint(4, 6)), "--service", service,
@@ -158,6 +158,7 @@ def add_checked_paths(lists, add, add_line):
             unit, "--sizes", "all", "--vmin", low, "--vmax", pick(1.5, 2.5, 1))
         add("pipe", material, "--size", extra.choice(lists[material]), "--flow", flow, "--unit",
             unit, "--standard", "none", "--format", "csv")
+        add("size", material, "--flow", flow, "--unit", unit, "--service", "pressure-sewer")
 
     # The sewer line: its command lines go here once the command exists.
 
