@@ -403,8 +403,8 @@ int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, const T
     std::reverse(args.begin(), args.end()); // CLI11 takes them last first
     app.parse(args);
     const Format format = commandFormat(app, p);
-    setUpOutputStyle(format, p.outputs, p.output, p.common, { typed, app.got_subcommand("fill") },
-                     on.out);
+    setUpOutputStyle(format, p.outputs, p.output, p.common,
+                     { typed, app.got_subcommand("fill"), app.got_subcommand("pipe") }, on.out);
     std::unique_ptr<OutputFile> file;
     if (!p.output.empty() && p.output != "-")
         file = std::make_unique<OutputFile>(p.output);

@@ -353,7 +353,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     writer->begin(columns);
     writer->row(cells);
     Summary summary;
-    if (common.format == Format::Json) {
+    if (common.format == Format::Json || common.format == Format::Xlsx) {
         summary.push_back({ "status",
                             result.end == PageEnd::Done         ? "done"
                                 : result.end == PageEnd::Notice ? "notice"
@@ -365,6 +365,8 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
         summary.push_back({ "inputs", "", pipeInputsUsed(in, m) });
         summary.push_back({ "settings", "", pipeSettingsUsed(in.settings, m) });
     }
+    if (common.format == Format::Xlsx) // every check, passed or not, on the second sheet
+        summary.push_back({ "checks", "", checkOutcomes(checks) });
     writer->end(summary);
     reportMessage(result, "", io);
     return exitStatus(result.end == PageEnd::Done, allPassed(checks));

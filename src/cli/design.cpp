@@ -271,6 +271,15 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
     return list.dump();
 }
 
+std::vector<std::pair<std::string, std::string>>
+checkOutcomes(const std::vector<DesignCheck> &checks)
+{
+    std::vector<std::pair<std::string, std::string>> outcomes;
+    for (const DesignCheck &c : checks)
+        outcomes.emplace_back(outcomeName(c), checkText(c));
+    return outcomes;
+}
+
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format)
 {
     return format == Format::Json ? checksJson(checks) : failedChecksText(checks);

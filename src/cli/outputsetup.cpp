@@ -83,7 +83,7 @@ void addMethodAndChecks(std::vector<Detail> &rows, const DesignTexts &d)
 // The rows of a workbook's second sheet: the command as typed, the version, the settings,
 // the friction method and the design checks it ran with.
 std::vector<Detail> runDetails(const std::vector<std::string> &typed, const CommonOptions &c,
-                               bool fill)
+                               bool fill, bool pipe)
 {
     std::string line = "varnholt-calc";
     for (const std::string &a : typed)
@@ -91,13 +91,14 @@ std::vector<Detail> runDetails(const std::vector<std::string> &typed, const Comm
     std::vector<Detail> rows{ { "command", "line", line },
                               { "command", "version",
                                 std::string("varnholt-calc ") + VARNHOLT_VERSION } };
-    if (!fill) {
+    if (!fill && !pipe) {
         rows.push_back({ "settings", "formula", c.formula });
         rows.push_back({ "settings", "wall", c.wall });
         rows.push_back({ "settings", "local_ratio", c.localRatio });
         rows.push_back({ "settings", "rating", c.rating });
     }
-    rows.push_back({ "settings", "pattern", c.pattern });
+    if (!pipe)
+        rows.push_back({ "settings", "pattern", c.pattern });
     if (!fill)
         addMethodAndChecks(rows, c.design);
     return rows;
@@ -158,7 +159,7 @@ void setUpOutputStyle(Format format, const OutputOptions &o, const std::string &
                                       : Header::Default;
     style.pattern = common.pattern;
     if (format == Format::Xlsx)
-        style.details = runDetails(typed.args, common, typed.fill);
+        style.details = runDetails(typed.args, common, typed.fill, typed.pipe);
     setOutputStyle(std::move(style));
 }
 

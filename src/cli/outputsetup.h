@@ -34,6 +34,7 @@ void translateGroups(CLI::App &app);
 struct TypedCommand {
     const std::vector<std::string> &args; // as typed, the program's name left out
     bool fill; // the fill command, which has the pattern only
+    bool pipe; // the pipe command, which lists the settings its page read itself
 };
 
 // The writers' style for the run (setOutputStyle): the header, and for a workbook the

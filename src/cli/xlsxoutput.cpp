@@ -384,7 +384,7 @@ private:
     {
         std::vector<Detail> rows = m_style.details;
         for (const SummaryItem &item : summary) {
-            if (item.members.empty())
+            if (item.members.empty() && !item.value.empty())
                 rows.push_back({ item.key, "", item.value });
             for (const auto &[name, value] : item.members)
                 rows.push_back({ item.key, name, value });

@@ -137,8 +137,16 @@ def main():
         line = [row[2].value for row in details.iter_rows() if row[1].value == "line"]
         if not line or args[1] not in line[0]:
             fail(f"{case}: the second sheet does not give the command line: {line}")
-        if args[0] == "pipe" and "inputs" not in groups:
-            fail(f"{case}: the second sheet lacks the pipe's inputs")
+        if args[0] == "pipe":
+            if "inputs" not in groups:
+                fail(f"{case}: the second sheet lacks the pipe's inputs")
+            # Every check of the calculation with its outcome (a pressure pipe without a
+            # velocity range has none).
+            outcomes = [row[1].value for row in details.iter_rows()
+                        if row[0].value == "checks" and str(row[2].value).startswith("GB ")]
+            if (args[1] == "concrete-partial" and not outcomes) or not set(outcomes) <= {
+                    "passed", "failed", "warning"}:
+                fail(f"{case}: the second sheet does not list the checks: {outcomes}")
     if numbers == 0:
         fail("no cell was written as a number")
 
