@@ -4,6 +4,7 @@
 #include "cli/batch.h"
 #include "cli/checkedio.h"
 #include "cli/commands.h"
+#include "cli/linecommand.h"
 #include "cli/materials.h"
 #include "cli/safetext.h"
 #include "common/numbers/errors.h"
@@ -235,6 +236,8 @@ struct Parsed {
     FillOptions fill;
     std::string batchFile;
     BatchOptions batch;
+    std::string lineFile;
+    LineTexts line;
     std::string output; // -o FILE; empty: standard output
 };
 
@@ -334,6 +337,42 @@ void addBatch(CLI::App &app, Parsed &p)
     addDesign(c, p.common, true);
 }
 
+void addLine(CLI::App &app, Parsed &p)
+{
+    CLI::App *c = app.add_subcommand(
+        "line", "the hydraulic calculation table of a sewer line, one CSV row per segment");
+    c->add_option("FILE", p.lineFile, "the CSV file, or - for standard input")->required();
+    LineTexts &t = p.line;
+    c->add_option("--service", t.service, "sewage (at the design fill), storm or combined (full)")
+        ->capture_default_str();
+    c->add_option("--specific-flow", t.specificFlow,
+                  "sewage per hectare of area, L/(s hm2) (比流量)");
+    c->add_option("--kz", t.kz,
+                  "total variation coefficient: auto (the table, interpolated) or "
+                  "a value")
+        ->capture_default_str();
+    c->add_option("--rain", t.rain,
+                  "storm formula A1,C,b,n[,F]: q = F A1 (1 + C lg P) / (t + b)^n, F = 167");
+    c->add_option("--return-period", t.returnPeriod, "P in years")->capture_default_str();
+    c->add_option("--t1", t.inletTime, "inlet time in minutes (5 to 15 usual)")
+        ->capture_default_str();
+    c->add_option("--start-depth", t.startDepth,
+                  "depth to the invert where a branch starts without invert_from (default: the "
+                  "minimum cover over the crown)");
+    c->add_option("--connection", t.connection, "at the nodes: crown (crowns level) or water")
+        ->capture_default_str();
+    c->add_option("--min-cover", t.minCover, "minimum cover over the crown, m")
+        ->capture_default_str();
+    c->add_option("--sizes", t.sizes, "the sizes to choose from, mm, separated by commas");
+    c->add_option("--n", t.n, "Manning's n (default: the concrete page's, 0.014 or 0.013)");
+    c->add_option("--profile", t.profile, "write the main line's profile to FILE.svg");
+    c->add_option("--delimiter", t.delimiter,
+                  "the cells' separator: , ; or tab (default: picked from the header)");
+    c->add_option("--encoding", t.encoding,
+                  "the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk")
+        ->capture_default_str();
+}
+
 Format formatNamed(const std::string &name)
 {
     return name == "csv" ? Format::Csv : name == "json" ? Format::Json : Format::Text;
@@ -350,6 +389,20 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         return runSize(p.size, p.common, io);
     if (app.got_subcommand("fill"))
         return runFill(p.fill, p.common, io);
+    if (app.got_subcommand("line")) {
+        if (p.lineFile == "-")
+            return runLine(io.in, "standard input", p.line, p.common, io);
+#ifdef _WIN32
+        const int fd = ::open(p.lineFile.c_str(), O_RDONLY | O_BINARY);
+#else
+        const int fd = ::open(p.lineFile.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+        if (fd < 0)
+            throw UsageError(p.lineFile, std::strerror(errno));
+        CheckedInput buffer(fd, true);
+        std::istream file(&buffer);
+        return runLine(file, p.lineFile, p.line, p.common, io);
+    }
     if (app.count("--format") == 0)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
@@ -367,7 +420,7 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     return runBatch(file, p.batchFile, p.common, p.batch, io);
 }
 
-const char *const kCommands[] = { "pipe", "table", "size", "fill", "batch", "help" };
+const char *const kCommands[] = { "pipe", "table", "size", "fill", "batch", "line", "help" };
 
 // The number of single-character edits that turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b)
@@ -572,6 +625,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
+    addLine(app, p);
     for (CLI::App *command : app.get_subcommands({}))
         command->group("Commands");
 
