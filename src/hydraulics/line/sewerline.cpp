@@ -4,6 +4,7 @@
 #include "common/numbers/checked.h"
 #include "common/numbers/formatter.h"
 #include "hydraulics/design/designchecks.h"
+#include "hydraulics/gravity/circularsection.h"
 #include "hydraulics/gravity/concretesizes.h"
 #include "hydraulics/gravity/fillratio.h"
 #include "hydraulics/gravity/gravitypipe.h"
@@ -132,6 +133,110 @@ public:
         return store(m_scale * partialPipeFromGradient(d, ratio, slope).velocity);
     }
 
+    // Estimates of the flattest slopes, to start the search on the grid from: Manning's
+    // velocity grows as the root of the slope, so a slope is the square of what is needed
+    // over what the slope 1 gives.
+    //
+    // The flattest slope at which `dn` carries the flow within the checks that a steeper
+    // slope helps to pass: the depth may reach the lower of the fill limit and the depth
+    // whose area gives the flow the minimum velocity (sewage); full, at the minimum
+    // velocity (storm); and the minimum slope of the size.
+    struct Estimate {
+        double slope = 0.0;
+        double reach = 0.0; // sewage: the depth h/D the flow may reach
+        double velocitySlope = 0.0; // sewage: the part that the minimum velocity asks
+    };
+    Estimate passingSlopeEstimate(int dn, double flowM3s) const
+    {
+        const double d = diameter(dn);
+        const Service service = checkService(m_service);
+        const DesignLimit *vmin = findLimit(LimitKind::MinVelocity, service, dn, false, false);
+        const DesignLimit *imin
+            = findLimit(LimitKind::MinSlopeAtMinDiameter, service, dn, false, false);
+        Extended slope = imin ? Extended(imin->value) : Extended(0);
+        auto atLeast = [&](Extended ratio) {
+            const Extended square = ratio * ratio;
+            if (square > slope)
+                slope = square;
+        };
+        if (fullFlowing(m_service)) {
+            const GravityFlow unit = fullPipeFromGradient(d, 1.0);
+            atLeast(divide(Extended(flowM3s), m_scale * unit.flow));
+            if (vmin)
+                atLeast(divide(Extended(vmin->value), m_scale * unit.velocity));
+            return { store(slope), 1.0 };
+        }
+        const DesignLimit *fill
+            = findLimit(LimitKind::MaxFillRatio, Service::Sewage, dn, false, false);
+        const double peak = peakFlow(d, 1.0).ratio;
+        double reach = fill ? fill->value : peak;
+        double velocityReach = 0.0;
+        if (vmin) {
+            // The depth whose wetted area is Q / vmin: sixteen halvings of the bracket, then
+            // Newton's method on the area (whose derivative is the width of the surface),
+            // which doubles the correct digits with each of its three steps.
+            const double area = store(divide(Extended(flowM3s), Extended(vmin->value)));
+            double lo = 0.0;
+            double hi = peak;
+            if (partialFlowArea(d, hi) > area) {
+                for (int k = 0; k < 16; ++k) {
+                    const double mid = store((Extended(lo) + hi) / 2);
+                    (partialFlowArea(d, mid) < area ? lo : hi) = mid;
+                }
+                double r = store((Extended(lo) + hi) / 2);
+                for (int k = 0; k < 3; ++k) {
+                    const Extended width
+                        = Extended(2) * d * d * squareRoot(Extended(r) * (Extended(1) - r));
+                    const double next = store(
+                        Extended(r) - divide(Extended(partialFlowArea(d, r)) - area, width));
+                    if (!(next > lo && next < hi))
+                        break;
+                    r = next;
+                }
+                reach = std::min(reach, r);
+                velocityReach = r;
+            }
+        }
+        const double pageFlow = store(Extended(flowM3s) * m_inverse);
+        atLeast(divide(Extended(pageFlow), Extended(flowAtFillRatio(d, reach, 1.0))));
+        double velocitySlope = 0.0;
+        if (velocityReach > 0.0) {
+            const Extended ratio
+                = divide(Extended(pageFlow), Extended(flowAtFillRatio(d, velocityReach, 1.0)));
+            velocitySlope = store(ratio * ratio);
+        }
+        return { store(slope), reach, velocitySlope };
+    }
+
+    // Whether `dn` at `slope` carries the flow no deeper than `reach` at the page's n, and
+    // at the size's minimum slope: the test of lowerPassed without solving for the depth.
+    bool reachesNoDeeper(int dn, double slope, double flowM3s, double reach) const
+    {
+        const DesignLimit *imin = findLimit(LimitKind::MinSlopeAtMinDiameter,
+                                            checkService(m_service), dn, false, false);
+        if (imin && slope < imin->value)
+            return false;
+        const double pageFlow = store(Extended(flowM3s) * m_inverse);
+        return pageFlow <= flowAtFillRatio(diameter(dn), reach, slope);
+    }
+
+    // The slope at which `dn`, as full as it may run, reaches the minimum velocity, and at
+    // least the minimum slope of the size.
+    double cleaningSlopeEstimate(int dn) const
+    {
+        const Service service = checkService(m_service);
+        const DesignLimit *vmin = findLimit(LimitKind::MinVelocity, service, dn, false, false);
+        const DesignLimit *imin
+            = findLimit(LimitKind::MinSlopeAtMinDiameter, service, dn, false, false);
+        Extended slope = imin ? Extended(imin->value) : Extended(0);
+        if (vmin) {
+            const Extended ratio = divide(Extended(vmin->value), Extended(limitVelocity(dn, 1.0)));
+            if (ratio * ratio > slope)
+                slope = ratio * ratio;
+        }
+        return store(slope);
+    }
+
     static double diameter(int dn) { return store(divide(Extended(dn), Extended(1000))); }
 
 private:
@@ -140,20 +245,37 @@ private:
     Extended m_inverse; // n / n0
 };
 
-// The smallest step in [1, kSteepest] for which `ok` holds, `ok` being false below some
-// step and true from it on; kNone when it fails at the steepest.
-template <typename Ok> int firstStep(Ok ok)
+// The grid step at or above a slope (-1 beyond the steepest).
+int stepAbove(double slope)
 {
-    if (!ok(kSteepest))
+    const double steps = std::ceil(store(Extended(slope) * kSlopeSteps));
+    return steps > kSteepest ? -1 : std::max(1, static_cast<int>(steps));
+}
+
+// The smallest step in [1, kSteepest] for which `ok` holds, `ok` being false below some step
+// and true from it on, searched from an estimate `near` (-1: none); -1 when it fails at the
+// steepest. The estimate is usually right or one step off, so this costs two or three
+// evaluations of `ok`.
+template <typename Ok> int firstStep(Ok ok, int near)
+{
+    if (near < 1)
+        near = kSteepest;
+    if (ok(near)) {
+        while (near > 1 && ok(near - 1))
+            --near;
+        return near;
+    }
+    for (int k = near + 1; k <= std::min(kSteepest, near + 8); ++k)
+        if (ok(k))
+            return k;
+    // Far off: halve the rest.
+    int lo = std::min(kSteepest, near + 8);
+    if (lo >= kSteepest || !ok(kSteepest))
         return -1;
-    int lo = 0; // fails (or is no slope)
-    int hi = kSteepest; // passes
+    int hi = kSteepest;
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
-        if (ok(mid))
-            hi = mid;
-        else
-            lo = mid;
+        (ok(mid) ? hi : lo) = mid;
     }
     return hi;
 }
@@ -355,19 +477,27 @@ public:
         // shrink along the segment) and never steeper than the steepest.
         int ground = 0;
         if (groundSlope > 0.0)
+            // (Less a billionth of a step: 0.0065 m/m is 65 steps, not 66.)
             ground = static_cast<int>(std::min<double>(
-                kSteepest, std::ceil(store(Extended(groundSlope) * kSlopeSteps) - 1e-9)));
-        if (s.sizeMm)
-            return slopeFor(*s.sizeMm, flowM3s, ground, true)
+                kSteepest, std::ceil(store(Extended(groundSlope) * kSlopeSteps - Extended(1e-9)))));
+        if (s.sizeMm) {
+            bool unused = true;
+            return slopeFor(*s.sizeMm, flowM3s, ground, true, unused)
                 .value_or(fallback(*s.sizeMm, flowM3s, ground));
+        }
         // The smallest size that carries the flow at the ground's fall or at the slope that
         // keeps it clean; failing that, the smallest that passes at a steeper slope; failing
         // that, the smallest at its cleaning slope, with the checks that fail.
-        for (bool steeper : { false, true })
+        // A size below the standard's minimum passes at no slope.
+        const DesignLimit *least
+            = findLimit(LimitKind::MinDiameter, checkService(m_options.service), 0, false, false);
+        for (bool steeper : { false, true }) {
+            bool larger = true;
             for (const int dn : m_sizes)
-                if (dn >= smallest)
-                    if (auto choice = slopeFor(dn, flowM3s, ground, steeper))
+                if (larger && dn >= smallest && (!least || dn >= least->value))
+                    if (auto choice = slopeFor(dn, flowM3s, ground, steeper, larger))
                         return *choice;
+        }
         const int dn = firstAtLeast(smallest);
         return fallback(dn, flowM3s, ground);
     }
@@ -381,34 +511,74 @@ private:
         return m_sizes.back();
     }
 
-    // The flattest step at which a pipe of `dn` running at its limit keeps clean.
+    // The flattest step at which a pipe of `dn` running at its limit keeps clean; the same
+    // for every segment, so worked out once per size.
     int cleaningStep(int dn) const
+    {
+        int &known = m_cleaning[dn];
+        if (known == 0)
+            known = findCleaningStep(dn);
+        return known;
+    }
+
+    int findCleaningStep(int dn) const
     {
         const DesignLimit *vmin
             = findLimit(LimitKind::MinVelocity, checkService(m_options.service), dn, false, false);
         const DesignLimit *imin = findLimit(LimitKind::MinSlopeAtMinDiameter,
                                             checkService(m_options.service), dn, false, false);
-        const int step = firstStep([&](int k) {
-            const double slope = slopeOfStep(k);
-            return (!vmin || m_pipes.limitVelocity(dn, slope) >= vmin->value)
-                && (!imin || slope >= imin->value);
-        });
+        const int step = firstStep(
+            [&](int k) {
+                const double slope = slopeOfStep(k);
+                return (!vmin || m_pipes.limitVelocity(dn, slope) >= vmin->value)
+                    && (!imin || slope >= imin->value);
+            },
+            stepAbove(m_pipes.cleaningSlopeEstimate(dn)));
         return step < 0 ? kSteepest : step;
     }
 
     // The flattest passing slope of `dn`, following the ground where it falls more steeply;
     // with `steeper` false only when that slope is no steeper than the ground or the
     // cleaning slope of the size.
-    std::optional<Choice> slopeFor(int dn, double flowM3s, int ground, bool steeper) const
+    //
+    // `larger` turns false when no larger size can do better: a sewer held steep by its
+    // minimum velocity needs a steeper slope yet in a larger pipe, where the flow runs
+    // shallower, while the slope allowed only falls with the size.
+    std::optional<Choice> slopeFor(int dn, double flowM3s, int ground, bool steeper,
+                                   bool &larger) const
     {
-        const int pass = firstStep(
-            [&](int k) { return Pipes::lowerPassed(m_pipes.at(dn, slopeOfStep(k), flowM3s)); });
+        const Pipes::Estimate estimate = m_pipes.passingSlopeEstimate(dn, flowM3s);
+        const int near = stepAbove(estimate.slope);
+        const int allowed = std::max(ground, cleaningStep(dn));
+        // The estimate is good to a step: far above the allowed slope, the size is out.
+        if (!steeper && (near < 0 || near > allowed + 2)) {
+            const int velocityStep = stepAbove(estimate.velocitySlope);
+            if (velocityStep < 0 || velocityStep > allowed + 2)
+                larger = false;
+            return std::nullopt;
+        }
+        // Storm pipes are checked directly (no depth to solve for); sewage pipes by the
+        // depth the flow may reach, then checked at the step found.
+        const bool full = fullFlowing(m_options.service);
+        int pass = firstStep(
+            [&](int k) {
+                return full ? Pipes::lowerPassed(m_pipes.at(dn, slopeOfStep(k), flowM3s))
+                            : m_pipes.reachesNoDeeper(dn, slopeOfStep(k), flowM3s, estimate.reach);
+            },
+            near);
         if (pass < 0)
             return std::nullopt;
-        if (!steeper && pass > std::max(ground, cleaningStep(dn)))
+        Hydraulics h = m_pipes.at(dn, slopeOfStep(pass), flowM3s);
+        // Rounding may leave the found step a hair short: the next ones then.
+        for (int extra = 0; !Pipes::lowerPassed(h) && extra < 4 && pass < kSteepest; ++extra)
+            h = m_pipes.at(dn, slopeOfStep(++pass), flowM3s);
+        if (!Pipes::lowerPassed(h))
+            return std::nullopt;
+        if (!steeper && pass > allowed)
             return std::nullopt;
         int step = std::max(pass, ground);
-        Hydraulics h = m_pipes.at(dn, slopeOfStep(step), flowM3s);
+        if (step != pass)
+            h = m_pipes.at(dn, slopeOfStep(step), flowM3s);
         if (!Pipes::upperPassed(h)) {
             step = lastStep(pass, step, [&](int k) {
                 return Pipes::upperPassed(m_pipes.at(dn, slopeOfStep(k), flowM3s));
@@ -447,6 +617,7 @@ private:
     const LineOptions &m_options;
     const std::vector<int> &m_sizes;
     const Pipes &m_pipes;
+    mutable std::map<int, int> m_cleaning;
 };
 
 // The grade of `dn` in the list: its position.
