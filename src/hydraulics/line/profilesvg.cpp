@@ -14,7 +14,7 @@ namespace {
 constexpr double kWidth = 297;
 constexpr double kHeight = 210;
 constexpr double kLeft = 42; // room for the band's captions
-constexpr double kRight = 287;
+constexpr double kRight = 278;
 constexpr double kTop = 28;
 constexpr double kBottom = 128; // the profile's lowest line
 constexpr double kBandTop = 140;
@@ -154,10 +154,12 @@ std::string profileSvg(const LineDesign &design, const std::vector<LineSegment> 
             + "\" font-size=\"2.5\" text-anchor=\"middle\">" + escaped(name) + "</text>\n";
         const std::string texts[] = { level(groundLevel), level(invertLevel),
                                       level(store(Extended(groundLevel) - invertLevel)) };
+        // Read from below, beside the node's line, inside the band's row.
+        const std::string beside = mm(store(Extended(x(at)) + EXT(0.8)));
         for (int k = 0; k < 3; ++k)
-            band += "<text transform=\"translate(" + px + ","
-                + mm(store(Extended(kBandTop) + (k + 1) * kBandRow - 2)) + ") rotate(-90)\" "
-                + "font-size=\"2.2\">" + texts[k] + "</text>\n";
+            band += "<text transform=\"translate(" + beside + ","
+                + mm(store(Extended(kBandTop) + (k + 1) * kBandRow - 1)) + ") rotate(-90)\" "
+                + "font-size=\"2\">" + texts[k] + "</text>\n";
     };
     for (std::size_t k = 0; k < design.mainLine.size(); ++k) {
         const LineRow &row = design.rows[design.mainLine[k]];
