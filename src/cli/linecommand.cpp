@@ -690,4 +690,22 @@ int runLine(std::istream &in, const std::string &source, const LineTexts &texts,
     return kExitOk;
 }
 
+int runLineFile(const std::string &file, const LineTexts &texts, const CommonOptions &common,
+                const Streams &io)
+{
+    if (file == "-")
+        return runLine(io.in, "standard input", texts, common, io);
+#ifdef _WIN32
+    // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_BINARY);
+#else
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+    if (fd < 0)
+        throw UsageError(file, std::strerror(errno));
+    CheckedInput buffer(fd, true);
+    std::istream in(&buffer);
+    return runLine(in, file, texts, common, io);
+}
+
 } // namespace varnholt::cli

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace varnholt::cli {
 
 // The options as typed; checked when the command runs.
@@ -36,6 +40,13 @@ const std::vector<std::vector<std::string>> &lineColumnCaptions();
 // Reads the segments from `in` (named `source` in messages), writes one row per segment in
 // flow order, and the profile when asked. Exit 2 for a file or option that cannot be used
 // (every bad cell named by its line and column), 3 when a required check failed.
+// The line command and its options, filling `file` and `texts`.
+void addLineCommand(CLI::App &app, std::string &file, LineTexts &texts);
+
+// runLine on the file named `file`, or on standard input for "-".
+int runLineFile(const std::string &file, const LineTexts &texts, const CommonOptions &common,
+                const Streams &io);
+
 int runLine(std::istream &in, const std::string &source, const LineTexts &texts,
             const CommonOptions &common, const Streams &io);
 
