@@ -10,6 +10,7 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/line/linetable.h"
 #include "hydraulics/line/profilesvg.h"
 #include "hydraulics/line/sewerline.h"
 
@@ -40,63 +41,6 @@ namespace varnholt::cli {
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-// The output columns; the row's cells come from the segment and its computed row.
-using CellValue = double (*)(const LineRow &, const LineSegment &);
-struct OutputColumn {
-    const char *key;
-    const char *caption;
-    const char *pattern; // the digits shown; empty: a text
-    CellValue value; // null: a text
-};
-
-#define VARNHOLT_ROW(member)                                                                       \
-    [](const LineRow &r, const LineSegment &) -> double { return r.member; }
-#define VARNHOLT_INPUT(member)                                                                     \
-    [](const LineRow &, const LineSegment &s) -> double { return s.member; }
-
-const OutputColumn kColumns[] = {
-    { "segment", "管段编号", "", nullptr },
-    { "from", "起点", "", nullptr },
-    { "to", "终点", "", nullptr },
-    { "length", "管长(m)", "0.###", VARNHOLT_INPUT(length) },
-    { "area", "汇水面积(hm2)", "0.00##", VARNHOLT_ROW(area) },
-    { "average_flow", "平均流量(L/s)", "0.00", VARNHOLT_ROW(averageFlow) },
-    { "kz", "总变化系数", "0.00", VARNHOLT_ROW(kz) },
-    { "time", "管内流行时间累计(min)", "0.00", VARNHOLT_ROW(time) },
-    { "intensity", "暴雨强度(L/(s·hm2))", "0.00", VARNHOLT_ROW(intensity) },
-    { "flow", "设计流量(L/s)", "0.00", VARNHOLT_ROW(flow) },
-    { "size", "管径(mm)", "0", VARNHOLT_ROW(sizeMm) },
-    { "slope", "坡度", "0.0000##", VARNHOLT_ROW(slope) },
-    { "velocity", "流速(m/s)", "0.00", VARNHOLT_ROW(velocity) },
-    { "fill", "充满度(h/D)", "0.000", VARNHOLT_ROW(fill) },
-    { "water_depth", "水深(m)", "0.000", VARNHOLT_ROW(waterDepth) },
-    { "fall", "降落量(m)", "0.000", VARNHOLT_ROW(fall) },
-    { "ground_from", "地面标高 起点(m)", "0.000", VARNHOLT_INPUT(groundFrom) },
-    { "ground_to", "地面标高 终点(m)", "0.000", VARNHOLT_INPUT(groundTo) },
-    { "water_from", "水面标高 起点(m)", "0.000", VARNHOLT_ROW(waterFrom) },
-    { "water_to", "水面标高 终点(m)", "0.000", VARNHOLT_ROW(waterTo) },
-    { "invert_from", "管内底标高 起点(m)", "0.000", VARNHOLT_ROW(invertFrom) },
-    { "invert_to", "管内底标高 终点(m)", "0.000", VARNHOLT_ROW(invertTo) },
-    { "depth_from", "埋深 起点(m)", "0.000", VARNHOLT_ROW(depthFrom) },
-    { "depth_to", "埋深 终点(m)", "0.000", VARNHOLT_ROW(depthTo) },
-    { "cover_from", "覆土 起点(m)", "0.000", VARNHOLT_ROW(coverFrom) },
-    { "cover_to", "覆土 终点(m)", "0.000", VARNHOLT_ROW(coverTo) },
-    { "checks", "校核", "", nullptr },
-};
-
-#undef VARNHOLT_ROW
-#undef VARNHOLT_INPUT
-
-bool sewageOnly(std::string_view key)
-{
-    return key == "average_flow" || key == "kz";
-}
-
-bool stormOnly(std::string_view key)
-{
-    return key == "time" || key == "intensity";
-}
-
 char delimiterOf(const std::string &name)
 {
     if (name.empty())
@@ -108,117 +52,6 @@ char delimiterOf(const std::string &name)
     if (name == "\t" || name == "tab")
         return '\t';
     throw UsageError("--delimiter", "'" + name + "' is not one of , ; tab");
-}
-
-double optionNumber(const std::string &option, const std::string &text)
-{
-    checkNumber(option, text);
-    return readFloat(text, NumberLocale{});
-}
-
-double positiveOption(const std::string &option, const std::string &text, bool zeroAllowed)
-{
-    const double value = optionNumber(option, text);
-    if (zeroAllowed ? !(value >= 0.0) : !(value > 0.0))
-        throw UsageError(option,
-                         "'" + text + "' must be " + (zeroAllowed ? "0 or more" : "above 0"));
-    return value;
-}
-
-std::vector<std::string> split(const std::string &text)
-{
-    std::vector<std::string> parts;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', begin);
-        parts.push_back(text.substr(begin, comma == npos ? npos : comma - begin));
-        if (comma == npos)
-            return parts;
-        begin = comma + 1;
-    }
-}
-
-// --rain A1,C,b,n[,F]: required by storm and combined lines, refused by sewage ones.
-std::optional<RainFormula> rainFormula(const LineTexts &t, bool storm)
-{
-    if (t.rain.empty()) {
-        if (storm)
-            throw UsageError("--rain",
-                             "a " + t.service
-                                 + " line needs the local storm formula A1,C,b,n "
-                                   "(q = 167 A1 (1 + C lg P) / (t + b)^n)");
-        return std::nullopt;
-    }
-    if (!storm)
-        throw UsageError("--rain", "a sewage line takes no rain (see --service)");
-    const std::vector<std::string> parts = split(t.rain);
-    if (parts.size() != 4 && parts.size() != 5)
-        throw UsageError("--rain", "'" + t.rain + "' is not A1,C,b,n or A1,C,b,n,F");
-    RainFormula f;
-    f.a1 = positiveOption("--rain", parts[0], false);
-    f.c = optionNumber("--rain", parts[1]);
-    f.b = positiveOption("--rain", parts[2], true);
-    f.n = positiveOption("--rain", parts[3], false);
-    if (parts.size() == 5)
-        f.factor = positiveOption("--rain", parts[4], false);
-    return f;
-}
-
-// --sizes: whole sizes above 0, separated by commas.
-std::vector<int> sizeList(const std::string &text)
-{
-    std::vector<int> sizes;
-    if (text.empty())
-        return sizes;
-    for (const std::string &part : split(text)) {
-        int dn = 0;
-        try {
-            dn = readInteger(part);
-        } catch (const CalcError &error) {
-            throw UsageError("--sizes", error.message());
-        }
-        if (dn <= 0)
-            throw UsageError("--sizes", "'" + part + "' is not a size above 0");
-        sizes.push_back(dn);
-    }
-    return sizes;
-}
-
-LineOptions lineOptions(const LineTexts &t)
-{
-    LineOptions o;
-    if (t.service == "sewage")
-        o.service = LineService::Sewage;
-    else if (t.service == "storm")
-        o.service = LineService::Storm;
-    else if (t.service == "combined")
-        o.service = LineService::Combined;
-    else
-        throw UsageError("--service", "'" + t.service + "' is not one of sewage, storm, combined");
-    const bool storm = o.service != LineService::Sewage;
-    if (!t.specificFlow.empty())
-        o.specificFlow = positiveOption("--specific-flow", t.specificFlow, true);
-    if (t.kz != "auto") {
-        if (storm && o.service == LineService::Storm)
-            throw UsageError("--kz", "a storm line has no sewage flow to vary");
-        o.kz = positiveOption("--kz", t.kz, false);
-    }
-    o.rain = rainFormula(t, storm);
-    o.returnPeriod = positiveOption("--return-period", t.returnPeriod, false);
-    o.inletTime = positiveOption("--t1", t.inletTime, true);
-    if (!t.startDepth.empty())
-        o.startDepth = positiveOption("--start-depth", t.startDepth, true);
-    if (t.connection == "crown")
-        o.connection = Connection::Crown;
-    else if (t.connection == "water")
-        o.connection = Connection::WaterSurface;
-    else
-        throw UsageError("--connection", "'" + t.connection + "' is not one of crown, water");
-    o.minCover = positiveOption("--min-cover", t.minCover, true);
-    o.sizes = sizeList(t.sizes);
-    if (!t.n.empty())
-        o.roughness = positiveOption("--n", t.n, false);
-    return o;
 }
 
 std::string confirmationName(Confirmation c)
@@ -236,25 +69,19 @@ std::string confirmationName(Confirmation c)
 
 std::string checksCellOf(const LineRow &row, Format format)
 {
-    if (format == Format::Json) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const LineCheck &c : row.checks) {
-            nlohmann::ordered_json object;
-            object["clause"] = c.reference;
-            object["strength"] = c.strength == Strength::Shall ? "应" : "宜";
-            object["passed"] = c.passed;
-            object["confirmation"] = confirmationName(c.confirmation);
-            object["text"] = c.text;
-            list.push_back(std::move(object));
-        }
-        return list.dump();
+    if (format != Format::Json)
+        return failedLineChecks(row);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const LineCheck &c : row.checks) {
+        nlohmann::ordered_json object;
+        object["clause"] = c.reference;
+        object["strength"] = strengthName(c.strength);
+        object["passed"] = c.passed;
+        object["confirmation"] = confirmationName(c.confirmation);
+        object["text"] = c.text;
+        list.push_back(std::move(object));
     }
-    std::string text;
-    for (const LineCheck &c : row.checks)
-        if (!c.passed)
-            text += (text.empty() ? "" : "; ") + c.text
-                + (c.strength == Strength::Should ? " [宜]" : " [应]");
-    return text;
+    return list.dump();
 }
 
 // Writes `text` to `path` through a temporary file beside it, renamed over it once written.
@@ -300,7 +127,7 @@ ReadLine readLine(std::istream &in, const std::string &source, const LineTexts &
     if (!any)
         throw UsageError(source, "the input is empty; a header row must name the columns");
     std::vector<std::string> resultKeys;
-    for (const OutputColumn &c : kColumns)
+    for (const LineColumn &c : lineColumns())
         resultKeys.emplace_back(c.key);
     CellDecoder headerDecoder(encoding);
     ReadLine read;
@@ -326,43 +153,33 @@ std::string refusalText(const LineInputError &error, const LineFile &file)
     return error.what();
 }
 
-void writeTable(const LineDesign &design, const ReadLine &read, bool storm, Format format,
+void writeTable(const LineDesign &design, const ReadLine &read, LineService service, Format format,
                 std::ostream &out)
 {
     std::vector<Column> columns;
-    std::vector<const OutputColumn *> shown;
-    for (const OutputColumn &c : kColumns) {
-        if ((storm && sewageOnly(c.key)) || (!storm && stormOnly(c.key)))
-            continue;
-        const std::string_view key = c.key;
-        Column column{ c.key, c.caption, !c.value && key != "checks" };
+    const std::vector<const LineColumn *> shown = lineColumnsOf(service);
+    for (const LineColumn *c : shown) {
+        const std::string_view key = c->key;
+        Column column{ c->key, c->caption, !c->value && key != "checks" };
         column.json = key == "checks";
         columns.push_back(column);
-        shown.push_back(&c);
     }
     for (const std::size_t p : read.layout.passed)
         columns.push_back({ read.layout.names[p], read.layout.names[p], true });
-    const NumberLocale point;
     const std::unique_ptr<RowWriter> writer = makeWriter(format, out);
     writer->begin(columns);
     std::vector<std::string> cells;
     for (const LineRow &row : design.rows) {
         const LineSegment &s = read.file.segments[row.input];
         cells.clear();
-        for (const OutputColumn *c : shown) {
-            const std::string_view key = c->key;
-            if (c->value)
-                cells.push_back(formatFloat(c->pattern, c->value(row, s), point));
-            else if (key == "checks")
-                cells.push_back(checksCellOf(row, format));
-            else
-                cells.push_back(key == "segment" ? s.id : key == "from" ? s.from : s.to);
-        }
+        for (const LineColumn *c : shown)
+            cells.push_back(std::string_view(c->key) == "checks" ? checksCellOf(row, format)
+                                                                 : lineCell(*c, row, s));
         for (const std::string &copied : read.file.passed[row.input])
             cells.push_back(copied);
         writer->row(cells);
     }
-    writer->end({ { "n", formatFloat("0.0##", design.roughness, point), {} },
+    writer->end({ { "n", formatFloat("0.0##", design.roughness, NumberLocale{}), {} },
                   { "outlet", design.outlet, {} } });
 }
 
@@ -371,7 +188,12 @@ void writeTable(const LineDesign &design, const ReadLine &read, bool storm, Form
 int runLine(std::istream &in, const std::string &source, const LineTexts &texts,
             const CommonOptions &common, const Streams &io)
 {
-    const LineOptions options = lineOptions(texts);
+    LineOptions options;
+    try {
+        options = lineOptionsOf(texts.options);
+    } catch (const LineOptionError &error) {
+        throw UsageError(error.option(), error.what());
+    }
     const ReadLine read = readLine(in, source, texts);
     if (!read.file.errors.empty()) {
         for (const std::string &e : read.file.errors)
@@ -387,7 +209,7 @@ int runLine(std::istream &in, const std::string &source, const LineTexts &texts,
         return kExitUsage;
     }
     const bool storm = options.service != LineService::Sewage;
-    writeTable(design, read, storm, common.format, io.out);
+    writeTable(design, read, options.service, common.format, io.out);
     if (!texts.profile.empty())
         writeFileAtomically(texts.profile,
                             profileSvg(design, read.file.segments,

@@ -2,11 +2,11 @@
 #include "cli/linereader.h"
 
 #include "cli/checkedio.h"
-#include "cli/linecommand.h"
 #include "cli/materials.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/line/linetable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +17,9 @@ namespace varnholt::cli {
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-constexpr std::size_t kRequired = 6;
+constexpr std::size_t kRequired = kRequiredLineInputs;
 
-// The column numbers of lineInputColumns().
+// The column numbers of lineInputKeys().
 enum Input : std::size_t {
     kSegment,
     kFrom,
@@ -77,8 +77,8 @@ std::size_t inputColumnNamed(std::string name)
         while (!bare.empty() && bare.back() == ' ')
             bare.pop_back();
     }
-    const std::vector<std::string> &keys = lineInputColumns();
-    const std::vector<std::vector<std::string>> &captions = lineColumnCaptions();
+    const std::vector<std::string> &keys = lineInputKeys();
+    const std::vector<std::vector<std::string>> &captions = lineInputCaptions();
     for (std::size_t c = 0; c < keys.size(); ++c) {
         if (name == keys[c])
             return c;
@@ -124,7 +124,7 @@ void passThrough(std::size_t k, const std::vector<std::string> &folded, const st
                  const std::vector<std::string> &resultKeys, LineLayout &layout)
 {
     const std::string &name = folded[k];
-    const std::vector<std::string> &keys = lineInputColumns();
+    const std::vector<std::string> &keys = lineInputKeys();
     const std::string column = "header column " + std::to_string(k + 1) + " '" + layout.names[k];
     if (std::find(resultKeys.begin(), resultKeys.end(), name) != resultKeys.end())
         throw UsageError(
@@ -193,7 +193,7 @@ private:
 
     void fail(std::size_t c, const std::string &why)
     {
-        m_errors.push_back(m_where + ", column " + lineInputColumns()[c] + ": " + why);
+        m_errors.push_back(m_where + ", column " + lineInputKeys()[c] + ": " + why);
         m_fine = false;
     }
 
@@ -249,7 +249,7 @@ LineLayout readLineHeader(const CsvRow &header, const std::string &source, CellD
 {
     LineLayout layout;
     const std::vector<std::string> folded = headerNames(header, source, decoder, layout);
-    const std::vector<std::string> &keys = lineInputColumns();
+    const std::vector<std::string> &keys = lineInputKeys();
     layout.where.assign(keys.size(), npos);
     for (std::size_t k = 0; k < layout.width; ++k) {
         if (folded[k].empty())
@@ -310,36 +310,6 @@ LineFile readLineSegments(CsvRowReader &reader, const LineLayout &layout, Encodi
         file.passed.push_back(std::move(copied));
     }
     return file;
-}
-
-const std::vector<std::string> &lineInputColumns()
-{
-    static const std::vector<std::string> keys{
-        "segment", "from",       "to",     "length", "ground_from", "ground_to",   "flow",
-        "area",    "point_flow", "runoff", "size",   "slope",       "invert_from",
-    };
-    return keys;
-}
-
-const std::vector<std::vector<std::string>> &lineColumnCaptions()
-{
-    // In the order of lineInputColumns(), folded.
-    static const std::vector<std::vector<std::string>> captions{
-        { "管段编号", "管段" },
-        { "起点", "起点编号", "上游检查井" },
-        { "终点", "终点编号", "下游检查井" },
-        { "管长", "长度", "管段长度" },
-        { "起点地面标高", "地面标高 起点" },
-        { "终点地面标高", "地面标高 终点" },
-        { "本段流量" },
-        { "汇水面积", "本段汇水面积" },
-        { "集中流量" },
-        { "径流系数" },
-        { "管径" },
-        { "坡度" },
-        { "起点管内底标高", "管内底标高 起点" },
-    };
-    return captions;
 }
 
 } // namespace varnholt::cli

@@ -165,27 +165,9 @@ public:
         double reach = fill ? fill->value : peak;
         double velocityReach = 0.0;
         if (vmin) {
-            // The depth whose wetted area is Q / vmin: sixteen halvings of the bracket, then
-            // Newton's method on the area (whose derivative is the width of the surface),
-            // which doubles the correct digits with each of its three steps.
-            const double area = store(divide(Extended(flowM3s), Extended(vmin->value)));
-            double lo = 0.0;
-            double hi = peak;
-            if (partialFlowArea(d, hi) > area) {
-                for (int k = 0; k < 16; ++k) {
-                    const double mid = store((Extended(lo) + hi) / 2);
-                    (partialFlowArea(d, mid) < area ? lo : hi) = mid;
-                }
-                double r = store((Extended(lo) + hi) / 2);
-                for (int k = 0; k < 3; ++k) {
-                    const Extended width
-                        = Extended(2) * d * d * squareRoot(Extended(r) * (Extended(1) - r));
-                    const double next = store(
-                        Extended(r) - divide(Extended(partialFlowArea(d, r)) - area, width));
-                    if (!(next > lo && next < hi))
-                        break;
-                    r = next;
-                }
+            const double r
+                = velocityDepth(d, peak, store(divide(Extended(flowM3s), Extended(vmin->value))));
+            if (r < peak) {
                 reach = std::min(reach, r);
                 velocityReach = r;
             }
@@ -228,6 +210,33 @@ public:
                 slope = ratio * ratio;
         }
         return store(slope);
+    }
+
+    // The depth h/D below `peak` whose wetted area is `area`: sixteen halvings of the
+    // bracket, then Newton's method on the area (whose derivative is the width of the
+    // surface), which doubles the correct digits with each of its three steps; `peak` when
+    // even that depth holds less.
+    static double velocityDepth(double d, double peak, double area)
+    {
+        double lo = 0.0;
+        double hi = peak;
+        if (partialFlowArea(d, hi) <= area)
+            return peak;
+        for (int k = 0; k < 16; ++k) {
+            const double mid = store((Extended(lo) + hi) / 2);
+            (partialFlowArea(d, mid) < area ? lo : hi) = mid;
+        }
+        double r = store((Extended(lo) + hi) / 2);
+        for (int k = 0; k < 3; ++k) {
+            const Extended width
+                = Extended(2) * d * d * squareRoot(Extended(r) * (Extended(1) - r));
+            const double next
+                = store(Extended(r) - divide(Extended(partialFlowArea(d, r)) - area, width));
+            if (!(next > lo && next < hi))
+                break;
+            r = next;
+        }
+        return r;
     }
 
     static double diameter(int dn) { return store(divide(Extended(dn), Extended(1000))); }

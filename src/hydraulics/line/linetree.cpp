@@ -44,6 +44,33 @@ void validate(const std::vector<LineSegment> &segments, const std::vector<int> &
     }
 }
 
+namespace {
+
+// Every segment left over by the flow order lies on a cycle or below one: names the first on
+// a cycle.
+[[noreturn]] void refuseCycle(const std::vector<LineSegment> &segments,
+                              const std::vector<std::size_t> &downstream,
+                              const std::vector<std::size_t> &waiting)
+{
+    const std::size_t count = segments.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (waiting[k] == 0)
+            continue;
+        std::size_t at = k;
+        for (std::size_t step = 0; step <= count && at != kNoSegment; ++step) {
+            at = downstream[at];
+            if (at == k)
+                throw LineInputError(k, "to",
+                                     "segment " + segments[k].id
+                                         + " lies on a cycle: its water returns to node "
+                                         + segments[k].from);
+        }
+    }
+    throw LineInputError(kNoSegment, {}, "the segments form a cycle");
+}
+
+} // namespace
+
 // The segments in flow order: each after every segment that enters its upper node, and
 // otherwise in input order. Refuses a node left by two segments, a cycle and a second outlet.
 std::vector<std::size_t> flowOrder(const std::vector<LineSegment> &segments,
@@ -84,22 +111,8 @@ std::vector<std::size_t> flowOrder(const std::vector<LineSegment> &segments,
         if (downstream[k] != kNoSegment && --waiting[downstream[k]] == 0)
             ready.insert(downstream[k]);
     }
-    if (order.size() < count) {
-        // Every segment left over lies on a cycle or below one: name the first on a cycle.
-        for (std::size_t k = 0; k < count; ++k) {
-            if (waiting[k] == 0)
-                continue;
-            std::size_t at = k;
-            for (std::size_t step = 0; step <= count && at != kNoSegment; ++step) {
-                at = downstream[at];
-                if (at == k)
-                    throw LineInputError(k, "to",
-                                         "segment " + segments[k].id
-                                             + " lies on a cycle: its water returns to node "
-                                             + segments[k].from);
-            }
-        }
-    }
+    if (order.size() < count)
+        refuseCycle(segments, downstream, waiting);
     for (std::size_t k : order) {
         if (downstream[k] != kNoSegment)
             continue;
