@@ -13,8 +13,8 @@ namespace {
 // The sheet, in mm: A4 landscape, the profile above and the levels' band below it.
 constexpr double kWidth = 297;
 constexpr double kHeight = 210;
-constexpr double kLeft = 42; // room for the band's captions
-constexpr double kRight = 278;
+constexpr double kLeft = 40; // room for the band's captions
+constexpr double kRight = 284;
 constexpr double kTop = 28;
 constexpr double kBottom = 128; // the profile's lowest line
 constexpr double kBandTop = 140;
