@@ -131,11 +131,11 @@ export class LineTab {
       `<div class="linebuttons">${button("LineAddRow", "添加行")}${button("LineDeleteRow", "删除行")}` +
       `${button("LineCompute", "计算")}${button("LineCopy", "复制")}${button("LineCsv", "下载 CSV")}` +
       `${button("LinePrint", "打印")}</div>` +
-      `<div class="linescroll"><table id="LineSegments"><caption>管段（可从电子表格粘贴）</caption>` +
+      `<div class="linescroll" tabindex="0" role="region" aria-label="管段"><table id="LineSegments"><caption>管段（可从电子表格粘贴）</caption>` +
       `<thead><tr><th scope="col">行</th>${head}</tr></thead><tbody></tbody></table></div>` +
-      `<ul id="LineErrors" role="alert"></ul>` +
+      `<div role="alert"><ul id="LineErrors"></ul></div>` +
       `<section id="LineReport" aria-label="管段水力计算表"><h2 id="LineHeading">管段水力计算表</h2>` +
-      `<div class="linescroll"><table id="LineResult"></table></div><p id="LineFacts"></p>` +
+      `<div class="linescroll" tabindex="0" role="region" aria-label="计算结果"><table id="LineResult"></table></div><p id="LineFacts"></p>` +
       `<div id="LineProfile" role="img" aria-label="纵断面图"></div></section>`
     );
   }
@@ -284,11 +284,29 @@ export class LineTab {
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   }
 
-  print(): void {
+  // The report alone, under the page's body, for the print stylesheet: the heading, the
+  // table and the profile on a page of its own.
+  preparePrint(): void {
     const root = this.doc.documentElement;
+    this.doc.getElementById("LinePrintCopy")?.remove();
+    const copy = this.doc.createElement("div");
+    copy.id = "LinePrintCopy";
+    copy.innerHTML = this.el("LineReport").innerHTML.replace(/ id="[^"]*"/g, "");
+    this.doc.body.append(copy);
     root.classList.add("line-print");
+  }
+
+  print(): void {
+    this.preparePrint();
     const view = this.doc.defaultView;
-    view?.addEventListener("afterprint", () => root.classList.remove("line-print"), { once: true });
+    view?.addEventListener(
+      "afterprint",
+      () => {
+        this.doc.documentElement.classList.remove("line-print");
+        this.doc.getElementById("LinePrintCopy")?.remove();
+      },
+      { once: true },
+    );
     view?.print();
   }
 }
