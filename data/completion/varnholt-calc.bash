@@ -59,7 +59,7 @@ _varnholt_calc()
         return
         ;;
     --service)
-        COMPREPLY=($(compgen -W "sewage storm combined" -- "$cur"))
+        COMPREPLY=($(compgen -W "sewage storm combined inlet pressure-sewer" -- "$cur"))
         return
         ;;
     --method)
@@ -98,7 +98,7 @@ _varnholt_calc()
     case $command in
     pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings $design" ;;
     table) options="--flows --slopes --unit --sizes --fills --length $settings $design" ;;
-    size) options="--flow --unit --vmin --vmax --fill --slope --length $settings $design" ;;
+    size) options="--flow --unit --vmin --vmax --fill --slope --sizes --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
     batch) options="--delimiter --encoding --jobs $settings $design" ;;
     line) options="--service --specific-flow --kz --rain --return-period --t1 --start-depth --connection --min-cover --sizes --n --profile --delimiter --encoding" ;;

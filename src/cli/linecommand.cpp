@@ -75,7 +75,7 @@ std::string checksCellOf(const LineRow &row, Format format)
     for (const LineCheck &c : row.checks) {
         nlohmann::ordered_json object;
         object["clause"] = c.reference;
-        object["strength"] = strengthName(c.strength);
+        object["strength"] = strengthWord(c.strength);
         object["passed"] = c.passed;
         object["confirmation"] = confirmationName(c.confirmation);
         object["text"] = c.text;

@@ -84,33 +84,52 @@ public:
                 h.velocity = partialPipeFromFlow(d, h.fill, flowM3s).velocity;
             }
         }
-        if (h.carried) {
+        // A storm pipe is checked flowing full, its capacity against the design flow; a
+        // sewer only where the section carries the flow at all.
+        if (h.carried || fullFlowing(m_service)) {
             GravityCheckInput pipe;
             pipe.diameterMm = dn;
             pipe.fillRatio = h.fill;
             pipe.velocity = h.velocity;
             pipe.gradient = slope;
+            if (fullFlowing(m_service)) {
+                pipe.flow = flowM3s;
+                pipe.fullFlow = h.capacity;
+                pipe.fullVelocity = h.velocity;
+            }
             h.checks = gravityChecks(checkService(m_service), pipe);
         }
         return h;
     }
 
     // Every check that a steeper slope helps to pass: all but the maximum velocity.
+    // A warning (an advisory limit, or the minimum velocity relieved at the minimum size)
+    // does not hold a slope back.
     static bool lowerPassed(const Hydraulics &h)
     {
         if (!h.carried)
             return false;
         for (const DesignCheck &c : h.checks)
-            if (!c.passed && !(c.quantity == CheckedQuantity::Velocity && c.bound == Bound::AtMost))
+            if (c.failed()
+                && !(c.quantity == CheckedQuantity::Velocity && c.bound == Bound::AtMost))
                 return false;
         return true;
     }
     static bool upperPassed(const Hydraulics &h)
     {
         for (const DesignCheck &c : h.checks)
-            if (!c.passed && c.quantity == CheckedQuantity::Velocity && c.bound == Bound::AtMost)
+            if (c.failed() && c.quantity == CheckedQuantity::Velocity && c.bound == Bound::AtMost)
                 return false;
         return true;
+    }
+
+    // Whether the minimum velocity binds at `dn`: not at the minimum size, where 5.2.7 item 4
+    // relieves it to a warning.
+    bool velocityBinds(int dn) const
+    {
+        const DesignLimit *least
+            = findLimit(LimitKind::MinDiameter, checkService(m_service), dn, false, false);
+        return !(least && dn == static_cast<int>(least->value));
     }
 
     // The velocity of a pipe at its fill limit (sewage) or full, at a slope: what it keeps
@@ -143,7 +162,9 @@ public:
     {
         const double d = diameter(dn);
         const Service service = checkService(m_service);
-        const DesignLimit *vmin = findLimit(LimitKind::MinVelocity, service, dn, false, false);
+        const DesignLimit *vmin = velocityBinds(dn)
+            ? findLimit(LimitKind::MinVelocity, service, dn, false, false)
+            : nullptr;
         const DesignLimit *imin
             = findLimit(LimitKind::MinSlopeAtMinDiameter, service, dn, false, false);
         Extended slope = imin ? Extended(imin->value) : Extended(0);
@@ -200,7 +221,9 @@ public:
     double cleaningSlopeEstimate(int dn) const
     {
         const Service service = checkService(m_service);
-        const DesignLimit *vmin = findLimit(LimitKind::MinVelocity, service, dn, false, false);
+        const DesignLimit *vmin = velocityBinds(dn)
+            ? findLimit(LimitKind::MinVelocity, service, dn, false, false)
+            : nullptr;
         const DesignLimit *imin
             = findLimit(LimitKind::MinSlopeAtMinDiameter, service, dn, false, false);
         Extended slope = imin ? Extended(imin->value) : Extended(0);

@@ -89,8 +89,9 @@ private:
 
     int findCleaningStep(int dn) const
     {
-        const DesignLimit *vmin
-            = findLimit(LimitKind::MinVelocity, checkService(m_options.service), dn, false, false);
+        const DesignLimit *vmin = m_pipes.velocityBinds(dn)
+            ? findLimit(LimitKind::MinVelocity, checkService(m_options.service), dn, false, false)
+            : nullptr;
         const DesignLimit *imin = findLimit(LimitKind::MinSlopeAtMinDiameter,
                                             checkService(m_options.service), dn, false, false);
         const int step = firstStep(

@@ -177,17 +177,12 @@ std::vector<const LineColumn *> lineColumnsOf(LineService service)
     return shown;
 }
 
-const char *strengthName(Strength strength)
-{
-    return strength == Strength::Shall ? "应" : "宜";
-}
-
 std::string failedLineChecks(const LineRow &row)
 {
     std::string text;
     for (const LineCheck &c : row.checks)
         if (!c.passed)
-            text += (text.empty() ? "" : "; ") + c.text + " [" + strengthName(c.strength) + "]";
+            text += (text.empty() ? "" : "; ") + c.text;
     return text;
 }
 

@@ -36,10 +36,9 @@ std::vector<const LineColumn *> lineColumnsOf(LineService service);
 // A column's cell of a row; the checks column gives the failed checks' text.
 std::string lineCell(const LineColumn &column, const LineRow &row, const LineSegment &segment);
 
-// "GB 50014-2021 5.2.4: h/D 0.6 > 0.55 (unconfirmed) [应]; ...": the failed checks with
-// their strength; empty when all passed.
+// "GB 50014-2021 5.2.4 应: h/D 0.6 > 0.55 (unconfirmed); warning: ...": the failed checks
+// and the warnings; empty when all passed.
 std::string failedLineChecks(const LineRow &row);
-const char *strengthName(Strength strength); // "应", "宜"
 
 // The options as typed, with the command line's defaults.
 struct LineOptionTexts {

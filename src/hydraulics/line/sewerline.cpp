@@ -29,7 +29,7 @@ LineCheck fromDesign(const DesignCheck &check)
     LineCheck c;
     c.reference = check.reference;
     c.text = checkText(check);
-    c.strength = Strength::Shall;
+    c.strength = check.warning() ? Strength::Advisory : check.strength;
     c.confirmation = check.confirmation;
     c.passed = check.passed;
     return c;
@@ -42,7 +42,12 @@ LineCheck ownCheck(std::string reference, const std::string &quantity, double va
     LineCheck c;
     c.passed = atMost ? value <= limit : value >= limit;
     const char *relation = atMost ? (c.passed ? " <= " : " > ") : (c.passed ? " >= " : " < ");
-    c.text = reference + ": " + quantity + ' ' + number(value) + relation + number(limit) + note;
+    // As the design checks write theirs: a failed advisory check is a warning, a clause of
+    // the standard has its word.
+    c.text = (!c.passed && strength == Strength::Advisory ? "warning: " : "") + reference;
+    if (reference.rfind("GB ", 0) == 0)
+        c.text += std::string(" ") + strengthWord(strength);
+    c.text += ": " + quantity + ' ' + number(value) + relation + number(limit) + note;
     if (confirmation == Confirmation::Unconfirmed)
         c.text += " (unconfirmed)";
     c.reference = std::move(reference);
@@ -119,7 +124,7 @@ public:
             addChecks(in, row);
             for (const LineCheck &c : row.checks) {
                 m_design.allPassed = m_design.allPassed && c.passed;
-                if (c.strength == Strength::Shall)
+                if (c.strength == Strength::Required)
                     m_design.requiredPassed = m_design.requiredPassed && c.passed;
             }
             m_rowOf[k] = m_design.rows.size();
@@ -216,13 +221,12 @@ private:
         row.fall = store(Extended(row.slope) * s.length);
         if (fullFlowing(m_options.service) && row.velocity > 0.0)
             row.flowTime = store(divide(Extended(s.length), Extended(60) * row.velocity));
-        // The checks of the gravity pipe, after the capacity where the flow is above it.
-        if (!h.carried || fullFlowing(m_options.service))
+        // The checks of the gravity pipe (a storm pipe's capacity among them), after the
+        // section's peak where a sewer's flow is above it.
+        if (!h.carried && !fullFlowing(m_options.service))
             row.checks.push_back(ownCheck("GB 50014-2021 5.2.4", "Q", row.flow, true, row.capacity,
-                                          Strength::Shall, Confirmation::StandardText,
-                                          h.carried || fullFlowing(m_options.service)
-                                              ? " (flowing full)"
-                                              : " (the section's peak)"));
+                                          Strength::Required, Confirmation::StandardText,
+                                          " (the section's peak)"));
         for (const DesignCheck &c : h.checks)
             row.checks.push_back(fromDesign(c));
     }
@@ -268,12 +272,12 @@ private:
                                          : gradeOf(m_sizes, in.largestDn);
             const int limit = m_sizes[static_cast<std::size_t>(allowed)];
             row.checks.push_back(ownCheck("GB 50014-2021 5.2.11", "DN", row.sizeMm, false, limit,
-                                          Strength::Shall, Confirmation::Unconfirmed,
+                                          Strength::Required, Confirmation::Unconfirmed,
                                           steepens ? " (steeper: two grades below DN "
                                                   + std::to_string(in.largestDn) + ")"
                                                    : " (the largest incoming)"));
             row.checks.push_back(ownCheck("connection", "invert", row.invertFrom, true, *in.invert,
-                                          Strength::Shall, Confirmation::StandardText,
+                                          Strength::Required, Confirmation::StandardText,
                                           " (the lowest incoming invert)"));
         }
         // Levels are set out to the millimetre: the cover is compared at that resolution.
@@ -281,7 +285,7 @@ private:
             Extended(std::llround(store(Extended(std::min(row.coverFrom, row.coverTo)) * 1000))),
             Extended(1000)));
         row.checks.push_back(ownCheck("minimum cover", "cover", shallowest, false,
-                                      m_options.minCover, Strength::Should,
+                                      m_options.minCover, Strength::Advisory,
                                       coverLimit().confirmation));
     }
 

@@ -74,13 +74,12 @@ private:
     std::string m_field;
 };
 
-// How much a check binds: 应 (shall) or 宜 (should, a recommendation).
-enum class Strength { Shall, Should };
-
 struct LineCheck {
     std::string reference; // "GB 50014-2021 5.2.4"
     std::string text; // "GB 50014-2021 5.2.4: h/D 0.6 > 0.55 (unconfirmed)"
-    Strength strength = Strength::Shall;
+    // Required: a failure fails the design; advisory (or a required limit relieved): a
+    // failure is a warning.
+    Strength strength = Strength::Required;
     Confirmation confirmation = Confirmation::StandardText;
     bool passed = true;
 };
@@ -116,7 +115,7 @@ struct LineDesign {
     double roughness = 0.0; // n used
     std::string outlet;
     bool allPassed = true; // every check passed
-    bool requiredPassed = true; // every Shall check passed
+    bool requiredPassed = true; // no required check failed (warnings aside)
 };
 
 // Refuses a tree that is not one (naming the segment) and values out of range.

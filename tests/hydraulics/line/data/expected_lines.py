@@ -16,9 +16,10 @@ formulas alone, in plain Python floats, without any of the program's code:
   the ground's fall rounded up to it; the smallest size (not smaller than the largest
   incoming) whose flattest passing slope is no steeper than the ground's fall or the slope at
   which the size keeps clean at its fill limit (or full); the limits of GB 50014-2021 5.2.4
-  (h/D 0.55 to DN 300, 0.65 to 450, 0.70 to 900, 0.75 above), 5.2.5 (5 m/s), 5.2.7 (0.6 m/s
-  sewage, 0.75 m/s storm) and 5.2.10 (DN 300, i 0.003 at DN 300); crowns level at the nodes,
-  never above the lowest incoming invert, the start at the minimum cover 0.7 m.
+  (h/D 0.55 to DN 300, 0.65 to 450, 0.70 to 900, 0.75 above), 5.2.7 (0.6 m/s sewage, 0.75
+  m/s storm, only a warning at the minimum size) and 5.2.10 (DN 300, i 0.003 at DN 300), the
+  advisory 5.2.5 (5 m/s) holding no slope back; crowns level at the nodes, never above the
+  lowest incoming invert, the start at the minimum cover 0.7 m.
 
 Run from the source folder: python3 tests/hydraulics/line/data/expected_lines.py, which
 rewrites sewage_expected.csv and storm_expected.csv beside it.
@@ -134,10 +135,12 @@ class Rules:
         limit = max_fill(dn)
         if not self.storm and limit is not None and fill > limit:
             return False
-        return v >= self.vmin and dn >= 300 and (dn != 300 or i >= 0.003)
+        # At the minimum size DN 300 a low velocity is only a warning (5.2.7 item 4).
+        return (v >= self.vmin or dn == 300) and dn >= 300 and (dn != 300 or i >= 0.003)
 
     def upper_ok(self, dn, i, q):
-        return self.hydraulics(dn, i, q)[2] <= 5.0
+        # The maximum velocity of 5.2.5 is advisory (宜): a warning, it holds no slope back.
+        return True
 
     def clean_ok(self, dn, i):
         d = dn / 1000
@@ -147,7 +150,7 @@ class Rules:
             limit = max_fill(dn) or 0.5
             area, radius = section(d, limit)
             v = radius ** (2 / 3) * math.sqrt(i) / 0.014
-        return v >= self.vmin and (dn != 300 or i >= 0.003)
+        return (v >= self.vmin or dn == 300) and (dn != 300 or i >= 0.003)
 
 
 def first_step(ok):
