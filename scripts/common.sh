@@ -24,6 +24,7 @@ test_packages=(
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
   python3-openpyxl libreoffice-calc-nogui
+  libxml2-utils
 )
 
 # Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/commandwords.h"
 #include "cli/helptext.h"
+#include "cli/linecommand.h"
 #include "cli/materials.h"
 #include "cli/messages.h"
 #include "cli/outputfile.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -146,6 +146,8 @@ struct Parsed {
     FillOptions fill;
     std::string batchFile;
     BatchOptions batch;
+    std::string lineFile;
+    LineTexts line;
     std::string output; // -o FILE; empty: standard output
     OutputOptions outputs;
 };
@@ -255,11 +257,7 @@ Format commandFormat(const CLI::App &app, const Parsed &p)
 {
     if (app.count("--format") == 0 && app.got_subcommand("batch"))
         return Format::Csv;
-    const std::string &f = p.format;
-    return f == "csv" ? Format::Csv
-        : f == "json" ? Format::Json
-        : f == "xlsx" ? Format::Xlsx
-                      : Format::Text;
+    return formatNamed(p.format);
 }
 
 int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
@@ -273,6 +271,8 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         return runSize(p.size, p.common, io);
     if (app.got_subcommand("fill"))
         return runFill(p.fill, p.common, io);
+    if (app.got_subcommand("line"))
+        return runLineFile(p.lineFile, p.line, p.common, io);
     if (p.batchFile == "-")
         return runBatch(io.in, tr("standard input"), p.common, p.batch, io);
 #ifdef _WIN32
@@ -353,6 +353,7 @@ void addCommands(CLI::App &app, Parsed &p)
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
+    addLineCommand(app, p.lineFile, p.line);
     translateGroups(app);
 }
 
@@ -479,12 +480,7 @@ int runCommand(int argc, const char *const *argv, const Terminals &on, std::istr
 int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err,
         Terminals terminals)
 {
-    std::setlocale(LC_ALL, "");
-    // Numbers are read and written by the program's own code; nothing else reads LC_NUMERIC,
-    // and nothing shall.
-    std::setlocale(LC_NUMERIC, "C");
-    chooseLanguage(languageOption(argc, argv));
-    terminals.codeset = chineseLocaleCodeset();
+    terminals.codeset = setUpLocale(argc, argv);
     if (!terminals.err || terminals.codeset.empty())
         return runCommand(argc, argv, terminals, in, out, err);
     // Messages to a Chinese terminal in its codeset; a character it lacks is written as its

@@ -119,12 +119,32 @@ const char *const kFooterSections[] = {
        "  the sum of the total head losses, added in row order. Rows and fields are limited to\n"
        "  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this\n"
        "  process may use); the output is the same for any N."),
+    N_("Sewer lines:\n"
+       "  line FILE.csv computes the hydraulic calculation table of a sewer line: one row per\n"
+       "  segment (columns segment, from, to, length, ground_from, ground_to required; flow, "
+       "area,\n"
+       "  point_flow, runoff, size, slope, invert_from optional; or their Chinese captions "
+       "管段编号,\n"
+       "  起点, 终点, 管长, 起点地面标高, 终点地面标高, 本段流量, 汇水面积, 集中流量, 径流系数, "
+       "管径,\n"
+       "  坡度, 起点管内底标高), the segments forming a tree that drains to one outlet. Sewage "
+       "flows\n"
+       "  accumulate with Kz of GB 50014-2021 4.1.15 interpolated; storm flows by the rational\n"
+       "  method, q = 167 A1 (1 + C lg P) / (t + b)^n at t = t1 + the time of flow. Each segment\n"
+       "  takes the smallest size, not below those entering it, and the flattest slope that "
+       "passes\n"
+       "  the checks, following the ground where it falls more steeply; a size or slope cell "
+       "fixes\n"
+       "  it. Levels connect crown to crown (--connection water: water surfaces) and never above\n"
+       "  the lowest incoming invert. The rows come in flow order, after n and the outlet;\n"
+       "  --profile FILE.svg draws the main line's profile on an A4 sheet."),
     N_("Exit status:\n"
        "  0 everything was computed; 1 a calculation failed or was refused (its message is on\n"
        "  standard error, naming the row in a batch); 2 the command line or the input file could\n"
        "  not be used (the message names the option, or the row and column); 3 everything was\n"
        "  computed but a design check failed (a warning does not count): for pipe and batch any\n"
-       "  result, for the listings of table and size no row passes every check."),
+       "  result, for the listings of table and size no row passes every check, for line a\n"
+       "  required (应) check."),
     N_("Examples:\n"
        "  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000\n"
        "  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002\n"
@@ -137,6 +157,7 @@ const char *const kFooterSections[] = {
        "0.01\n"
        "  varnholt-calc batch segments.csv -o results.csv\n"
        "  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json\n"
+       "  varnholt-calc line sewers.csv --specific-flow 2.5 --profile profile.svg\n"
        "  varnholt-calc help batch"),
 };
 

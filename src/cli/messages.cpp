@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/messages.h"
 
+#include "cli/outputencoding.h"
+
 #if __has_include(<libintl.h>) && !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <libintl.h>
 #define VARNHOLT_HAS_GETTEXT 1
@@ -137,6 +139,14 @@ std::string_view languageOption(int argc, const char *const *argv)
             lang = a.substr(7);
     }
     return lang;
+}
+
+std::string setUpLocale(int argc, const char *const *argv)
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    chooseLanguage(languageOption(argc, argv));
+    return chineseLocaleCodeset();
 }
 
 bool messagesAreChinese()

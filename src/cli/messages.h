@@ -22,6 +22,11 @@ void chooseLanguage(std::string_view option);
 // so that the help's texts are made in the language.
 std::string_view languageOption(int argc, const char *const *argv);
 
+// The locale of the environment for everything but numbers (which the program reads and
+// writes itself: LC_NUMERIC stays C), and the messages' language (chooseLanguage with --lang's
+// value); returns the codeset of a Chinese terminal (chineseLocaleCodeset).
+std::string setUpLocale(int argc, const char *const *argv);
+
 // Whether the messages are Chinese (the catalogue was found and a zh language chosen).
 bool messagesAreChinese();
 

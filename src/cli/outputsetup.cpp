@@ -106,6 +106,14 @@ std::vector<Detail> runDetails(const std::vector<std::string> &typed, const Comm
 
 } // namespace
 
+Format formatNamed(const std::string &name)
+{
+    return name == "csv" ? Format::Csv
+        : name == "json" ? Format::Json
+        : name == "xlsx" ? Format::Xlsx
+                         : Format::Text;
+}
+
 void addOutputOptions(CLI::App &app, OutputOptions &o)
 {
     app.add_option("--header", o.header,

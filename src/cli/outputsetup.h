@@ -15,6 +15,9 @@
 
 namespace varnholt::cli {
 
+// The format that --format names: text, csv, json or xlsx (CLI11 checks the name).
+Format formatNamed(const std::string &name);
+
 // The program's options for spreadsheets and Chinese terminals, and the language.
 struct OutputOptions {
     std::string header; // keys or captions; empty: the format's own

@@ -30,6 +30,15 @@ BATCH = (
     "A5,plastic,110,1200,m3/h,10,,,\r\n"
 )
 
+LINE = (
+    "segment,from,to,length,ground_from,ground_to,area,point_flow,备注\r\n"
+    "S1,J1,J2,120,45.00,44.80,10.5,,起端\r\n"
+    "S2,J2,J3,150,44.80,44.55,8.2,,\r\n"
+    "S3,J6,J3,100,45.20,44.55,6.4,,支线\r\n"
+    "S4,J3,J4,180,44.55,44.20,9.6,12,工厂\r\n"
+    "S5,J4,J5,160,44.20,43.55,7.5,,\r\n"
+)
+
 # The commands, each under display patterns of every kind: optional and forced decimals,
 # grouping with a negative and a zero section, an exponent, literal text, no integer place.
 PATTERNS = ["0.####", "#,##0.00;(#,##0.00);'zero'", "0.000E+00", "'DN'0.0", "#.##", "00.0###"]
@@ -43,6 +52,7 @@ COMMANDS = {
     "sewer": ["size", "concrete-partial", "--flow", "0.03", "--slope", "0.003"],
     "fill": ["fill", "--size", "800", "--slope", "0.002", "--flow", "0.4"],
     "batch": ["batch", "segments.csv"],
+    "line": ["line", "sewers.csv", "--specific-flow", "2.5"],
 }
 
 
@@ -72,11 +82,15 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     with open(os.path.join(WORK, "segments.csv"), "w", encoding="utf-8", newline="") as f:
         f.write(BATCH)
+    with open(os.path.join(WORK, "sewers.csv"), "w", encoding="utf-8", newline="") as f:
+        f.write(LINE)
     cases = {}
     for name, args in COMMANDS.items():
-        for k, pattern in enumerate(PATTERNS if name != "fill" else PATTERNS[:3]):
+        # The sewer line writes its own decimals (no --pattern).
+        patterns = {"fill": PATTERNS[:3], "line": [None]}.get(name, PATTERNS)
+        for k, pattern in enumerate(patterns):
             case = f"{name}{k}"
-            full = args + ["--pattern", pattern]
+            full = args + (["--pattern", pattern] if pattern else [])
             book = run(full + ["--format", "xlsx", "-o", case + ".xlsx"])
             text = run(full + ["--format", "csv", "--header", "captions"])
             if book.returncode != text.returncode:
@@ -94,8 +108,17 @@ def main():
         if results.freeze_panes != "A2":
             fail(f"{case}: header not frozen ({results.freeze_panes})")
         held = [[c.value for c in r] for r in results.iter_rows()]
+        # What CSV writes after the rows as "key,value" lines (the sewer line's n and outlet)
+        # stands on the second sheet.
+        after = rows[len(held):]
+        rows = rows[: len(held)]
+        on_details = {(r[0].value, str(r[2].value)) for r in details.iter_rows()}
+        for line in after:
+            if len(line) != 2 or (line[0], line[1]) not in on_details:
+                fail(f"{case}: {line} after the rows of CSV is not on the second sheet")
         if len(held) != len(rows):
             fail(f"{case}: {len(held)} rows in the sheet, {len(rows)} in CSV")
+        cases[case] = (args, rows)
         for r, (sheet_row, csv_row) in enumerate(zip(results.iter_rows(), rows)):
             for c, text in enumerate(csv_row):
                 cell = sheet_row[c] if c < len(sheet_row) else None
