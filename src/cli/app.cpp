@@ -429,11 +429,14 @@ int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, const T
 
 namespace {
 
-// The program with its messages' language chosen and its standard error in the terminal's
-// encoding.
-int runCommand(int argc, const char *const *argv, const Terminals &on, std::istream &in,
-               std::ostream &out, std::ostream &err)
+// The program, its messages' language chosen: the command's output to `out`, the help to
+// `shown`.
+int runCommand(int argc, const char *const *argv, const Terminals &on, const RunStreams &io)
 {
+    std::istream &in = io.in;
+    std::ostream &out = io.out;
+    std::ostream &shown = io.shown;
+    std::ostream &err = io.err;
     for (int k = 1; k < argc; ++k) {
         if (!isUtf8(argv[k])) {
             err << "varnholt-calc: "
@@ -445,18 +448,19 @@ int runCommand(int argc, const char *const *argv, const Terminals &on, std::istr
     Parsed p;
     CLI::App app(description(), "varnholt-calc");
     addCommands(app, p);
-    if (const std::optional<int> answered = answerCommandWord(app, args, out, err))
+    if (const std::optional<int> answered = answerCommandWord(app, args, shown, err))
         return *answered;
     try {
         return parseAndRun(app, p, std::move(args), on, in, out, err);
     } catch (const CLI::CallForHelp &) {
-        out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
+        shown << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All)
+                                                : app.help());
         return kExitOk;
     } catch (const CLI::CallForAllHelp &) {
-        out << app.help("", CLI::AppFormatMode::All);
+        shown << app.help("", CLI::AppFormatMode::All);
         return kExitOk;
     } catch (const CLI::CallForVersion &) {
-        out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
+        shown << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
     } catch (const CLI::ExtrasError &error) {
         return usageError(err, parserMessage(error.what()) + nearestOption(app, error.what()));
@@ -481,16 +485,8 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
         Terminals terminals)
 {
     terminals.codeset = setUpLocale(argc, argv);
-    if (!terminals.err || terminals.codeset.empty())
-        return runCommand(argc, argv, terminals, in, out, err);
-    // Messages to a Chinese terminal in its codeset; a character it lacks is written as its
-    // code.
-    EncodedOutput buffer(err, terminals.codeset, false, false);
-    std::ostream converted(&buffer);
-    const int status = runCommand(argc, argv, terminals, in, out, converted);
-    converted.flush();
-    buffer.finish();
-    return status;
+    return onTerminals(terminals, { in, out, out, err },
+                       [&](const RunStreams &io) { return runCommand(argc, argv, terminals, io); });
 }
 
 } // namespace varnholt::cli

@@ -4,6 +4,7 @@
 #include "cli/messages.h"
 #include "cli/usage.h"
 
+#include <optional>
 #include <utility>
 
 #ifndef VARNHOLT_VERSION
@@ -105,6 +106,28 @@ std::vector<Detail> runDetails(const std::vector<std::string> &typed, const Comm
 }
 
 } // namespace
+
+int onTerminals(const Terminals &t, const RunStreams &streams,
+                const std::function<int(const RunStreams &)> &command)
+{
+    const bool gb = !t.codeset.empty();
+    std::optional<EncodedOutput> shownBuffer;
+    std::optional<EncodedOutput> errBuffer;
+    std::optional<std::ostream> shown;
+    std::optional<std::ostream> err;
+    if (gb && t.out)
+        shown.emplace(&shownBuffer.emplace(streams.shown, t.codeset, false, false));
+    if (gb && t.err)
+        err.emplace(&errBuffer.emplace(streams.err, t.codeset, false, false));
+    const int status = command(
+        { streams.in, streams.out, shown ? *shown : streams.shown, err ? *err : streams.err });
+    for (auto [stream, buffer] : { std::pair{ &shown, &shownBuffer }, { &err, &errBuffer } })
+        if (*stream) {
+            (*stream)->flush();
+            (*buffer)->finish();
+        }
+    return status;
+}
 
 Format formatNamed(const std::string &name)
 {

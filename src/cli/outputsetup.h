@@ -3,17 +3,34 @@
 // and byte-order mark of its text, and the details that a workbook's second sheet lists.
 #pragma once
 
+#include "cli/app.h"
 #include "cli/commands.h"
 #include "cli/outputencoding.h"
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace varnholt::cli {
+
+// The standard streams of a run: `out` for a command's output (CommandOutput converts it
+// itself), `shown` for the help and the version, `err` for the messages.
+struct RunStreams {
+    std::istream &in;
+    std::ostream &out;
+    std::ostream &shown;
+    std::ostream &err;
+};
+
+// Runs `command` with the help and the messages in a Chinese terminal's codeset where they
+// go to one (a character that the codeset lacks written as its code, "<U+00B2>").
+int onTerminals(const Terminals &terminals, const RunStreams &streams,
+                const std::function<int(const RunStreams &)> &command);
 
 // The format that --format names: text, csv, json or xlsx (CLI11 checks the name).
 Format formatNamed(const std::string &name);

@@ -221,17 +221,21 @@ void TestEncodings::terminalFollowsTheLocaleCodeset()
     QFETCH(QString, encoding);
     const std::string utf8 = runCalc(kPipe).out;
     const std::string usage = runCalc({ "pipe", "steel", "--size", "101" }).err;
+    const std::string help = runCalc({ "--lang", "en", "help", "pipe" }).out;
     std::optional<ScopedEnv> env;
     env.emplace("LC_ALL", locale.toStdString().c_str());
     const CliOutcome r = runOnTerminal(kPipe);
     // In English whatever the locale's language: the messages' codeset is what is compared.
     const CliOutcome refused = runOnTerminal({ "--lang", "en", "pipe", "steel", "--size", "101" });
+    const CliOutcome shownHelp = runOnTerminal({ "--lang", "en", "help", "pipe" });
     // A file or a pipe gets UTF-8 whatever the locale.
     const CliOutcome piped = runCalc(kPipe);
     env.reset();
     QCOMPARE(r.status, 0);
     QCOMPARE(*converted(r.out, "UTF-8", encoding.toStdString().c_str()), utf8);
     QCOMPARE(*converted(refused.err, "UTF-8", encoding.toStdString().c_str()), usage);
+    // The help (with the window's Chinese captions among the materials) as well.
+    QCOMPARE(*converted(shownHelp.out, "UTF-8", encoding.toStdString().c_str()), help);
     QCOMPARE(piped.out, utf8);
 }
 
