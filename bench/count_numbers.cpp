@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Instructions per number, for callgrind: runs one case of bench_numbers a given number of
 // times on the same inputs, inside runCase, so that
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*runCase*' count_numbers CASE N
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*runCase*'
+//     count_numbers CASE N
 // counts only the conversions (and building their strings). scripts/bench_numbers.sh runs it
 // for each case beside its yardstick.
 #include "common/numbers/formatter.h"
