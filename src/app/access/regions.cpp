@@ -74,13 +74,18 @@ public:
 
     void announce(const QWidget *page)
     {
-        const QString sentence = resultSentence(parentWidget(), page);
+        if (!m_fields)
+            m_fields = &pages::FormFields::of(parentWidget());
+        const QString sentence = resultSentence(*m_fields, page);
         hide();
         if (sentence.isEmpty())
             return;
         setAccessibleName(sentence);
         show();
     }
+
+private:
+    const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
 };
 
 // While a screen reader listens, a text field handles its focus (selecting its text, placing
@@ -120,13 +125,35 @@ private:
 
 QString resultSentence(const QWidget *form, const QWidget *page)
 {
-    QStringList parts;
-    for (const report::ReportLine &line : report::reportLines(form, page))
+    return resultSentence(pages::FormFields::of(form), page);
+}
+
+QString resultSentence(const pages::FormFields &fields, const QWidget *page)
+{
+    const QList<report::ReportLine> lines = report::reportLines(fields, page);
+    // Measured first, then written into one string.
+    qsizetype length = 0;
+    for (const report::ReportLine &line : lines)
         if (line.section == report::Section::Results && !line.value.isEmpty())
-            parts << line.caption + QLatin1Char(' ') + line.value;
-    if (parts.isEmpty())
+            length += line.caption.size() + line.value.size() + 2;
+    if (length == 0)
         return {};
-    return QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
+    const QString lead = QStringLiteral("结果：");
+    QString sentence;
+    sentence.reserve(lead.size() + length);
+    sentence += lead;
+    bool first = true;
+    for (const report::ReportLine &line : lines) {
+        if (line.section != report::Section::Results || line.value.isEmpty())
+            continue;
+        if (!first)
+            sentence += u'，';
+        first = false;
+        sentence += line.caption;
+        sentence += QLatin1Char(' ');
+        sentence += line.value;
+    }
+    return sentence;
 }
 
 void installRegions(QWidget *form)

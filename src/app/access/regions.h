@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace varnholt::pages {
+class FormFields;
+} // namespace varnholt::pages
+
 namespace varnholt::access {
 
 void installRegions(QWidget *form);
@@ -17,5 +21,7 @@ void installRegions(QWidget *form);
 // The results of a calculator page as one sentence, "结果：caption value，caption value";
 // empty when every result is empty.
 QString resultSentence(const QWidget *form, const QWidget *page);
+// The same from the form's controls found once.
+QString resultSentence(const pages::FormFields &fields, const QWidget *page);
 
 } // namespace varnholt::access

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
+
+class QRadioButton;
 
 namespace varnholt::pages {
 
@@ -62,5 +67,58 @@ QString valueText(const QWidget *form, const Row &row);
 
 // The name of a flow field, "流量 m3/h" and so on, from the panel's own labels.
 QString flowCaption(const QWidget *form, const Row &row);
+
+// The controls of every row of the page tables in one form, found once from the catalogue's
+// names: what the calculation's record and its screen-reader notice read after every OK,
+// so that they read the controls' values without looking a control up by name. Kept as a
+// child of the form, made on first use.
+class FormFields : public QObject {
+public:
+    // A row with its controls: the caption's label or group box (null for a literal
+    // caption), the value's field or list, or the radio buttons of a container's value.
+    struct Bound {
+        // What the controls are, known when they are found.
+        enum class Kind : unsigned char { None, Label, GroupBox, LineEdit, ComboBox, Options };
+        const Row *row = nullptr;
+        const QWidget *caption = nullptr;
+        const QWidget *value = nullptr;
+        Kind captionKind = Kind::None;
+        Kind valueKind = Kind::None;
+        QList<const QRadioButton *> options;
+        // The caption as last read from its control, and without its colon; for a flow
+        // field, also the panel's caption and its own as last joined, and the two joined.
+        mutable QString readCaption;
+        mutable QString shownCaption;
+        mutable QString joinedPanel;
+        mutable QString joinedUnit;
+        mutable QString flowCaption;
+    };
+    struct Page {
+        const CalculatorPage *table = nullptr;
+        const QWidget *page = nullptr;
+        std::vector<Bound> flow; // the flow panel's rows, when the page uses the panel
+        std::vector<Bound> rows;
+        std::vector<Bound> settings;
+    };
+
+    // The form's controls, found the first time they are asked for.
+    static const FormFields &of(const QWidget *form);
+
+    // The calculator page whose tab sheet is `page`; null for the tools page.
+    const Page *page(const QWidget *page) const;
+
+    // As captionText, valueText and flowCaption, from the controls found.
+    QString captionText(const Bound &row) const;
+    static QString valueText(const Bound &row);
+    QString flowCaption(const Bound &row) const;
+
+private:
+    explicit FormFields(QWidget *form);
+    Bound bind(const Row &row) const;
+
+    QWidget *m_form;
+    std::vector<Page> m_pages;
+    Bound m_flowCaption; // the panel's own caption, "流量："
+};
 
 } // namespace varnholt::pages
