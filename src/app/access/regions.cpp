@@ -2,7 +2,6 @@
 #include "app/access/regions.h"
 
 #include "app/pages/pagetable.h"
-#include "app/report/pagereport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -62,7 +61,8 @@ void groupPages(QWidget *form)
 // text, and Orca 43 cannot speak it.)
 class ResultNotice : public QWidget {
 public:
-    explicit ResultNotice(QWidget *form) : QWidget(form)
+    ResultNotice(QWidget *form, ResultSentence sentence)
+        : QWidget(form), m_sentence(std::move(sentence))
     {
         setObjectName(QStringLiteral("ResultNotice"));
         setFocusPolicy(Qt::NoFocus);
@@ -74,9 +74,7 @@ public:
 
     void announce(const QWidget *page)
     {
-        if (!m_fields)
-            m_fields = &pages::FormFields::of(parentWidget());
-        const QString sentence = resultSentence(*m_fields, page);
+        const QString sentence = m_sentence(page);
         hide();
         if (sentence.isEmpty())
             return;
@@ -85,7 +83,7 @@ public:
     }
 
 private:
-    const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
+    ResultSentence m_sentence;
 };
 
 // While a screen reader listens, a text field handles its focus (selecting its text, placing
@@ -123,40 +121,7 @@ private:
 
 } // namespace
 
-QString resultSentence(const QWidget *form, const QWidget *page)
-{
-    return resultSentence(pages::FormFields::of(form), page);
-}
-
-QString resultSentence(const pages::FormFields &fields, const QWidget *page)
-{
-    const QList<report::ReportLine> lines = report::reportLines(fields, page);
-    // Measured first, then written into one string.
-    qsizetype length = 0;
-    for (const report::ReportLine &line : lines)
-        if (line.section == report::Section::Results && !line.value.isEmpty())
-            length += line.caption.size() + line.value.size() + 2;
-    if (length == 0)
-        return {};
-    const QString lead = QStringLiteral("结果：");
-    QString sentence;
-    sentence.reserve(lead.size() + length);
-    sentence += lead;
-    bool first = true;
-    for (const report::ReportLine &line : lines) {
-        if (line.section != report::Section::Results || line.value.isEmpty())
-            continue;
-        if (!first)
-            sentence += u'，';
-        first = false;
-        sentence += line.caption;
-        sentence += QLatin1Char(' ');
-        sentence += line.value;
-    }
-    return sentence;
-}
-
-void installRegions(QWidget *form)
+void installRegions(QWidget *form, const ResultSentence &sentence)
 {
     giveRole(form, QAccessible::Window, kWindowName);
     groupPages(form);
@@ -167,7 +132,7 @@ void installRegions(QWidget *form)
     for (auto *field : form->findChildren<QLineEdit *>())
         field->installEventFilter(focusFirst);
 
-    auto *announcer = new ResultNotice(form);
+    auto *announcer = new ResultNotice(form, sentence);
     for (const pages::CalculatorPage &table : pages::calculatorPages()) {
         auto *ok = form->findChild<QAbstractButton *>(QLatin1String(table.okButton));
         const QWidget *page = form->findChild<QWidget *>(QLatin1String(table.page));

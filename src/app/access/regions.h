@@ -8,20 +8,16 @@
 
 #include <QString>
 
-class QWidget;
+#include <functional>
 
-namespace varnholt::pages {
-class FormFields;
-} // namespace varnholt::pages
+class QWidget;
 
 namespace varnholt::access {
 
-void installRegions(QWidget *form);
+// The results of a calculator page as the notification tells them after OK; empty when
+// there are none (the window gives the report's sentence).
+using ResultSentence = std::function<QString(const QWidget *page)>;
 
-// The results of a calculator page as one sentence, "结果：caption value，caption value";
-// empty when every result is empty.
-QString resultSentence(const QWidget *form, const QWidget *page);
-// The same from the form's controls found once.
-QString resultSentence(const pages::FormFields &fields, const QWidget *page);
+void installRegions(QWidget *form, const ResultSentence &sentence);
 
 } // namespace varnholt::access

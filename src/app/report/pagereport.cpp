@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagereport.h"
 
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include <algorithm>
@@ -153,8 +153,8 @@ QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *pa
     if (!bound)
         return {};
     QList<ReportLine> lines;
-    lines.reserve(static_cast<qsizetype>(bound->flow.size() + bound->rows.size()
-                                         + bound->settings.size()));
+    lines.reserve(
+        static_cast<qsizetype>(bound->flow.size() + bound->rows.size() + bound->settings.size()));
     for (const pages::FormFields::Bound &row : bound->flow)
         lines << ReportLine{ Section::Inputs, fields.flowCaption(row),
                              pages::FormFields::valueText(row) };
@@ -169,8 +169,8 @@ QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *pa
         if (sectionOf(row) == Section::Results)
             lines << ReportLine{ Section::Results, fields.captionText(row),
                                  pages::FormFields::valueText(row) };
-    for (const access::CheckLine &check : access::pageCheckLines(page))
-        lines << ReportLine{ Section::Checks, check.text, access::passText(check.passed) };
+    for (const pages::CheckLine &check : pages::pageCheckLines(page))
+        lines << ReportLine{ Section::Checks, check.text, pages::passText(check.passed) };
     return lines;
 }
 
@@ -195,6 +195,29 @@ QString reportText(const Report &report)
     return text;
 }
 
+namespace {
+
+// The sheet's document: the whole sheet in the window's embedded font, which holds its
+// Latin letters and digits too: Qt embeds that TrueType font with a text map of every glyph,
+// so a reader copies the digits and units as they are, and the sheet needs no font of the
+// machine. Returns the font.
+QFont layOutSheet(QTextDocument &sheet, const Report &report, const QFont &windowFont,
+                  const SheetHeading &heading)
+{
+    QFont font = windowFont;
+    font.setPointSize(kSheetPointSize);
+    sheet.setDefaultFont(font);
+    // A value without blanks (a long pasted text, a pattern of many decimals) breaks
+    // anywhere rather than running off the page.
+    QTextOption option = sheet.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    sheet.setDefaultTextOption(option);
+    sheet.setHtml(sheetHtml(report, heading));
+    return font;
+}
+
+} // namespace
+
 bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
                     QString *reason, const SheetHeading &heading)
 {
@@ -211,18 +234,7 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
         QTextDocument sheet;
-        // The whole sheet in the window's embedded font, which holds its Latin letters and
-        // digits too: Qt embeds that TrueType font with a text map of every glyph, so a reader
-        // copies the digits and units as they are, and the sheet needs no font of the machine.
-        QFont font = windowFont;
-        font.setPointSize(kSheetPointSize);
-        sheet.setDefaultFont(font);
-        // A value without blanks (a long pasted text, a pattern of many decimals) breaks
-        // anywhere rather than running off the page.
-        QTextOption option = sheet.defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        sheet.setDefaultTextOption(option);
-        sheet.setHtml(sheetHtml(report, heading));
+        const QFont font = layOutSheet(sheet, report, windowFont, heading);
         QPainter painter;
         if (!painter.begin(&writer)) {
             *reason = file.errorString();
@@ -265,6 +277,39 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
         return false;
     }
     return true;
+}
+
+QString resultSentence(const QWidget *form, const QWidget *page)
+{
+    return resultSentence(pages::FormFields::of(form), page);
+}
+
+QString resultSentence(const pages::FormFields &fields, const QWidget *page)
+{
+    const QList<ReportLine> lines = reportLines(fields, page);
+    // Measured first, then written into one string.
+    qsizetype length = 0;
+    for (const ReportLine &line : lines)
+        if (line.section == Section::Results && !line.value.isEmpty())
+            length += line.caption.size() + line.value.size() + 2;
+    if (length == 0)
+        return {};
+    const QString lead = QStringLiteral("结果：");
+    QString sentence;
+    sentence.reserve(lead.size() + length);
+    sentence += lead;
+    bool first = true;
+    for (const ReportLine &line : lines) {
+        if (line.section != Section::Results || line.value.isEmpty())
+            continue;
+        if (!first)
+            sentence += u'，';
+        first = false;
+        sentence += line.caption;
+        sentence += QLatin1Char(' ');
+        sentence += line.value;
+    }
+    return sentence;
 }
 
 } // namespace varnholt::report
