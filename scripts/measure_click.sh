@@ -28,7 +28,7 @@ mkdir -p "$work/base-src"
 git archive "$baseline_rev" | tar -x -C "$work/base-src"
 cmake -S "$work/base-src" -B "$work/base-build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVARNHOLT_BENCHMARKS=ON -DVARNHOLT_TOOLS=OFF >/dev/null
-cmake --build "$work/base-build" --target window_bench_click -j "$(nproc)" >/dev/null
+cmake --build "$work/base-build" --target window_bench_click -j "$(($(nproc) < 6 ? $(nproc) : 6))" >/dev/null
 
 declare -A bench=([ours]="$build_dir/bench/window_bench_click"
   [baseline]="$work/base-build/bench/window_bench_click")
