@@ -21,6 +21,42 @@ MissingControl::MissingControl(const char *name, const char *className)
 
 namespace {
 
+ControlIndex *g_liveIndex = nullptr; // the innermost live index
+
+} // namespace
+
+ControlIndex::ControlIndex(const QWidget *form) : m_form(form), m_outer(g_liveIndex)
+{
+    const QList<QObject *> objects = form->findChildren<QObject *>();
+    m_objects.reserve(objects.size());
+    for (QObject *object : objects) {
+        const QString name = object->objectName();
+        if (name.isEmpty())
+            continue;
+        const auto at = m_objects.find(name);
+        if (at == m_objects.end())
+            m_objects.insert(name, object);
+        else
+            at.value() = nullptr;
+    }
+    g_liveIndex = this;
+}
+
+ControlIndex::~ControlIndex()
+{
+    g_liveIndex = m_outer;
+}
+
+QObject *ControlIndex::find(const QWidget *form, const char *name)
+{
+    for (const ControlIndex *index = g_liveIndex; index; index = index->m_outer)
+        if (index->m_form == form)
+            return index->m_objects.value(QLatin1String(name));
+    return nullptr;
+}
+
+namespace {
+
 RowKind rowKind(FieldUse use)
 {
     switch (use) {

@@ -4,6 +4,7 @@
 // sheet are built from.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -28,11 +29,34 @@ private:
     std::string m_name;
 };
 
+// While one lives, control() finds the form's objects in an index made by one walk over
+// its children, instead of walking the whole form for every name: for building the window,
+// which looks up every control of the catalogue. Made and dropped on the window's thread;
+// no control is deleted or renamed while it lives (one made later is looked up by walking).
+class ControlIndex {
+public:
+    explicit ControlIndex(const QWidget *form);
+    ~ControlIndex();
+    ControlIndex(const ControlIndex &) = delete;
+    ControlIndex &operator=(const ControlIndex &) = delete;
+
+    // The object of the form named `name` when an index of that form lives and the name is
+    // one object's there; null otherwise.
+    static QObject *find(const QWidget *form, const char *name);
+
+private:
+    const QWidget *m_form;
+    QHash<QString, QObject *> m_objects; // null for a name that several objects have
+    ControlIndex *m_outer;
+};
+
 // The control of the form named `name` (an objectName of the catalogue); throws
 // MissingControl when the form has none of that class.
 template <class T> T *control(const QWidget *form, const char *name)
 {
-    T *found = form->findChild<T *>(QLatin1String(name));
+    T *found = qobject_cast<T *>(ControlIndex::find(form, name));
+    if (!found)
+        found = form->findChild<T *>(QLatin1String(name));
     if (!found)
         throw MissingControl(name, T::staticMetaObject.className());
     return found;
