@@ -56,7 +56,7 @@ if command -v valgrind >/dev/null; then
   for c in $cases; do
     for name in ours baseline; do
       valgrind --tool=callgrind --collect-atstart=no --toggle-collect='QAbstractButton::click()' \
-        --callgrind-out-file="$work/$name.cg" "${bench[$name]}" --benchmark_filter="$c\$" \
+        --callgrind-out-file="$work/$name.cg" "${bench[$name]}" --benchmark_filter="$c/" \
         --benchmark_min_time=0.01 >/dev/null 2>&1
       callgrind_annotate --tree=caller --inclusive=yes "$work/$name.cg" 2>/dev/null |
         awk '/< .*runClicks.*\([0-9]+x\)/ { n = $0; sub(/.*\(/, "", n); sub(/x\).*/, "", n);
