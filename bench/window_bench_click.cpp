@@ -34,7 +34,10 @@ varnholt::TForm1 &steelWindow(const char *size, const char *wall)
         f->show();
         f->activateWindow();
         if (!QTest::qWaitForWindowExposed(f)
-            || !QTest::qWaitFor([f] { return !f->displayPattern().isEmpty(); }))
+            || !QTest::qWaitFor([f] { return !f->displayPattern().isEmpty(); })
+            // The page menu's record and the screen-reader notice, connected once the first
+            // paint has ended, are part of every click.
+            || !QTest::qWaitFor([f] { return f->startFinished(); }))
             qFatal("window_bench_click: the window did not come up");
         return f;
     }();

@@ -286,28 +286,26 @@ QString resultSentence(const QWidget *form, const QWidget *page)
 
 QString resultSentence(const pages::FormFields &fields, const QWidget *page)
 {
-    const QList<ReportLine> lines = reportLines(fields, page);
-    // Measured first, then written into one string.
-    qsizetype length = 0;
-    for (const ReportLine &line : lines)
-        if (line.section == Section::Results && !line.value.isEmpty())
-            length += line.caption.size() + line.value.size() + 2;
-    if (length == 0)
+    // Only the results are read: the lines of the report that the sentence tells.
+    const pages::FormFields::Page *bound = fields.page(page);
+    if (!bound)
         return {};
-    const QString lead = QStringLiteral("结果：");
     QString sentence;
-    sentence.reserve(lead.size() + length);
-    sentence += lead;
-    bool first = true;
-    for (const ReportLine &line : lines) {
-        if (line.section != Section::Results || line.value.isEmpty())
+    for (const pages::FormFields::Bound &row : bound->rows) {
+        if (sectionOf(row) != Section::Results)
             continue;
-        if (!first)
+        const QString value = pages::FormFields::valueText(row);
+        if (value.isEmpty())
+            continue;
+        if (sentence.isEmpty()) {
+            sentence.reserve(128);
+            sentence += QStringLiteral("结果：");
+        } else {
             sentence += u'，';
-        first = false;
-        sentence += line.caption;
+        }
+        sentence += fields.captionText(row);
         sentence += QLatin1Char(' ');
-        sentence += line.value;
+        sentence += value;
     }
     return sentence;
 }
