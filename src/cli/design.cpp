@@ -63,6 +63,44 @@ double innerDiameter(const PageInput &in)
     return store(Extended(mm) / 1000);
 }
 
+// The service named by --service; none for an empty text.
+std::optional<Service> serviceNamed(const std::string &name)
+{
+    if (name == "sewage")
+        return Service::Sewage;
+    if (name == "storm" || name == "combined")
+        return Service::StormOrCombined;
+    if (name == "inlet")
+        return Service::Inlet;
+    if (name == "pressure-sewer")
+        return Service::PressureSewer;
+    if (!name.empty())
+        throw UsageError("--service",
+                         "'" + name
+                             + "' is not one of sewage, storm, combined, inlet, "
+                               "pressure-sewer");
+    return std::nullopt;
+}
+
+// An empty range fails every velocity: refused, whichever end the standard gives.
+void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
+{
+    const std::optional<double> lowest = lowestVelocity(options.service, options.lowestVelocity);
+    const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
+    if (!lowest || !highest || *lowest <= *highest)
+        return;
+    auto standard = [](LimitKind kind, const char *which) {
+        const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
+        return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
+    };
+    throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
+                     (options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
+                         + " is above "
+                         + (options.highestVelocity ? "--vmax " + t.vmax
+                                                    : standard(LimitKind::MaxVelocity, "highest"))
+                         + "; the range is VMIN to VMAX");
+}
+
 } // namespace
 
 DesignSettings designSettings(const DesignTexts &t)
@@ -71,14 +109,10 @@ DesignSettings designSettings(const DesignTexts &t)
     if (t.standard != "gb" && t.standard != "none")
         throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
     s.options.checks = t.standard == "gb";
-    if (t.service == "sewage")
-        s.options.service = Service::Sewage;
-    else if (t.service == "storm" || t.service == "combined")
-        s.options.service = Service::StormOrCombined;
-    else if (!t.service.empty())
-        throw UsageError("--service", "'" + t.service + "' is not one of sewage, storm, combined");
+    s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
+    checkVelocityRange(s.options, t);
 
     if (t.method == "colebrook")
         s.method = FrictionMethod::ColebrookWhite;
@@ -134,6 +168,24 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
                          "--slope is the handbook's");
 }
 
+void checkDesignOptionsApply(const DesignSettings &s, Material material)
+{
+    const DesignPage page = designPageOf(pageEntry(material));
+    const char *name = pageEntry(material).name;
+    if (s.options.service && !serviceApplies(page, *s.options.service))
+        throw UsageError("--service",
+                         page == DesignPage::Pressure
+                             ? std::string("applies to ") + name
+                                 + " as pressure-sewer only (the gravity services are those "
+                                   "of concrete-full and concrete-partial)"
+                             : std::string("pressure-sewer applies to the pressure pipes, not ")
+                                 + name);
+    if (page != DesignPage::Pressure && (s.options.lowestVelocity || s.options.highestVelocity))
+        throw UsageError(s.options.lowestVelocity ? "--vmin" : "--vmax",
+                         std::string("applies to the pressure pipes; ") + name
+                             + " is checked against the velocities of GB 50014-2021");
+}
+
 void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)
 {
     if ((s.method == FrictionMethod::Handbook && !s.zetaSum) || result.end != PageEnd::Done)
@@ -150,6 +202,12 @@ void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &resul
         if (!m.refusal.empty()) {
             result.end = PageEnd::Error;
             result.message = m.refusal;
+            // No gradient, so no losses: the cells stay empty rather than show the page's.
+            for (PageField field : { PageField::Gradient, PageField::FrictionLoss,
+                                     PageField::LocalLoss, PageField::TotalLoss }) {
+                result.fields[static_cast<std::size_t>(field)].clear();
+                result.values[static_cast<std::size_t>(field)].reset();
+            }
             return;
         }
         gradient = m.gradient;
@@ -176,6 +234,8 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
         subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
     subject.velocity = fieldNumber(result, PageField::Velocity);
     subject.gradient = fieldNumber(result, PageField::Gradient);
+    if (in.material == Material::ConcretePartial || in.material == Material::ConcreteFull)
+        subject.flow = fieldNumber(result, PageField::FlowM3s);
     return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
 }
 
@@ -213,6 +273,10 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
         out += ",\"value\":";
         appendJsonNumber(out, c.value);
         out += c.passed ? ",\"passed\":true" : ",\"passed\":false";
+        out += ",\"strength\":";
+        appendJsonString(out, strengthName(c.strength));
+        out += ",\"outcome\":";
+        appendJsonString(out, outcomeName(c));
         out += ",\"confirmation\":";
         out += c.confirmation == Confirmation::StandardText ? "\"standard\""
             : c.confirmation == Confirmation::Secondary     ? "\"secondary\""
