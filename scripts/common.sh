@@ -2,11 +2,12 @@
 # Shared by scripts/run and scripts/test: installs the missing Debian packages and builds.
 
 # Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
-# own Chinese texts (loaded at run time). The window and its PDF sheet carry their own font.
+# own Chinese texts (loaded at run time), Boost's headers (the tests' second references). The
+# window and its PDF sheet carry their own font.
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev
+  libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev libxlsxwriter-dev gettext
   qt6-translations-l10n
 )
 
@@ -14,14 +15,17 @@ run_packages=(
 # tests, the styles and the platform theme that the theme test runs under, the PDF tools, and
 # the Debian package tools (building it, its shared-library dependencies, checking the desktop
 # entry, the metainfo and the package, the manual page from --help, the icons from their
-# drawing).
+# drawing), the X damage headers of the start-up measurement's first-drawing probe, and the
+# command line's workbooks and CSV read back (openpyxl, LibreOffice).
 test_packages=(
-  libbenchmark-dev libmpfr-dev
+  libbenchmark-dev libmpfr-dev libxdamage-dev
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   adwaita-qt6 qt6ct
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
+  python3-openpyxl libreoffice-calc-nogui
+  libxml2-utils
 )
 
 # Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the
@@ -39,11 +43,10 @@ cross_packages=(
   qemu-user emscripten nodejs g++-mingw-w64-x86-64 wine64
 )
 
-# The browser page (scripts/web): the WebAssembly compiler and Boost's headers (the software
-# extended type), Node for its build and tests (npm comes with Node from some sources, else as
+# The browser page (scripts/web): the WebAssembly compiler, Node for its build and tests (npm comes with Node from some sources, else as
 # a package of its own), the font tools that write WOFF2, and the browser that the tests drive.
 web_packages=(
-  emscripten libboost-dev nodejs
+  emscripten nodejs
   python3-fonttools python3-brotli
   chromium
 )

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/accessiblenames.h"
 
-#include "app/access/fieldaccessible.h"
 #include "app/access/regions.h"
 #include "app/access/updownaccessible.h"
 #include "app/pages/pagetable.h"
@@ -97,7 +96,6 @@ void installAccessibleNames(QWidget *form)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&UpDownAccessible::factory);
-        QAccessible::installFactory(&fieldAccessibleFactory);
         return true;
     }();
     (void)factoryInstalled;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/fieldlook.h"
 
+#include "app/access/fieldaccessible.h"
 #include "app/access/markcolours.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -170,16 +172,26 @@ QColor frameColour(const QColor &text, const QColor &ground, const QColor &aroun
     return lastAnswer;
 }
 
-void installFieldLook(QWidget *form)
+void installFieldFrames(QWidget *form)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&fieldAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     auto *frames = new FrameLine(form);
-    QList<QLineEdit *> fields;
     for (QLineEdit *field : form->findChildren<QLineEdit *>())
         // The field of a drop-down list is inside the list's own frame.
-        if (!qobject_cast<QComboBox *>(field->parentWidget())) {
+        if (!qobject_cast<QComboBox *>(field->parentWidget()))
             field->installEventFilter(frames);
+}
+
+void installFieldLook(QWidget *form)
+{
+    QList<QLineEdit *> fields;
+    for (QLineEdit *field : form->findChildren<QLineEdit *>())
+        if (!qobject_cast<QComboBox *>(field->parentWidget()))
             fields << field;
-        }
     new DisabledLook(form, fields);
 }
 

@@ -24,6 +24,10 @@ class QMenu;
 class QPoint;
 class QTimer;
 
+namespace varnholt::pages {
+class FormFields;
+} // namespace varnholt::pages
+
 namespace varnholt::report {
 
 class PageMenu : public QObject {
@@ -73,6 +77,7 @@ private:
     QString suggestedPath(const QWidget *page) const;
 
     QWidget *m_form;
+    const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
     QMenu *m_menu;
     QPointer<QWidget> m_page;
     QList<QPointer<QWidget>> m_pages; // the calculator pages
