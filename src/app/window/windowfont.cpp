@@ -29,12 +29,13 @@ constexpr int kWindowPointSize = 8;
 bool g_extraLoaded = false;
 QString g_desktopFamily; // the family of the boxes and menus, which falls back on the window's
 
-// The character map of the window font, read the first time a text is checked.
+// The character map of the window font, read the first time a text is checked. It is never
+// destroyed: a static font engine would be freed at exit after the font system it uses.
 const QRawFont &windowRawFont()
 {
-    static const QRawFont raw(QStringLiteral(":/fonts/VarnholtUiSans-Regular.ttf"), 12,
-                              QFont::PreferNoHinting);
-    return raw;
+    static const QRawFont *const raw = new QRawFont(
+        QStringLiteral(":/fonts/VarnholtUiSans-Regular.ttf"), 12, QFont::PreferNoHinting);
+    return *raw;
 }
 
 bool lacksGlyphs(const QString &text)
