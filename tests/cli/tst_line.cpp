@@ -71,8 +71,8 @@ void TestLine::examplesAgreeWithTheirTables_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("sewage") << QStringList{ sourceFile("docs/sewer-line-sewage.csv"),
-                                            "--specific-flow", "2.5" }
+    QTest::newRow("sewage") << QStringList{ sourceFile("docs/sewer-line-sewage.csv"), "--service",
+                                            "sewage" }
                             << sourceFile("tests/hydraulics/line/data/sewage_expected.csv");
     QTest::newRow("storm") << QStringList{ sourceFile("docs/sewer-line-storm.csv"),
                                            "--service",
@@ -116,7 +116,7 @@ void TestLine::profileIsValidSvg()
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/profile.svg").toStdString();
     const CliOutcome run = runCalc({ "line", sourceFile("docs/sewer-line-sewage.csv").toStdString(),
-                                     "--specific-flow", "2.5", "--profile", path });
+                                     "--service", "sewage", "--profile", path });
     QCOMPARE(run.status, 0);
     const std::string svg = readAll(QString::fromStdString(path));
     QVERIFY(svg.find("width=\"297mm\" height=\"210mm\"") != std::string::npos);

@@ -48,11 +48,11 @@ export interface LineCore {
 
 // The example line of the README (docs/sewer-line-sewage.csv), to start from.
 const example = [
-  "S1\tJ1\tJ2\t120\t45.00\t44.80\t\t10.5",
-  "S2\tJ2\tJ3\t150\t44.80\t44.55\t\t8.2",
-  "S3\tJ6\tJ3\t100\t45.20\t44.55\t\t6.4",
-  "S4\tJ3\tJ4\t180\t44.55\t44.20\t\t9.6\t12",
-  "S5\tJ4\tJ5\t160\t44.20\t43.55\t\t7.5",
+  "S1\tJ1\tJ2\t120\t45.00\t44.80\t26.25\t10.5",
+  "S2\tJ2\tJ3\t150\t44.80\t44.55\t20.5\t8.2",
+  "S3\tJ6\tJ3\t100\t45.20\t44.55\t16\t6.4",
+  "S4\tJ3\tJ4\t180\t44.55\t44.20\t24\t9.6\t12",
+  "S5\tJ4\tJ5\t160\t44.20\t43.55\t18.75\t7.5",
 ].join("\n");
 
 const escapeHtml = (t: string) =>
@@ -90,8 +90,6 @@ export class LineTab {
     tabs.parentElement!.append(this.sheet);
     this.body = this.el<HTMLTableElement>("LineSegments").tBodies[0];
     this.paste(0, 0, example);
-    // The example's own specific flow, as the README computes it.
-    this.el<HTMLInputElement>("LineOption-specificFlow").value = "2.5";
     this.wire();
     this.fitBelow(tabs);
   }
