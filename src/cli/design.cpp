@@ -4,6 +4,7 @@
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -245,26 +246,47 @@ Column checksColumn()
     return column;
 }
 
+namespace {
+
+// A number as nlohmann's dump writes it (its own shortest digits that read back the same).
+void appendJsonNumber(std::string &out, double value)
+{
+    out += nlohmann::json(value).dump();
+}
+
+} // namespace
+
 std::string checksJson(const std::vector<DesignCheck> &checks)
 {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    // Written straight, member by member, as nlohmann's compact dump of the same objects.
+    std::string out = "[";
     for (const DesignCheck &c : checks) {
-        nlohmann::ordered_json object;
-        object["clause"] = c.reference;
-        object["quantity"] = quantityName(c.quantity);
-        object["relation"] = c.bound == Bound::AtMost ? "<=" : ">=";
-        object["limit"] = c.limit;
-        object["value"] = c.value;
-        object["passed"] = c.passed;
-        object["strength"] = strengthName(c.strength);
-        object["outcome"] = outcomeName(c);
-        object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
-            : c.confirmation == Confirmation::Secondary                       ? "secondary"
-                                                                              : "unconfirmed";
-        object["text"] = checkText(c);
-        list.push_back(std::move(object));
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"clause\":";
+        appendJsonString(out, c.reference);
+        out += ",\"quantity\":";
+        appendJsonString(out, quantityName(c.quantity));
+        out += c.bound == Bound::AtMost ? ",\"relation\":\"<=\"" : ",\"relation\":\">=\"";
+        out += ",\"limit\":";
+        appendJsonNumber(out, c.limit);
+        out += ",\"value\":";
+        appendJsonNumber(out, c.value);
+        out += c.passed ? ",\"passed\":true" : ",\"passed\":false";
+        out += ",\"strength\":";
+        appendJsonString(out, strengthName(c.strength));
+        out += ",\"outcome\":";
+        appendJsonString(out, outcomeName(c));
+        out += ",\"confirmation\":";
+        out += c.confirmation == Confirmation::StandardText ? "\"standard\""
+            : c.confirmation == Confirmation::Secondary     ? "\"secondary\""
+                                                            : "\"unconfirmed\"";
+        out += ",\"text\":";
+        appendJsonString(out, checkText(c));
+        out += '}';
     }
-    return list.dump();
+    out += ']';
+    return out;
 }
 
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format)

@@ -336,7 +336,7 @@ void appendJsonCell(std::string &out, std::string_view text, bool json)
     else if (text.empty())
         out += "[]";
     else
-        out += nlohmann::ordered_json::parse(text).dump(-1, ' ', false, kReplace);
+        out += text; // already the compact text that parsing and dumping it again would give
 }
 
 RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_format(format)

@@ -22,7 +22,9 @@ struct Column {
     // Cells copied from the input file, not computed: CSV output guards them against being
     // taken for formulas (guardFormula).
     bool copied = false;
-    bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
+    // The JSON format takes the cell as JSON text (empty: an empty array): compact JSON that
+    // the program wrote itself (nlohmann's dump()), valid UTF-8, copied as it is.
+    bool json = false;
 };
 
 // Facts about the whole output, written after the rows: the JSON object's extra members
@@ -67,8 +69,8 @@ void appendJsonString(std::string &out, std::string_view text);
 // Cells written one at a time straight into a byte buffer, as the CSV and JSON writers write
 // rows (CSV lines; JSON row objects, each after ",\n" but the first of the output after
 // "\n"), or for the text format kept as cells for a TextWriter to line up.
-// Appends a cell's value: a JSON string, or for a column of JSON cells the cell's JSON text
-// as it is written compactly (an empty cell: an empty array).
+// Appends a cell's value: a JSON string, or for a column of JSON cells the cell's compact
+// JSON text as it is (an empty cell: an empty array).
 void appendJsonCell(std::string &out, std::string_view text, bool json);
 
 class RowBuffer {
