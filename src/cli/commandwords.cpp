@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/commandwords.h"
+#include "cli/messages.h"
 
 #include <algorithm>
 
 namespace varnholt::cli {
 
-const char *const kCommands[6] = { "pipe", "table", "size", "fill", "batch", "help" };
+const char *const kCommands[7] = { "pipe", "table", "size", "fill", "batch", "line", "help" };
 
 // The number of single-character edits that turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b)
@@ -67,7 +68,8 @@ std::size_t commandAt(const std::vector<std::string> &args)
 {
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string &a = args[k];
-        if (a == "--format" || a == "-o" || a == "--output") {
+        if (a == "--format" || a == "-o" || a == "--output" || a == "--header"
+            || a == "--output-encoding" || a == "--lang") {
             ++k; // its value
             continue;
         }
