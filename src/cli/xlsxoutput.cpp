@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "cli/xlsxoutput.h"
-#include "cli/messages.h"
 
 #include "cli/messages.h"
 #include "cli/usage.h"
