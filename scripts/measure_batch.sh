@@ -139,22 +139,22 @@ if command -v valgrind >/dev/null; then
   head -n 1 "$work/rows.csv" >"$work/none.csv"
   collected() { { valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" 2>&1 >/dev/null ||
     true; } | sed -n -E 's/.*Collected : ([0-9]+).*/\1/p'; }
-  per_row() { # program, format options...
-    local p=$1
-    shift
+  per_row() { # program, options before the command word, options after it (split on blanks)
     local a b
-    a=$(collected "$p" "$@" batch "$work/ten.csv")
+    # shellcheck disable=SC2086
+    a=$(collected "$1" $2 batch "$work/ten.csv" $3)
     cp "$work/cg.out" "$work/cg.rows"
-    b=$(collected "$p" "$@" batch "$work/none.csv")
+    # shellcheck disable=SC2086
+    b=$(collected "$1" $2 batch "$work/none.csv" $3)
     echo $(((a - b) / 10000))
   }
-  base_ir=$(per_row "$baseline")
-  csv_ir=$(per_row "$program" --jobs 1)
+  base_ir=$(per_row "$baseline" "" "")
+  csv_ir=$(per_row "$program" "" "--jobs 1")
   serial=$(callgrind_annotate --inclusive=yes "$work/cg.rows" 2>/dev/null | awk '
     /fillBlock\(/ && !r { v = $1; gsub(",", "", v); r = v }
     /BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
     END { printf "%.0f", (r + e) / 10000 }')
-  json_ir=$(per_row "$program" --format json --jobs 1)
+  json_ir=$(per_row "$program" "--format json" "--jobs 1")
   printf "%-34s %12s %14s\n" "" "per row" "ratio"
   printf "%-34s %12d %14s\n" "baseline, CSV" "$base_ir" "1.00"
   awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" 'BEGIN {
