@@ -67,6 +67,8 @@ std::vector<QComboBox *> CalculatorPages::fillLists(const QWidget *tab)
         m_filled[at] = true;
         for (std::size_t k = 0; k < page.fields.size(); ++k) {
             const FieldRole role = page.fields[k].role;
+            if (role != FieldRole::Size && role != FieldRole::FillRatio)
+                continue; // not a list: no cast to one
             auto *list = static_cast<QComboBox *>(controls.fields[k]);
             if (role == FieldRole::Size) {
                 fill(list, sizeTexts(page.id));
