@@ -9,8 +9,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -98,34 +96,23 @@ protected:
 };
 
 // Gives the form's line edits the disabled look of fieldPalette, and again when a field's
-// palette changes (a new theme).
+// palette changes (a new theme). It comes with the window aids, after the first paint: the
+// shown page's fields are editable ones.
 class DisabledLook : public QObject {
 public:
-    DisabledLook(QWidget *form, const QList<QLineEdit *> &fields) : QObject(form), m_form(form)
+    DisabledLook(QWidget *form, const QList<QLineEdit *> &fields) : QObject(form)
     {
-        for (QLineEdit *field : fields)
-            m_fields << field;
-        form->installEventFilter(this);
+        for (QLineEdit *field : fields) {
+            follow(field);
+            field->installEventFilter(this);
+        }
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The shown page's fields are editable ones: the disabled fields of the other pages
-        // take their look once the window's first picture is painted, which comes sooner.
-        if (watched == m_form && event->type() == QEvent::Paint) {
-            m_form->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                for (const QPointer<QLineEdit> &field : m_fields) {
-                    if (!field) // gone since
-                        continue;
-                    follow(field);
-                    field->installEventFilter(this);
-                }
-            });
-        } else if (watched != m_form && event->type() == QEvent::PaletteChange && !m_following) {
+        if (event->type() == QEvent::PaletteChange && !m_following)
             follow(static_cast<QWidget *>(watched));
-        }
         return false;
     }
 
@@ -140,8 +127,6 @@ private:
         m_following = false;
     }
 
-    QWidget *m_form;
-    QList<QPointer<QLineEdit>> m_fields;
     bool m_following = false;
 };
 
