@@ -508,7 +508,7 @@ export class App {
     const recorded = this.records.get(page.name);
     if (!recorded) return { title: page.caption, lines: now, stale: false };
     const given = (lines: ReportLine[]) =>
-      JSON.stringify(lines.filter((l) => l.section !== "results").map((l) => [l.section, l.caption, l.value]));
+      JSON.stringify(lines.filter((l) => l.section === "inputs" || l.section === "settings").map((l) => [l.section, l.caption, l.value]));
     return { title: page.caption, lines: recorded, stale: given(recorded) !== given(now) };
   }
 
