@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
-#include "cli/messages.h"
 
 #include "cli/batchring.h"
 #include "cli/encoding.h"
+#include "cli/messages.h"
 #include "common/numbers/formatter.h"
 
 #include <algorithm>

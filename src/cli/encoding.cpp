@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/encoding.h"
-#include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/usage.h"
 
 #if __has_include(<iconv.h>)
