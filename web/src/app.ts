@@ -375,11 +375,19 @@ export class App {
 
   // The fields just written come into view, the lowest of them at least: on a phone the
   // results stand below the OK button, off the first screen.
+  // Done before the next frame, in the layout that its painting needs anyway, so that the
+  // calculation does not wait for one.
   private bringIntoView(fields: Set<HTMLElement>): void {
-    let lowest: HTMLElement | undefined;
-    for (const f of fields)
-      if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
-    lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
+    if (!fields.size) return;
+    const view = this.doc.defaultView;
+    const scroll = () => {
+      let lowest: HTMLElement | undefined;
+      for (const f of fields)
+        if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
+      lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
+    };
+    if (view?.requestAnimationFrame) view.requestAnimationFrame(scroll);
+    else scroll();
   }
 
   private announce(text: string): void {
