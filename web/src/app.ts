@@ -124,9 +124,10 @@ export class App {
     root.dataset.ready = "true";
   }
 
-  // Runs every page's procedure on its smallest and largest size, in each computing mode, the
-  // results discarded: the first run of the core's code pays for its compilation, which is
-  // better spent while the user reads the page than on the first OK.
+  // Runs every page's procedure on its smallest and largest size, in each computing mode, and
+  // reads every page's report lines, the results discarded: the first run of the code pays
+  // for its compilation, which is better spent while the user reads the page than on the
+  // first OK.
   warmUp(): void {
     const settings = { ...this.settings(), decimalSeparator: ".", thousandSeparator: "," };
     for (const page of this.catalogue.pages)
@@ -136,6 +137,8 @@ export class App {
           texts.fill = this.catalogue.fillRatios[mode * 5] ?? "";
           this.core.calculate(page.name, texts, settings);
         }
+    // The same for the page's own reading of the fields after each OK, the copy's record.
+    for (const page of this.catalogue.pages) this.reportLines(page);
   }
 
   // --- the settings page -------------------------------------------------------------------
