@@ -32,11 +32,12 @@ namespace {
     std::abort();
 }
 
-// Reads every row; returns their number.
-std::size_t readAll(const std::string &text, std::size_t *widest)
+// Reads every row with the delimiter that the reader picks from the header, as the batch
+// does; returns their number, and the delimiter picked.
+std::size_t readAll(const std::string &text, std::size_t *widest, char *delimiter)
 {
     std::istringstream in(text);
-    CsvRowReader reader(in);
+    CsvRowReader reader(in, 0);
     std::size_t rows = 0;
     *widest = 0;
     for (CsvRow row; reader.next(row);) {
@@ -54,6 +55,7 @@ std::size_t readAll(const std::string &text, std::size_t *widest)
             fail("a long row kept its fields", row.fields.size());
         *widest = row.fields.size() > *widest ? row.fields.size() : *widest;
     }
+    *delimiter = reader.delimiter();
     return rows;
 }
 
@@ -67,13 +69,21 @@ struct Reference {
     bool long_ = false;
 };
 
-std::vector<std::vector<std::string>> referenceRows(const std::string &text,
+int isSpace(unsigned char c)
+{
+    return c == ' ';
+}
+
+std::vector<std::vector<std::string>> referenceRows(const std::string &text, char delimiter,
                                                     std::vector<bool> *tooLong)
 {
     Reference ref;
     csv_parser parser{};
     if (csv_init(&parser, CSV_APPEND_NULL) != 0)
         std::abort();
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    if (delimiter == '\t') // blanks around a cell between tabs are spaces only
+        csv_set_space_func(&parser, &isSpace);
     auto onField = [](void *data, std::size_t size, void *self) {
         auto *r = static_cast<Reference *>(self);
         r->bytes += size + 1;
@@ -96,12 +106,12 @@ std::vector<std::vector<std::string>> referenceRows(const std::string &text,
     return std::move(ref.rows);
 }
 
-void compareWithReference(const std::string &text)
+void compareWithReference(const std::string &text, char delimiter)
 {
     std::vector<bool> tooLong;
-    const std::vector<std::vector<std::string>> expected = referenceRows(text, &tooLong);
+    const std::vector<std::vector<std::string>> expected = referenceRows(text, delimiter, &tooLong);
     std::istringstream in(text);
-    CsvRowReader reader(in);
+    CsvRowReader reader(in, delimiter);
     std::size_t k = 0;
     for (CsvRow row; reader.next(row); ++k) {
         if (k >= expected.size())
@@ -122,8 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
     std::size_t widest = 0;
-    const std::size_t inputRows = readAll(text, &widest);
-    compareWithReference(text);
+    char delimiter = 0;
+    const std::size_t inputRows = readAll(text, &widest, &delimiter);
+    compareWithReference(text, delimiter);
 
     // Two workers: the blocks go through the threads as in real runs, at little cost per run.
     const char *argv[] = { "varnholt-calc", "batch", "-", "--jobs", "2" };
@@ -141,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Read back without limits: an error cell quotes the input's cell and may be longer than
     // the reader's field limit.
     std::vector<bool> unused;
-    const std::vector<std::vector<std::string>> rows = referenceRows(written, &unused);
+    const std::vector<std::vector<std::string>> rows = referenceRows(written, ',', &unused);
     if (rows.size() != inputRows + 1) // less the input's header, plus the output's and the total
         fail("rows written", rows.size());
     for (std::size_t k = 1; k < rows.size(); ++k)
