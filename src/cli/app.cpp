@@ -5,6 +5,7 @@
 #include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/materials.h"
+#include "cli/outputfile.h"
 #include "cli/safetext.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/pages/pageoutcome.h"
@@ -439,74 +440,6 @@ std::size_t commandAt(const std::vector<std::string> &args)
     }
     return std::string::npos;
 }
-
-// -o FILE: the output goes to a temporary file beside FILE, renamed to FILE once the
-// command has run and every byte was written, so that FILE is never left half written. The
-// temporary file is written through a CheckedOutput on mkstemp's descriptor.
-class OutputFile {
-public:
-    explicit OutputFile(const std::string &path) : m_path(path)
-    {
-        std::string pattern = path + ".XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            throw UsageError("--output", path + ": " + std::strerror(errno));
-        m_temp = pattern;
-#ifndef _WIN32
-        // The permissions of a new file (or of the file replaced), not mkstemp's 0600.
-        struct stat existing { };
-        mode_t mode = 0;
-        if (::stat(path.c_str(), &existing) == 0) {
-            mode = existing.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::fchmod(fd, mode);
-#else
-        _setmode(fd, _O_BINARY); // bytes as they are, no LF turned into CRLF
-#endif
-        m_buffer = std::make_unique<CheckedOutput>(fd);
-        m_stream.rdbuf(m_buffer.get());
-    }
-    ~OutputFile()
-    {
-        m_buffer->finish(); // closed before it is removed (Windows removes no open file)
-        if (!m_temp.empty())
-            std::remove(m_temp.c_str());
-    }
-    OutputFile(const OutputFile &) = delete;
-    OutputFile &operator=(const OutputFile &) = delete;
-
-    std::ostream &stream()
-    {
-        return m_stream;
-    }
-
-    // Closes the file and puts it in place: 0, or the errno of a write or close that failed
-    // (the temporary file is then removed and FILE left as it was). Throws UsageError when
-    // the file could not be put in place.
-    int commit()
-    {
-        m_stream.flush();
-        if (const int error = m_buffer->finish(); error != 0)
-            return error;
-#ifdef _WIN32
-        std::remove(m_path.c_str()); // rename does not replace a file there
-#endif
-        if (std::rename(m_temp.c_str(), m_path.c_str()) != 0)
-            throw UsageError("--output", m_path + ": " + std::strerror(errno));
-        m_temp.clear();
-        return 0;
-    }
-
-private:
-    std::string m_path;
-    std::string m_temp;
-    std::unique_ptr<CheckedOutput> m_buffer;
-    std::ostream m_stream{ nullptr };
-};
 
 // "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
 // the nearest option of the command given (or of the program); empty when none is near.

@@ -464,7 +464,7 @@ private:
         if (!m_column.empty())
             m_scratch += "column " + m_column + ": ";
         m_scratch += m_detail;
-        out.cell(m_scratch);
+        out.cell(escapeControls(m_scratch)); // it may quote a cell of the input
         out.cell({}); // no checks of a row not computed
         passThrough(out, layout.tail);
         out.endRow();

@@ -5,6 +5,7 @@
 #include "cli/app.h"
 #include "cli/checkedio.h"
 #include "cli/commands.h"
+#include "cli/terminalsafe.h"
 
 #include <istream>
 #include <ostream>
@@ -29,15 +30,24 @@ int main(int argc, char **argv)
     CheckedInput inBuffer(STDIN_FILENO);
     CheckedOutput outBuffer(STDOUT_FILENO);
     CheckedOutput errBuffer(STDERR_FILENO);
+    // On a terminal no control character of the input may act: everything is written out.
+    ControlEscapingOutput outEscaped(outBuffer);
+    ControlEscapingOutput errEscaped(errBuffer);
+    const bool outTerminal = ::isatty(STDOUT_FILENO) == 1;
+    const bool errTerminal = ::isatty(STDERR_FILENO) == 1;
     std::istream in(&inBuffer);
-    std::ostream out(&outBuffer);
-    std::ostream err(&errBuffer);
+    std::ostream out(outTerminal ? static_cast<std::streambuf *>(&outEscaped) : &outBuffer);
+    std::ostream err(errTerminal ? static_cast<std::streambuf *>(&errEscaped) : &errBuffer);
     int status = run(argc, argv, in, out, err);
+    if (outTerminal)
+        outEscaped.finish();
     if (const int error = outBuffer.finish(); error != 0) {
         err << writeErrorText(error);
         status = kExitUsage;
     }
     err.flush();
+    if (errTerminal)
+        errEscaped.finish();
     if (errBuffer.finish() != 0)
         status = kExitUsage;
     return status;
