@@ -327,6 +327,12 @@ void addBatch(CLI::App &app, Parsed &p)
     c->add_option("--encoding", p.batch.encoding,
                   "the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk")
         ->capture_default_str();
+    c->add_option("--decimal", p.batch.decimal,
+                  "the numbers' decimal mark: . or , (default: , in a file separated by "
+                  "semicolons, . otherwise)");
+    c->add_option("--thousands", p.batch.thousands,
+                  "the numbers' thousands mark: . , or none (default: a number that reads "
+                  "differently with one is refused)");
     c->add_option("--jobs", p.batch.jobs,
                   "worker threads (default: the cores this process may use)")
         ->check(CLI::Range(1u, kMaxJobs));

@@ -4,6 +4,7 @@
 #include "cli/checkedio.h"
 #include "cli/csvrows.h"
 #include "cli/encoding.h"
+#include "cli/numbermarks.h"
 #include "cli/pagerows.h"
 #include "cli/safetext.h"
 #include "common/numbers/formatter.h"
@@ -309,7 +310,7 @@ struct BatchContext {
     const DesignSettings &design;
     const std::string &source;
     Encoding encoding;
-    bool decimalComma;
+    NumberMarks marks;
 };
 
 std::string_view lineText(std::size_t line, std::array<char, 24> &buffer)
@@ -390,14 +391,17 @@ private:
         return w == npos ? std::string_view() : m_cells[w];
     }
 
-    // The cell of an input column, a decimal comma read as a point where the file has them.
+    // The cell of an input column; a number with the file's decimal and thousands marks
+    // written with a decimal point, one whose marks do not say which it is refused.
     void take(std::size_t column, std::string &text) const
     {
         const std::string_view c = cell(column);
-        text.assign(c.data(), c.size());
-        if (m_context.decimalComma && isNumberColumn(column) && text.find('.') == std::string::npos
-            && std::count(text.begin(), text.end(), ',') == 1)
-            std::replace(text.begin(), text.end(), ',', '.');
+        if (!isNumberColumn(column)) {
+            text.assign(c.data(), c.size());
+            return;
+        }
+        if (!normalizeMarks(c, m_context.marks, text))
+            throw UsageError(batchInputColumns()[column], text);
     }
 
     // The settings of one row: the command line's (checked once, before the first row),
@@ -847,9 +851,15 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     CellDecoder headerDecoder(encoding);
     const Layout layout = readHeader(row, source, headerDecoder);
     // A semicolon between the cells is what spreadsheets write where the comma is the
-    // decimal separator: their numbers then have decimal commas.
-    const BatchContext context{ layout, common,   checkedDefaults,          design,
-                                source, encoding, reader.delimiter() == ';' };
+    // decimal separator: their numbers then have decimal commas, unless --decimal says.
+    const BatchContext context{ layout,
+                                common,
+                                checkedDefaults,
+                                design,
+                                source,
+                                encoding,
+                                numberMarks(options.decimal, options.thousands,
+                                            reader.delimiter()) };
 
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(layout.output);

@@ -15,6 +15,8 @@ namespace varnholt::cli {
 struct BatchOptions {
     std::string delimiter; // ",", ";", "tab" (or a tab); empty: picked from the header
     std::string encoding = "utf-8";
+    std::string decimal; // "." or ","; empty: ',' in a file separated by semicolons, else '.'
+    std::string thousands; // ".", "," or "none"; empty: a number that depends on it is refused
     unsigned jobs = 0; // worker threads; 0: the cores this process may use
 };
 

@@ -83,12 +83,11 @@ void TestBatch::rows_data()
         << "row 2, column flow: 'abc' is not a valid floating point value." << 2;
     QTest::addRow("a decimal comma in a comma file")
         << header + "plastic,50,\"1,5\",l/s,10\n" + steel << 1
-        << QStringList{ "\"column flow: '1,5' is not a valid floating point value. Numbers take a "
-                        "decimal point; decimal commas are read in batch files whose cells are "
-                        "separated by semicolons.\"",
+        << QStringList{ "\"column flow: '1,5' has a decimal comma: give --decimal , (files "
+                        "separated by semicolons have them without it)\"",
                         "" }
         << "35.0285"
-        << "row 2, column flow: '1,5' is not a valid floating point value." << 2;
+        << "row 2, column flow: '1,5' has a decimal comma: give --decimal ," << 2;
     QTest::addRow("unknown material")
         << header + "granite,50,1,l/s,10\n"
         << 1

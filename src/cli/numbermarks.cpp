@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "cli/numbermarks.h"
+
+#include "cli/usage.h"
+
+#include <algorithm>
+
+namespace varnholt::cli {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char markNamed(const std::string &option, const std::string &name, bool noneAllowed)
+{
+    if (name == "." || name == "point")
+        return '.';
+    if (name == "," || name == "comma")
+        return ',';
+    if (noneAllowed && (name == "none" || name == "NONE" || name == "None"))
+        return 0;
+    throw UsageError(option, "'" + name + "' is not one of " + (noneAllowed ? ". , none" : ". ,"));
+}
+
+// `text` read with the decimal mark `decimal` and the thousands mark `thousands` (0: none):
+// an optional sign, digits in groups of three after the first one to three where there are
+// thousands marks, and digits after the decimal mark. The number with a decimal point in
+// `out`; false when the text is not written so.
+bool readWith(std::string_view text, char decimal, char thousands, std::string &out)
+{
+    out.clear();
+    std::size_t k = 0;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+        out += text[k++];
+    std::size_t group = 0; // digits since the last thousands mark, or since the start
+    bool marked = false;
+    bool digits = false;
+    for (; k < text.size() && text[k] != decimal; ++k) {
+        const char c = text[k];
+        if (isDigit(c)) {
+            out += c;
+            ++group;
+            digits = true;
+        } else if (thousands != 0 && c == thousands) {
+            // The first group is one to three digits and no zero before the others.
+            if (group == 0 || group > 3 || (marked && group != 3)
+                || (!marked && out[out.size() - group] == '0'))
+                return false;
+            marked = true;
+            group = 0;
+        } else {
+            return false;
+        }
+    }
+    if (marked && group != 3)
+        return false;
+    if (k < text.size()) {
+        out += '.';
+        for (++k; k < text.size(); ++k) {
+            if (!isDigit(text[k]))
+                return false;
+            out += text[k];
+            digits = true;
+        }
+    }
+    return digits;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+} // namespace
+
+NumberMarks numberMarks(const std::string &decimal, const std::string &thousands, char delimiter)
+{
+    NumberMarks marks;
+    marks.decimalGiven = !decimal.empty();
+    marks.decimal = marks.decimalGiven ? markNamed("--decimal", decimal, false)
+        : delimiter == ';'             ? ','
+                                       : '.';
+    marks.thousandsGiven = !thousands.empty();
+    if (marks.thousandsGiven) {
+        marks.thousands = markNamed("--thousands", thousands, true);
+        if (marks.thousands == marks.decimal) {
+            if (marks.decimalGiven)
+                throw UsageError("--thousands",
+                                 "'" + thousands
+                                     + "' is the decimal mark too (--decimal); give another");
+            // The thousands mark given is the decimal mark that the delimiter implied: the
+            // other one is the decimal mark then.
+            marks.decimal = marks.thousands == '.' ? ',' : '.';
+        }
+    }
+    return marks;
+}
+
+bool normalizeMarks(std::string_view cell, const NumberMarks &marks, std::string &out)
+{
+    const char other = marks.decimal == '.' ? ',' : '.';
+    const bool hasOther = cell.find(other) != std::string_view::npos;
+    // The cell with its one decimal mark as a point (an exponent and all), or as it is.
+    auto plain = [&](char decimal) {
+        out.assign(cell);
+        if (decimal == ',' && std::count(out.begin(), out.end(), ',') == 1
+            && out.find('.') == std::string::npos)
+            std::replace(out.begin(), out.end(), ',', '.');
+        return true;
+    };
+    if (!hasOther)
+        return plain(marks.decimal);
+    if (marks.thousandsGiven) {
+        if (marks.thousands != 0) {
+            if (readWith(cell, marks.decimal, marks.thousands, out))
+                return true;
+            out = quoted(cell) + " does not have its thousands marks '" + marks.thousands
+                + "' between groups of three digits, or its decimal mark is not '" + marks.decimal
+                + "' (see --decimal and --thousands)";
+            return false;
+        }
+        if (!marks.decimalGiven && cell.find(marks.decimal) == std::string_view::npos)
+            return plain(other); // no thousands marks: the one mark is the decimal mark
+        out = quoted(cell) + " holds a '" + other + "', which is neither the decimal mark '"
+            + marks.decimal + "' nor a thousands mark (--thousands none)";
+        return false;
+    }
+    std::string asThousands;
+    std::string asDecimal;
+    // The other mark read as thousands marks, or as the decimal mark with none.
+    const bool thousandsReading = readWith(cell, marks.decimal, other, asThousands);
+    const bool decimalReading = readWith(cell, other, 0, asDecimal);
+    if (thousandsReading) {
+        out = quoted(cell) + " depends on the number marks: with --thousands " + other + " it is "
+            + asThousands + ", with --decimal " + other + " it is "
+            + (decimalReading ? asDecimal : std::string("no number")) + "; give one of them";
+        return false;
+    }
+    if (marks.decimalGiven) {
+        out = quoted(cell) + " holds a '" + other + "', which is not the decimal mark '"
+            + marks.decimal + "' (--decimal)";
+        return false;
+    }
+    if (other == ',' && decimalReading) {
+        out = quoted(cell)
+            + " has a decimal comma: give --decimal , (files separated by "
+              "semicolons have them without it)";
+        return false;
+    }
+    return plain(other); // a point in a file of decimal commas, as its only reading, or no number
+}
+
+} // namespace varnholt::cli
