@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "app/pages/pagetable.h"
 #include "app/window/platformstrings.h"
 #include "app/window/tform1.h"
 #include "app/window/windowfont.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -13,7 +16,13 @@ int main(int argc, char *argv[])
     varnholt::installPlatformStrings(&app);
     varnholt::setProgramFonts();
 
-    varnholt::TForm1 form;
-    form.show();
-    return QApplication::exec();
+    try {
+        varnholt::TForm1 form;
+        form.show();
+        return QApplication::exec();
+    } catch (const varnholt::pages::MissingControl &missing) {
+        // A form that lacks a control of the catalogue: a broken build, named, not a crash.
+        std::fprintf(stderr, "varnholt: %s\n", missing.what());
+        return 1;
+    }
 }

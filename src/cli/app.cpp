@@ -4,6 +4,8 @@
 #include "cli/batch.h"
 #include "cli/checkedio.h"
 #include "cli/commands.h"
+#include "cli/commandwords.h"
+#include "cli/helptext.h"
 #include "cli/materials.h"
 #include "cli/outputfile.h"
 #include "cli/safetext.h"
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -38,109 +41,6 @@
 namespace varnholt::cli {
 
 namespace {
-
-const char *const kDescription
-    = "varnholt-calc - hydraulic calculations of water pipes, as the Varnholt window makes "
-      "them.\n"
-      "Every number is written exactly as the window writes it for the same inputs and "
-      "display pattern.";
-
-// The materials, their pages grouped by their help notes in the order the notes first come.
-std::string materialsHelp()
-{
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    for (const PageEntry &page : pageCatalogue()) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto &g) { return g.first == page.helpNote; });
-        if (group == groups.end())
-            group = groups.insert(groups.end(), { page.helpNote, {} });
-        group->second.emplace_back(page.name);
-    }
-    std::string text = "Materials:\n";
-    for (std::size_t k = 0; k < groups.size(); ++k)
-        text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + groups[k].first + ")"
-            + (k + 1 < groups.size() ? ",\n" : ". ");
-    return text
-        + "Sizes and fill ratios are those of the window's lists.\n"
-          "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
-          "  --mode, concrete-partial takes the mode that the one of --flow (1), --slope (2)\n"
-          "  and --velocity (3) given picks. An option that the material or the mode does not\n"
-          "  read is refused; the settings page's options apply to every material.\n\n";
-}
-
-// "m3/h (default), m3/s or l/s; concrete-partial: m3/s": the flow units, and the pages
-// without the flow panel, whose own flow field takes m3/s.
-std::string unitHelp()
-{
-    std::vector<std::string> units = flowUnitNames();
-    units.front() += " (default)";
-    std::vector<std::string> ownFlow;
-    for (const PageEntry &page : pageCatalogue())
-        if (!page.usesFlowPanel)
-            ownFlow.emplace_back(page.name);
-    return joinNames(units, ", ", " or ") + "; " + joinNames(ownFlow, ", ", " and ") + ": "
-        + flowUnit(FlowUnit::CubicMetresPerSecond).name;
-}
-
-const char *const kFooter = R"(Output:
-  --format text (default) prints aligned columns under the window's captions; csv prints
-  RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with
-  "columns" (key and caption of each column) and "rows" (one object per row, every value a
-  text exactly as printed), and for pipe "status" (done, notice, error), "message",
-  "inputs" and "settings" (what the calculation used; the text format prints these two
-  too), for batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls,
-  gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,
-  error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, fill,
-  velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe
-  flow, with a trailer design_depth naming the lower one as the design's); size --slope
-  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
-  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when
-  the command has run.
-
-Design checks:
-  pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
-  no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),
-  concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the
-  minimum size and its slope (5.2.10); --service changes the service; pressure pipes
-  against --vmin and --vmax. The checks column lists the failed checks, e.g.
-  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an
-  object. A limit not confirmed against the standard's text is marked as unconfirmed.
-
-Batch files:
-  A header row names the columns: material, size, flow, unit, length (required), and
-  slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an
-  empty cell takes the command-line setting), in any case or by the window's captions
-  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those
-  before the known ones after row, those among them after fill, those after them at the
-  end. Trailing empty columns are ignored. The cells are separated by commas,
-  semicolons or tabs, picked from the header unless --delimiter is given; in a file
-  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or
-  without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that
-  cannot be computed gets its message in the error column, and the rest are still
-  computed; "row N" is the line of the file on which the row starts; the last row holds
-  the sum of the total head losses, added in row order. Rows and fields are limited to
-  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
-  process may use); the output is the same for any N.
-
-Exit status:
-  0 everything was computed; 1 a calculation failed or was refused (its message is on
-  standard error, naming the row in a batch); 2 the command line or the input file could
-  not be used (the message names the option, or the row and column); 3 everything was
-  computed but a design check failed: for pipe and batch any result, for the listings of
-  table and size no row passes every check.
-
-Examples:
-  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
-  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002
-  varnholt-calc table upvc --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv
-  varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600
-  varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
-  varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
-  varnholt-calc size concrete-partial --flow 0.03 --slope 0.003
-  varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
-  varnholt-calc batch segments.csv -o results.csv
-  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json
-  varnholt-calc help batch)";
 
 // The full help lists each command as a section of its own, "Command pipe:", its options
 // below it (help2man makes a man page section of each), without CLI11's group labels.
@@ -374,79 +274,6 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     return runBatch(file, p.batchFile, p.common, p.batch, io);
 }
 
-const char *const kCommands[] = { "pipe", "table", "size", "fill", "batch", "help" };
-
-// The number of single-character edits that turn a into b.
-std::size_t editDistance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min(
-                { row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string commandList()
-{
-    std::string list;
-    for (const char *c : kCommands)
-        list += (list.empty() ? "" : ", ") + std::string(c);
-    return list;
-}
-
-bool isCommand(std::string_view word)
-{
-    for (const char *c : kCommands)
-        if (word == c)
-            return true;
-    return false;
-}
-
-// The arguments as CLI11 is to see them: "--name=" (an empty value) as "--name" and "".
-std::vector<std::string> splitEmptyValues(int argc, const char *const *argv)
-{
-    std::vector<std::string> args;
-    bool options = true;
-    for (int k = 1; k < argc; ++k) {
-        const std::string_view a = argv[k];
-        if (a == "--")
-            options = false;
-        if (options && a.size() > 3 && a.rfind("--", 0) == 0 && a.back() == '='
-            && a.find('=') == a.size() - 1) {
-            args.emplace_back(a.substr(0, a.size() - 1));
-            args.emplace_back();
-        } else {
-            args.emplace_back(a);
-        }
-    }
-    return args;
-}
-
-// Where the command word is among the arguments (after the options before it), or npos.
-std::size_t commandAt(const std::vector<std::string> &args)
-{
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string &a = args[k];
-        if (a == "--format" || a == "-o" || a == "--output") {
-            ++k; // its value
-            continue;
-        }
-        if (!a.empty() && a[0] == '-')
-            continue;
-        return k;
-    }
-    return std::string::npos;
-}
-
 // "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
 // the nearest option of the command given (or of the program); empty when none is near.
 std::string nearestOption(const CLI::App &app, const std::string &message)
@@ -482,17 +309,11 @@ int usageError(std::ostream &err, const std::string &message)
 
 } // namespace
 
-int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err)
+namespace {
+
+// The program's options and commands, into `p`.
+void addCommands(CLI::App &app, Parsed &p)
 {
-    for (int k = 1; k < argc; ++k) {
-        if (!isUtf8(argv[k])) {
-            err << "varnholt-calc: argument " << k << " holds bytes that are not UTF-8\n";
-            return kExitUsage;
-        }
-    }
-    std::vector<std::string> args = splitEmptyValues(argc, argv);
-    Parsed p;
-    CLI::App app(kDescription, "varnholt-calc");
     app.footer(materialsHelp() + kFooter);
     auto formatter = std::make_shared<ManualFormatter>();
     formatter->label("SUBCOMMAND", "COMMAND");
@@ -513,8 +334,13 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     addBatch(app, p);
     for (CLI::App *command : app.get_subcommands({}))
         command->group("Commands");
+}
 
-    // The command word: help [COMMAND], or one of the commands; anything else is named.
+// The command word: help [COMMAND], or one of the commands; anything else is named. The
+// exit status when the word settles the run (help, or a word that is no command).
+std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std::string> &args,
+                                     std::ostream &out, std::ostream &err)
+{
     const std::size_t at = commandAt(args);
     if (at != std::string::npos && args[at] == "help") {
         if (at + 1 >= args.size()) {
@@ -546,21 +372,46 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     });
     if (at == std::string::npos && !asksForHelp)
         return usageError(err, "a command is required: one of " + commandList());
+    return std::nullopt;
+}
 
+// Parses the arguments and runs the command, its output to -o FILE or `out`.
+int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, std::istream &in,
+                std::ostream &out, std::ostream &err)
+{
+    std::reverse(args.begin(), args.end()); // CLI11 takes them last first
+    app.parse(args);
     std::unique_ptr<OutputFile> file;
+    if (!p.output.empty() && p.output != "-")
+        file = std::make_unique<OutputFile>(p.output);
+    const Streams io{ in, file ? file->stream() : out, err };
+    const int status = dispatch(app, p, io);
+    if (file)
+        if (const int error = file->commit(); error != 0) {
+            err << writeErrorText(error);
+            return kExitUsage;
+        }
+    return status;
+}
+
+} // namespace
+
+int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    for (int k = 1; k < argc; ++k) {
+        if (!isUtf8(argv[k])) {
+            err << "varnholt-calc: argument " << k << " holds bytes that are not UTF-8\n";
+            return kExitUsage;
+        }
+    }
+    std::vector<std::string> args = splitEmptyValues(argc, argv);
+    Parsed p;
+    CLI::App app(kDescription, "varnholt-calc");
+    addCommands(app, p);
+    if (const std::optional<int> answered = answerCommandWord(app, args, out, err))
+        return *answered;
     try {
-        std::reverse(args.begin(), args.end()); // CLI11 takes them last first
-        app.parse(args);
-        if (!p.output.empty() && p.output != "-")
-            file = std::make_unique<OutputFile>(p.output);
-        const Streams io{ in, file ? file->stream() : out, err };
-        const int status = dispatch(app, p, io);
-        if (file)
-            if (const int error = file->commit(); error != 0) {
-                err << writeErrorText(error);
-                return kExitUsage;
-            }
-        return status;
+        return parseAndRun(app, p, std::move(args), in, out, err);
     } catch (const CLI::CallForHelp &) {
         out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
         return kExitOk;

@@ -64,23 +64,6 @@ void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &opti
             option, "applies to " + joinNames(pageNamesReading(role), ", ", " and ") + " only");
 }
 
-// The notices that the window would show, on standard error: those after which the page went
-// on, and the closing one.
-void reportMessage(const PageResult &result, const std::string &where, const Streams &io)
-{
-    for (const std::string &notice : result.notices)
-        io.err << "varnholt-calc: " << escapeControls(where + notice) << '\n';
-    if (result.end != PageEnd::Done)
-        io.err << "varnholt-calc: " << escapeControls(where + result.message) << '\n';
-}
-
-// "size 100, h/D 0.50, 0.3: " for the message of a table or size row.
-std::string rowName(const PageInput &in, const std::string &value)
-{
-    return "size " + in.size + (in.fillRatio.empty() ? "" : ", h/D " + in.fillRatio) + ", " + value
-        + ": ";
-}
-
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput &in,
@@ -274,31 +257,6 @@ std::vector<Column> fieldColumns(const MaterialInfo &m)
     return columns;
 }
 
-// The columns of a table or size listing: size, [fill ratio], the fields, 1000i, extras.
-std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Column> &extras)
-{
-    std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
-    if (const PageFieldEntry *fill = findField(*m.page, FieldRole::FillRatio))
-        columns.push_back({ fieldKey(FieldRole::FillRatio), fill->caption });
-    for (const Column &c : fieldColumns(m))
-        columns.push_back(c);
-    columns.push_back(thousandGradientColumn());
-    columns.insert(columns.end(), extras.begin(), extras.end());
-    columns.push_back(errorColumn());
-    columns.push_back(checksColumn());
-    return columns;
-}
-
-std::vector<std::string> listingCells(const PageInput &in, const PageResult &result)
-{
-    std::vector<std::string> cells{ in.size };
-    if (findField(pageEntry(in.material), FieldRole::FillRatio))
-        cells.push_back(in.fillRatio);
-    appendFieldCells(in.material, result, cells);
-    cells.push_back(thousandGradientText(result, in.settings));
-    return cells;
-}
-
 } // namespace
 
 void checkNumber(const std::string &option, const std::string &text)
@@ -364,6 +322,14 @@ PageSettings pageSettings(const CommonOptions &common)
     return s;
 }
 
+void reportMessage(const PageResult &result, const std::string &where, const Streams &io)
+{
+    for (const std::string &notice : result.notices)
+        io.err << "varnholt-calc: " << escapeControls(where + notice) << '\n';
+    if (result.end != PageEnd::Done)
+        io.err << "varnholt-calc: " << escapeControls(where + result.message) << '\n';
+}
+
 int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed(o.material);
@@ -400,138 +366,6 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     writer->end(summary);
     reportMessage(result, "", io);
     return exitStatus(result.end == PageEnd::Done, allPassed(checks));
-}
-
-int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
-{
-    const MaterialInfo &m = materialNamed(o.material);
-    // A table of gradients is the full-flow page's backward calculation.
-    const bool full = m.page->procedure == ProcedureKind::FullFlowConcrete;
-    const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
-    if (o.flows.empty() == o.slopes.empty())
-        throw UsageError(full ? "" : "--flows",
-                         full ? "give either --flows or --slopes" : "is required");
-    if (!full && !o.slopes.empty())
-        throw UsageError("--slopes", "applies to concrete-full only");
-    if (!partial && !o.fills.empty())
-        throw UsageError("--fills",
-                         "applies to "
-                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
-                             + " only");
-    PipeOptions base;
-    base.material = o.material;
-    base.unit = o.unit;
-    base.length = o.length;
-    // Written one at a time: a table of a million flows holds no list of them.
-    const RangeValues values
-        = o.slopes.empty() ? RangeValues("--flows", o.flows) : RangeValues("--slopes", o.slopes);
-    const std::vector<std::string> sizes
-        = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
-    const std::vector<std::string> fills = partial
-        ? pickEntries("--fills", o.fills.empty() ? "all" : o.fills, fillRatios())
-        : std::vector<std::string>{ "" };
-    const PageSettings settings = pageSettings(common);
-    // Every row takes the same options: a usage error shows in the first, before any output.
-    PipeOptions first = base;
-    first.size = sizes.front();
-    first.fill = fills.front();
-    (o.slopes.empty() ? first.flow : first.slope) = values[0];
-    const DesignSettings design = designSettings(common.design);
-    checkDesignApplies(design, pipeInput(first, m, settings));
-    checkPipeNumbers(first);
-    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin(listingColumns(m, {}));
-    bool allDone = true;
-    bool anyPassed = false;
-    for (const std::string &size : sizes) {
-        for (const std::string &fill : fills) {
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                const std::string value = values[k];
-                PipeOptions row = base;
-                row.size = size;
-                row.fill = fill;
-                (o.slopes.empty() ? row.flow : row.slope) = value;
-                const PageInput in = pipeInput(row, m, settings);
-                PageResult result = calculatePage(in);
-                applyDesign(design, in, result);
-                const std::vector<DesignCheck> checks = resultChecks(design, in, result);
-                std::vector<std::string> cells = listingCells(in, result);
-                cells.push_back(result.message);
-                cells.push_back(checksCell(checks, common.format));
-                writer->row(cells);
-                reportMessage(result, rowName(in, value), io);
-                allDone = allDone && result.end == PageEnd::Done;
-                anyPassed = anyPassed || (result.end == PageEnd::Done && allPassed(checks));
-            }
-        }
-    }
-    writer->end({});
-    // A table, like a size listing, is a choice among its rows: it fails its checks only when
-    // no row passes.
-    return exitStatus(allDone, anyPassed);
-}
-
-int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io)
-{
-    const MaterialInfo &m = materialNamed(o.material);
-    const bool partial = findField(*m.page, FieldRole::FillRatio) != nullptr;
-    if (o.flow.empty())
-        throw UsageError("--flow", "is required");
-    if (partial && !o.slope.empty())
-        return runSewerSizing(o, common, io);
-    if (!partial && !o.slope.empty())
-        throw UsageError("--slope",
-                         "applies to "
-                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
-                             + " only");
-    if (partial && o.fill.empty())
-        throw UsageError(
-            "--fill", std::string("is required for ") + m.name + " (or --slope to size a sewer)");
-    // A bound of "none" (or none given) leaves that side of the range open.
-    auto bound = [](const char *option, const std::string &text, double open) {
-        if (text.empty() || foldedName(text) == "none")
-            return open;
-        checkNumber(option, text);
-        return readFloat(text, NumberLocale{});
-    };
-    const double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
-    const double vmax = bound("--vmax", o.vmax, HUGE_VAL);
-    if (vmin > vmax)
-        throw UsageError("--vmin",
-                         o.vmin + " is above --vmax " + o.vmax + "; the range is VMIN to VMAX");
-    const PageSettings settings = pageSettings(common);
-    auto rowOptions = [&](const std::string &size) {
-        return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };
-    };
-    // The velocity range is also the design check of the pressure pipes.
-    DesignTexts designTexts = common.design;
-    designTexts.vmin = foldedName(o.vmin) == "none" ? std::string() : o.vmin;
-    designTexts.vmax = foldedName(o.vmax) == "none" ? std::string() : o.vmax;
-    const DesignSettings design = designSettings(designTexts);
-    // Usage errors before any output.
-    checkDesignApplies(design, pipeInput(rowOptions(m.sizes.front()), m, settings));
-    checkPipeNumbers(rowOptions(m.sizes.front()));
-    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin(listingColumns(m, { { "in_range", "流速范围内" } }));
-    bool allDone = true;
-    bool anyPassed = false;
-    for (const std::string &size : m.sizes) {
-        const PageInput in = pipeInput(rowOptions(size), m, settings);
-        PageResult result = calculatePage(in);
-        applyDesign(design, in, result);
-        const std::vector<DesignCheck> checks = resultChecks(design, in, result);
-        std::vector<std::string> cells = listingCells(in, result);
-        const auto &v = result.value(PageField::Velocity);
-        cells.push_back(!v ? "" : (*v >= vmin && *v <= vmax) ? "yes" : "no");
-        cells.push_back(result.message);
-        cells.push_back(checksCell(checks, common.format));
-        writer->row(cells);
-        reportMessage(result, rowName(in, o.flow), io);
-        allDone = allDone && result.end == PageEnd::Done;
-        anyPassed = anyPassed || (result.end == PageEnd::Done && allPassed(checks));
-    }
-    writer->end({});
-    return exitStatus(allDone, anyPassed);
 }
 
 } // namespace varnholt::cli

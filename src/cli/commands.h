@@ -86,6 +86,10 @@ struct Streams {
     std::ostream &err;
 };
 
+// The notices that the window would show, on standard error, each after `where`: those after
+// which the page went on, and the closing one.
+void reportMessage(const PageResult &result, const std::string &where, const Streams &io);
+
 int runPipe(const PipeOptions &options, const CommonOptions &common, const Streams &io);
 int runTable(const TableOptions &options, const CommonOptions &common, const Streams &io);
 int runSize(const SizeOptions &options, const CommonOptions &common, const Streams &io);

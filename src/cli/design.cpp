@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design.h"
 
+#include "cli/pagerows.h"
+
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
@@ -178,7 +180,7 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
 
 Column checksColumn()
 {
-    Column column{ "checks", "设计检查" };
+    Column column = listedColumn(ColumnId::Checks);
     column.json = true;
     return column;
 }

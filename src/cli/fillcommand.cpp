@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/materials.h"
+#include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "cli/safetext.h"
 #include "common/numbers/checked.h"
@@ -85,14 +86,10 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     }
     const GravityFlow pipe = partialPipeFromFlow(diameter, ratio, flow);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin({ { "size", m.sizeCaption },
-                    { "gradient", "水力坡降 (i)" },
-                    { "flow_m3s", "流量 Q(m3/s)" },
-                    { "fill", "充满度 (h/D)" },
-                    { "velocity", "流速 v(m/s)" },
-                    { "peak_flow_m3s", "最大流量(m3/s)" },
-                    { "peak_fill", "最大流量充满度" },
-                    { "upper_fill", "上部充满度" } });
+    writer->begin({ roleColumn(m.id, FieldRole::Size), roleColumn(m.id, FieldRole::Gradient),
+                    roleColumn(m.id, FieldRole::FlowM3s), roleColumn(m.id, FieldRole::FillRatio),
+                    roleColumn(m.id, FieldRole::Velocity), listedColumn(ColumnId::PeakFlow),
+                    listedColumn(ColumnId::PeakFill), listedColumn(ColumnId::UpperFill) });
     writer->row({ *size, o.slope, o.flow, text(ratio), text(pipe.velocity), text(peak.flow),
                   text(peak.ratio), depths.upper ? text(*depths.upper) : "" });
     // Between the full-pipe flow and the peak two depths carry the flow; the lower one, where

@@ -40,9 +40,21 @@ Column fieldColumn(Material material, PageField field)
     return { fieldKey(role), {} };
 }
 
+Column roleColumn(Material material, FieldRole role)
+{
+    const PageFieldEntry *field = findField(pageEntry(material), role);
+    return { fieldKey(role), field ? field->caption : "" };
+}
+
+Column listedColumn(ColumnId id, bool copied)
+{
+    const ColumnEntry &entry = columnEntry(id);
+    return { entry.key, entry.caption, copied };
+}
+
 Column thousandGradientColumn()
 {
-    return { "gradient_1000", "1000i" };
+    return listedColumn(ColumnId::Gradient1000);
 }
 
 std::string thousandGradientText(const PageResult &result, const PageSettings &settings)
@@ -62,7 +74,7 @@ std::string thousandGradientText(const PageResult &result, const PageSettings &s
 
 Column errorColumn()
 {
-    return { "error", "错误" };
+    return listedColumn(ColumnId::Error);
 }
 
 void appendFieldCells(Material material, const PageResult &result, std::vector<std::string> &cells)

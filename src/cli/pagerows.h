@@ -4,6 +4,7 @@
 
 #include "cli/output.h"
 #include "cli/pagecalc.h"
+#include "hydraulics/catalogue/columns.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ const std::vector<PageField> &pageFields(Material material);
 
 // The column of one field of the page of `material`.
 Column fieldColumn(Material material, PageField field);
+// The column of the page's field of `role`: its key and the field's caption.
+Column roleColumn(Material material, FieldRole role);
+// A column of the catalogue's own; `copied` for cells echoed from the input.
+Column listedColumn(ColumnId id, bool copied = false);
 
 // "1000i": the gradient times 1000, written with the pattern; empty when no gradient was
 // computed or typed.

@@ -46,15 +46,10 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
                 chosen = k;
     }
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin({ { "size", m.sizeCaption },
-                    { "fill", "充满度 (h/D)" },
-                    { "flow_m3s", "流量 Q(m3/s)" },
-                    { "velocity", "流速 v(m/s)" },
-                    { "gradient", "水力坡降 (i)" },
-                    { "peak_flow_m3s", "最大流量(m3/s)" },
-                    { "selected", "选用" },
-                    errorColumn(),
-                    checksColumn() });
+    writer->begin({ roleColumn(m.id, FieldRole::Size), roleColumn(m.id, FieldRole::FillRatio),
+                    roleColumn(m.id, FieldRole::FlowM3s), roleColumn(m.id, FieldRole::Velocity),
+                    roleColumn(m.id, FieldRole::Gradient), listedColumn(ColumnId::PeakFlow),
+                    listedColumn(ColumnId::Selected), errorColumn(), checksColumn() });
     for (std::size_t k = 0; k < sizing.rows.size(); ++k) {
         const SewerSizeRow &row = sizing.rows[k];
         const std::vector<DesignCheck> none;

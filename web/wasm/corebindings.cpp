@@ -103,13 +103,9 @@ val pageValue(const PageEntry &page)
     return entry;
 }
 
-// Every page with its fields, the flow panel, the settings page and its options.
-val catalogue()
+// The flow panel: its controls and units.
+val flowPanelValue()
 {
-    val pages = val::array();
-    for (const PageEntry &page : pageCatalogue())
-        pages.call<void>("push", pageValue(page));
-
     val units = val::array();
     for (const FlowUnitEntry &u : flowUnits()) {
         val unit = val::object();
@@ -126,7 +122,12 @@ val catalogue()
     flowPanel.set("clearButton", std::string(panel.clearButton));
     flowPanel.set("convertButton", std::string(panel.convertButton));
     flowPanel.set("units", units);
+    return flowPanel;
+}
 
+// The settings page: its settings, formulas, ratings and other controls.
+val settingsPageValue()
+{
     val settings = val::array();
     for (const SettingEntry &s : settingEntries()) {
         val setting = val::object();
@@ -158,11 +159,19 @@ val catalogue()
     settingsPage.set("settings", settings);
     settingsPage.set("formulas", formulaList);
     settingsPage.set("ratings", ratingList);
+    return settingsPage;
+}
 
+// Every page with its fields, the flow panel, the settings page and its options.
+val catalogue()
+{
+    val pages = val::array();
+    for (const PageEntry &page : pageCatalogue())
+        pages.call<void>("push", pageValue(page));
     val result = val::object();
     result.set("pages", pages);
-    result.set("flowPanel", flowPanel);
-    result.set("settingsPage", settingsPage);
+    result.set("flowPanel", flowPanelValue());
+    result.set("settingsPage", settingsPageValue());
     result.set("fillRatios", textList(fillRatios()));
     return result;
 }

@@ -103,7 +103,6 @@ void installAccessibleNames(QWidget *form)
     nameCalculatorPages(named);
     nameFlowPanel(form, named);
     nameSettingsPage(form, named);
-    installRegions(form);
 }
 
 } // namespace varnholt::access

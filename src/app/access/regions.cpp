@@ -2,7 +2,6 @@
 #include "app/access/regions.h"
 
 #include "app/pages/pagetable.h"
-#include "app/report/pagereport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -62,7 +61,8 @@ void groupPages(QWidget *form)
 // text, and Orca 43 cannot speak it.)
 class ResultNotice : public QWidget {
 public:
-    explicit ResultNotice(QWidget *form) : QWidget(form)
+    ResultNotice(QWidget *form, ResultSentence sentence)
+        : QWidget(form), m_sentence(std::move(sentence))
     {
         setObjectName(QStringLiteral("ResultNotice"));
         setFocusPolicy(Qt::NoFocus);
@@ -74,13 +74,16 @@ public:
 
     void announce(const QWidget *page)
     {
-        const QString sentence = resultSentence(parentWidget(), page);
+        const QString sentence = m_sentence(page);
         hide();
         if (sentence.isEmpty())
             return;
         setAccessibleName(sentence);
         show();
     }
+
+private:
+    ResultSentence m_sentence;
 };
 
 // While a screen reader listens, a text field handles its focus (selecting its text, placing
@@ -118,18 +121,7 @@ private:
 
 } // namespace
 
-QString resultSentence(const QWidget *form, const QWidget *page)
-{
-    QStringList parts;
-    for (const report::ReportLine &line : report::reportLines(form, page))
-        if (line.section == report::Section::Results && !line.value.isEmpty())
-            parts << line.caption + QLatin1Char(' ') + line.value;
-    if (parts.isEmpty())
-        return {};
-    return QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
-}
-
-void installRegions(QWidget *form)
+void installRegions(QWidget *form, const ResultSentence &sentence)
 {
     giveRole(form, QAccessible::Window, kWindowName);
     groupPages(form);
@@ -140,7 +132,7 @@ void installRegions(QWidget *form)
     for (auto *field : form->findChildren<QLineEdit *>())
         field->installEventFilter(focusFirst);
 
-    auto *announcer = new ResultNotice(form);
+    auto *announcer = new ResultNotice(form, sentence);
     for (const pages::CalculatorPage &table : pages::calculatorPages()) {
         auto *ok = form->findChild<QAbstractButton *>(QLatin1String(table.okButton));
         const QWidget *page = form->findChild<QWidget *>(QLatin1String(table.page));

@@ -8,14 +8,16 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace varnholt::access {
 
-void installRegions(QWidget *form);
+// The results of a calculator page as the notification tells them after OK; empty when
+// there are none (the window gives the report's sentence).
+using ResultSentence = std::function<QString(const QWidget *page)>;
 
-// The results of a calculator page as one sentence, "结果：caption value，caption value";
-// empty when every result is empty.
-QString resultSentence(const QWidget *form, const QWidget *page);
+void installRegions(QWidget *form, const ResultSentence &sentence);
 
 } // namespace varnholt::access

@@ -46,8 +46,12 @@ CalculatorPages::CalculatorPages(const QWidget *form)
         controls.ok = control<QAbstractButton>(form, page.okButton);
         for (const PageFieldEntry &field : page.fields) {
             controls.fields.push_back(control<QWidget>(form, field.control));
+            if (field.role == FieldRole::Size || field.role == FieldRole::FillRatio)
+                control<QComboBox>(form, field.control); // a list, which fillLists fills
             if (field.role == FieldRole::FillRatio)
                 m_fillRatioLists.push_back(control<QComboBox>(form, field.control));
+            for (const char *option : field.options)
+                control<QRadioButton>(form, option);
         }
     }
 }

@@ -13,6 +13,12 @@
 
 namespace varnholt::pages {
 
+MissingControl::MissingControl(const char *name, const char *className)
+    : std::runtime_error(std::string("the form has no control '") + name + "' (" + className + ")"),
+      m_name(name)
+{
+}
+
 namespace {
 
 RowKind rowKind(FieldUse use)

@@ -8,14 +8,29 @@
 #include <QString>
 #include <QWidget>
 
+#include <stdexcept>
+#include <string>
+
 namespace varnholt::pages {
 
-// The control of the form named `name` (an objectName of the catalogue); every name of the
-// catalogue is a control of the form, which the window tests check.
+// A control that the catalogue or the window names is not in the form (or not of the class
+// it must have): the window cannot start. what() names the control and its class.
+class MissingControl : public std::runtime_error {
+public:
+    MissingControl(const char *name, const char *className);
+    const std::string &name() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+// The control of the form named `name` (an objectName of the catalogue); throws
+// MissingControl when the form has none of that class.
 template <class T> T *control(const QWidget *form, const char *name)
 {
     T *found = form->findChild<T *>(QLatin1String(name));
-    Q_ASSERT_X(found, "control", name);
+    if (!found)
+        throw MissingControl(name, T::staticMetaObject.className());
     return found;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagereport.h"
 
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include <algorithm>
@@ -164,8 +164,8 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
         if (sectionOf(form, row) == Section::Results)
             lines << ReportLine{ Section::Results, pages::captionText(form, row),
                                  pages::valueText(form, row) };
-    for (const access::CheckLine &check : access::pageCheckLines(page))
-        lines << ReportLine{ Section::Checks, check.text, access::passText(check.passed) };
+    for (const pages::CheckLine &check : pages::pageCheckLines(page))
+        lines << ReportLine{ Section::Checks, check.text, pages::passText(check.passed) };
     return lines;
 }
 
@@ -190,6 +190,29 @@ QString reportText(const Report &report)
     return text;
 }
 
+namespace {
+
+// The sheet's document: the whole sheet in the window's embedded font, which holds its
+// Latin letters and digits too: Qt embeds that TrueType font with a text map of every glyph,
+// so a reader copies the digits and units as they are, and the sheet needs no font of the
+// machine. Returns the font.
+QFont layOutSheet(QTextDocument &sheet, const Report &report, const QFont &windowFont,
+                  const SheetHeading &heading)
+{
+    QFont font = windowFont;
+    font.setPointSize(kSheetPointSize);
+    sheet.setDefaultFont(font);
+    // A value without blanks (a long pasted text, a pattern of many decimals) breaks
+    // anywhere rather than running off the page.
+    QTextOption option = sheet.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    sheet.setDefaultTextOption(option);
+    sheet.setHtml(sheetHtml(report, heading));
+    return font;
+}
+
+} // namespace
+
 bool writeReportPdf(const Report &report, const QFont &windowFont, const QString &path,
                     QString *reason, const SheetHeading &heading)
 {
@@ -206,18 +229,7 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
         QTextDocument sheet;
-        // The whole sheet in the window's embedded font, which holds its Latin letters and
-        // digits too: Qt embeds that TrueType font with a text map of every glyph, so a reader
-        // copies the digits and units as they are, and the sheet needs no font of the machine.
-        QFont font = windowFont;
-        font.setPointSize(kSheetPointSize);
-        sheet.setDefaultFont(font);
-        // A value without blanks (a long pasted text, a pattern of many decimals) breaks
-        // anywhere rather than running off the page.
-        QTextOption option = sheet.defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        sheet.setDefaultTextOption(option);
-        sheet.setHtml(sheetHtml(report, heading));
+        const QFont font = layOutSheet(sheet, report, windowFont, heading);
         QPainter painter;
         if (!painter.begin(&writer)) {
             *reason = file.errorString();
@@ -260,6 +272,17 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
         return false;
     }
     return true;
+}
+
+QString resultSentence(const QWidget *form, const QWidget *page)
+{
+    QStringList parts;
+    for (const ReportLine &line : reportLines(form, page))
+        if (line.section == Section::Results && !line.value.isEmpty())
+            parts << line.caption + QLatin1Char(' ') + line.value;
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
 }
 
 } // namespace varnholt::report

@@ -54,6 +54,10 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
 // when it has not been calculated (recorded is null).
 Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLine> *recorded);
 
+// The results of a calculator page as one sentence, "结果：caption value，caption value";
+// empty when every result is empty.
+QString resultSentence(const QWidget *form, const QWidget *page);
+
 // The title on the first line, the stale notice on the next when the report is stale, then
 // one "caption<TAB>value" line each; tabs and line breaks inside a caption or value are
 // written as spaces, so that every line stays one caption and one value.

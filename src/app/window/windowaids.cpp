@@ -3,8 +3,10 @@
 
 #include "app/access/accessiblenames.h"
 #include "app/access/appearance.h"
+#include "app/access/regions.h"
 #include "app/access/tabchain.h"
 #include "app/report/pagemenu.h"
+#include "app/report/pagereport.h"
 
 namespace varnholt {
 
@@ -12,6 +14,8 @@ void installWindowAids(QWidget *form)
 {
     keyboard::TabChain::install(form);
     access::installAccessibleNames(form);
+    access::installRegions(
+        form, [form](const QWidget *page) { return report::resultSentence(form, page); });
     access::installAppearance(form);
     report::PageMenu::install(form);
 }

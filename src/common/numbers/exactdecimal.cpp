@@ -241,6 +241,39 @@ int toDigits(std::uint64_t mantissa, int exponent, int count, char *digits)
     }
 }
 
+namespace {
+
+// top * 2^binary rounded to a double: 53 bits, or the bits from 2^-1074 up; `inexact` when
+// bits below top were not zero (they break a tie upwards).
+double roundToDouble(std::uint64_t top, int binary, bool inexact, bool &overflow)
+{
+    const int leading = UInt128::bitLength(top) - 1 + binary;
+    if (leading > 1023) {
+        overflow = true;
+        return 0.0;
+    }
+    const int lowest = std::max(leading - 52, -1074);
+    const int dropped = lowest - binary;
+    std::uint64_t kept = top;
+    if (dropped > 64) {
+        kept = 0;
+    } else if (dropped > 0) {
+        kept = dropped == 64 ? 0 : top >> dropped;
+        const std::uint64_t rest = dropped == 64 ? top : top & ((std::uint64_t(1) << dropped) - 1);
+        const std::uint64_t half = std::uint64_t(1) << (dropped - 1);
+        if (rest > half || (rest == half && (inexact || (kept & 1U) != 0)))
+            ++kept;
+    }
+    const double result = std::ldexp(static_cast<double>(kept), dropped > 0 ? lowest : binary);
+    if (std::isinf(result)) {
+        overflow = true;
+        return 0.0;
+    }
+    return result;
+}
+
+} // namespace
+
 double toDouble(std::string_view digits, long scale, bool &overflow)
 {
     overflow = false;
@@ -293,30 +326,7 @@ double toDouble(std::string_view digits, long scale, bool &overflow)
         binary = -shift;
     }
 
-    // Round top * 2^binary to a double: 53 bits, or the bits from 2^-1074 up.
-    const int leading = UInt128::bitLength(top) - 1 + binary;
-    if (leading > 1023) {
-        overflow = true;
-        return 0.0;
-    }
-    const int lowest = std::max(leading - 52, -1074);
-    const int dropped = lowest - binary;
-    std::uint64_t kept = top;
-    if (dropped > 64) {
-        kept = 0;
-    } else if (dropped > 0) {
-        kept = dropped == 64 ? 0 : top >> dropped;
-        const std::uint64_t rest = dropped == 64 ? top : top & ((std::uint64_t(1) << dropped) - 1);
-        const std::uint64_t half = std::uint64_t(1) << (dropped - 1);
-        if (rest > half || (rest == half && (inexact || (kept & 1U) != 0)))
-            ++kept;
-    }
-    const double result = std::ldexp(static_cast<double>(kept), dropped > 0 ? lowest : binary);
-    if (std::isinf(result)) {
-        overflow = true;
-        return 0.0;
-    }
-    return result;
+    return roundToDouble(top, binary, inexact, overflow);
 }
 
 } // namespace varnholt::exact

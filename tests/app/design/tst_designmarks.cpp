@@ -5,7 +5,7 @@
 // the copy and the calculation sheet list every check with its result.
 #include "windowchecks.h"
 
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 #include "app/report/pagemenu.h"
 
 #include <QClipboard>
@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using varnholt::access::isMarked;
+using varnholt::pages::isMarked;
 
 namespace {
 

@@ -5,6 +5,11 @@
 // running its handlers.
 #include "windowchecks.h"
 
+#include "app/pages/calculatorpages.h"
+#include "app/pages/flowpanel.h"
+#include "app/pages/pagetable.h"
+#include "app/pages/settingspage.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +73,8 @@ private slots:
     void destroyedWhileShownRunsNoHandler_data();
     void destroyedWhileShownRunsNoHandler();
     void untakenBoxFailsTheTest();
+    void missingControlIsNamed_data();
+    void missingControlIsNamed();
 };
 
 void TestWindow::startsAsAFixedCentredWindow()
@@ -363,6 +370,47 @@ void TestWindow::untakenBoxFailsTheTest()
     QEXPECT_FAIL("", "the notice below is never taken", Abort);
     WindowFixture window;
     window.click("BitBtn1"); // no flow: the steel page tells the user
+}
+
+// A form that lacks a control named by the catalogue stops the window's start with an
+// error naming it, where a null control used to be dereferenced on the first list fill.
+void TestWindow::missingControlIsNamed_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("part"); // 0 the calculator pages, 1 the flow panel, 2 the settings
+    QTest::newRow("tab sheet") << QStringLiteral("TabSheet3") << 0;
+    QTest::newRow("size list") << QStringLiteral("ComboBox2_1") << 0;
+    QTest::newRow("fill-ratio list") << QStringLiteral("ComboBox5_3") << 0;
+    QTest::newRow("mode option") << QStringLiteral("RadioButton5_4") << 0;
+    QTest::newRow("OK button") << QStringLiteral("BitBtn6") << 0;
+    QTest::newRow("flow field") << QStringLiteral("Edit1_12") << 1;
+    QTest::newRow("pattern list") << QStringLiteral("ComboBox7_1") << 2;
+    QTest::newRow("formula option") << QStringLiteral("RadioButton7_2") << 2;
+}
+
+void TestWindow::missingControlIsNamed()
+{
+    QFETCH(QString, control);
+    QFETCH(int, part);
+    WindowFixture window;
+    QWidget &form = window.form();
+    QWidget *doomed = form.findChild<QWidget *>(control);
+    QVERIFY(doomed);
+    delete doomed;
+    QString message;
+    try {
+        if (part == 0)
+            (void)varnholt::pages::CalculatorPages(&form);
+        else if (part == 1)
+            (void)varnholt::pages::FlowPanel(&form);
+        else
+            (void)varnholt::pages::SettingsPage(&form);
+    } catch (const varnholt::pages::MissingControl &missing) {
+        QCOMPARE(QString::fromStdString(missing.name()), control);
+        message = QString::fromUtf8(missing.what());
+    }
+    QVERIFY2(message.contains(QLatin1Char('\'') + control + QLatin1Char('\'')),
+             qPrintable(message));
 }
 
 QTEST_MAIN(TestWindow)

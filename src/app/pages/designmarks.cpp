@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/access/designmarks.h"
+#include "app/pages/designmarks.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace varnholt::access {
+namespace varnholt::pages {
 
 namespace {
 
@@ -154,4 +154,4 @@ QString passText(bool passed)
     return passed ? QStringLiteral("通过") : QStringLiteral("未通过");
 }
 
-} // namespace varnholt::access
+} // namespace varnholt::pages

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace varnholt::access {
+namespace varnholt::pages {
 
 // Where a page shows the checked quantities; null where it has none.
 struct CheckedFields {
@@ -42,4 +42,4 @@ QList<CheckLine> pageCheckLines(const QWidget *page);
 // "通过" or "未通过".
 QString passText(bool passed);
 
-} // namespace varnholt::access
+} // namespace varnholt::pages

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: MIT
+#include "cli/batchlayout.h"
+
+#include "cli/batch.h"
+#include "cli/design.h"
+#include "cli/pagerows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace varnholt::cli {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+template <PageField F> std::string_view fieldCell(const RowContext &row, std::string &)
+{
+    return row.result.field(F);
+}
+
+std::string_view thousandGradientCell(const RowContext &row, std::string &scratch)
+{
+    scratch = thousandGradientText(row.result, row.settings);
+    return scratch;
+}
+
+// Where an input column's name sits in a folded header cell: the key (with "-" or "_"), or
+// a caption, a trailing colon dropped.
+std::size_t inputColumnNamed(std::string name)
+{
+    for (const char *colon : { ":", "\xEF\xBC\x9A" })
+        if (name.size() >= std::strlen(colon)
+            && name.compare(name.size() - std::strlen(colon), npos, colon) == 0)
+            name.resize(name.size() - std::strlen(colon));
+    std::replace(name.begin(), name.end(), '-', '_');
+    const std::vector<std::string> &keys = batchInputColumns();
+    const std::vector<std::vector<std::string>> &captions = batchColumnCaptions();
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+        if (name == keys[c])
+            return c;
+        for (const std::string &caption : captions[c])
+            if (name == caption)
+                return c;
+    }
+    return npos;
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string all;
+    for (const std::string &n : names)
+        all += (all.empty() ? "" : ", ") + n;
+    return all;
+}
+
+// The header's cells decoded into layout.names and, folded, into the result; sets the
+// width (trailing empty cells do not count).
+std::vector<std::string> headerTexts(const CsvRow &header, const std::string &source,
+                                     CellDecoder &decoder, BatchLayout &layout)
+{
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < header.fields.size(); ++k) {
+        std::string_view field = header.fields[k];
+        if (k == 0 && field.rfind("\xEF\xBB\xBF", 0) == 0)
+            field.remove_prefix(3); // a byte-order mark
+        std::string text;
+        std::size_t bad = 0;
+        if (!decoder.decode(field, text, bad))
+            throw UsageError(source,
+                             "line " + std::to_string(header.line) + ", header column "
+                                 + std::to_string(k + 1) + ": the byte at offset "
+                                 + std::to_string(bad) + " of the cell is not " + decoder.name()
+                                 + " (see --encoding)");
+        texts.push_back(foldedName(text));
+        if (!texts.back().empty())
+            layout.width = k + 1;
+        else
+            texts.back().clear();
+        layout.names.push_back(text);
+    }
+    layout.names.resize(layout.width);
+    return texts;
+}
+
+// The keys of the output's own columns, which no input column may take.
+std::vector<std::string> resultKeys()
+{
+    std::vector<std::string> keys{ listedColumn(ColumnId::Row).key };
+    for (const ResultColumn &r : resultColumns())
+        keys.push_back(r.column.key);
+    keys.push_back(errorColumn().key);
+    keys.push_back(checksColumn().key);
+    return keys;
+}
+
+// Sets layout.where and the input columns' names; returns the file columns passed through.
+std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
+                                      const std::string &source, BatchLayout &layout)
+{
+    const std::vector<std::string> &keys = batchInputColumns();
+    const std::vector<std::string> outputKeys = resultKeys();
+    layout.where.assign(keys.size(), npos);
+    std::vector<std::size_t> passed;
+    for (std::size_t k = 0; k < layout.width; ++k) {
+        const std::size_t c = inputColumnNamed(texts[k]);
+        if (texts[k].empty())
+            throw UsageError(source,
+                             "header column " + std::to_string(k + 1)
+                                 + " is empty; name it, or leave it out");
+        if (c == npos) {
+            if (std::find(outputKeys.begin(), outputKeys.end(), texts[k]) != outputKeys.end())
+                throw UsageError(source,
+                                 "header column " + std::to_string(k + 1) + " '" + layout.names[k]
+                                     + "' is a column of the results; the input columns are "
+                                     + joined(keys));
+            for (std::size_t p : passed)
+                if (texts[p] == texts[k])
+                    throw UsageError(source,
+                                     "the header names column '" + layout.names[k] + "' twice");
+            passed.push_back(k);
+            continue;
+        }
+        if (layout.where[c] != npos)
+            throw UsageError(source, "the header names column '" + keys[c] + "' twice");
+        layout.where[c] = k;
+        layout.names[k] = keys[c];
+    }
+    return passed;
+}
+
+// The passed-through columns before, among and after the known ones.
+void placePassed(const std::vector<std::size_t> &passed, BatchLayout &layout)
+{
+    std::size_t first = npos;
+    std::size_t last = 0;
+    for (std::size_t w : layout.where)
+        if (w != npos) {
+            first = std::min(first, w);
+            last = std::max(last, w);
+        }
+    for (std::size_t k : passed)
+        (k < first ? layout.lead : k > last ? layout.tail : layout.middle).push_back(k);
+}
+
+void addOutputColumns(BatchLayout &layout)
+{
+    // Cells copied from the input (`copied`: CSV output guards them against formulas).
+    auto passedColumn = [&](std::size_t k) {
+        return Column{ layout.names[k], layout.names[k], true };
+    };
+    layout.output.push_back(listedColumn(ColumnId::Row));
+    for (std::size_t k : layout.lead)
+        layout.output.push_back(passedColumn(k));
+    layout.output.push_back(listedColumn(ColumnId::Material, true));
+    layout.output.push_back(listedColumn(ColumnId::Size, true));
+    Column fill = roleColumn(Material::ConcretePartial, FieldRole::FillRatio);
+    fill.copied = true;
+    layout.output.push_back(fill);
+    for (std::size_t k : layout.middle)
+        layout.output.push_back(passedColumn(k));
+    for (const ResultColumn &r : resultColumns()) {
+        if (r.column.key == "total_loss")
+            layout.totalColumn = layout.output.size();
+        layout.output.push_back(r.column);
+    }
+    layout.output.push_back(errorColumn());
+    layout.output.push_back(checksColumn());
+    for (std::size_t k : layout.tail)
+        layout.output.push_back(passedColumn(k));
+}
+
+} // namespace
+
+const std::vector<ResultColumn> &resultColumns()
+{
+    using F = PageField;
+    static const std::vector<ResultColumn> columns = [] {
+        const std::array<std::string_view (*)(const RowContext &, std::string &), kPageFieldCount>
+            cells{ &fieldCell<F::FlowM3h>,   &fieldCell<F::FlowM3s>,      &fieldCell<F::FlowLs>,
+                   &fieldCell<F::Gradient>,  &fieldCell<F::FrictionLoss>, &fieldCell<F::LocalLoss>,
+                   &fieldCell<F::TotalLoss>, &fieldCell<F::Velocity> };
+        std::vector<ResultColumn> all;
+        for (PageField f : pageFields(Material::Steel))
+            all.push_back({ fieldColumn(Material::Steel, f), cells[static_cast<std::size_t>(f)] });
+        all.push_back({ thousandGradientColumn(), &thousandGradientCell });
+        return all;
+    }();
+    return columns;
+}
+
+BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder)
+{
+    if (header.tooLong)
+        throw UsageError(source, "the header row is too long");
+    BatchLayout layout;
+    const std::vector<std::string> texts = headerTexts(header, source, decoder, layout);
+    const std::vector<std::size_t> passed = placeColumns(texts, source, layout);
+    const std::vector<std::string> &keys = batchInputColumns();
+    for (std::size_t c = 0; c < kRequiredColumns; ++c)
+        if (layout.where[c] == npos)
+            throw UsageError(source,
+                             "the header lacks the column '" + keys[c] + "'; the columns are "
+                                 + joined(keys)
+                                 + " (the first five required), and any others are passed "
+                                   "through");
+    placePassed(passed, layout);
+    addOutputColumns(layout);
+    return layout;
+}
+
+const std::vector<std::string> &batchInputColumns()
+{
+    static const std::vector<std::string> names{ "material", "size",    "flow", "unit",
+                                                 "length",   "slope",   "fill", "velocity",
+                                                 "mode",     "formula", "wall", "local_ratio",
+                                                 "rating",   "pattern" };
+    return names;
+}
+
+const std::vector<std::vector<std::string>> &batchColumnCaptions()
+{
+    // In the order of batchInputColumns(), folded: the window's captions and the command
+    // line's own output captions.
+    static const std::vector<std::vector<std::string>> captions{
+        { "管材", "材料" },
+        { "管径(mm)", "管径", "管道公称直径(mm)", "管道计算内径(mm)", "管道直径(mm)", "管径 dn(mm)",
+          "upvc管外径(mm)" },
+        { "流量" },
+        { "单位", "流量单位" },
+        { "管道长度(m)", "管路长度 (m)", "管路长度(m)", "长度" },
+        { "水力坡降(i)", "水力坡降 (i)", "水力坡降", "坡度" },
+        { "充满度 (h/d)", "充满度(h/d)", "充满度" },
+        { "平均流速(m/s)", "流速 v(m/s)", "流速" },
+        { "计算类型" },
+        { "钢管、铸铁管公式", "公式" },
+        { "中、大管径钢管壁厚(mm)", "壁厚" },
+        { "局部阻力为沿程阻力的倍数", "局部阻力" },
+        { "upvc管道额定压力", "额定压力" },
+        { "精度" },
+    };
+    return captions;
+}
+
+} // namespace varnholt::cli

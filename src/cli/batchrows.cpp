@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include "cli/batchrows.h"
+
+#include "cli/batch.h"
+#include "cli/pagerows.h"
+#include "cli/safetext.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace varnholt::cli {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+std::string_view lineText(std::size_t line, std::array<char, 24> &buffer)
+{
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), line).ptr;
+    return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+}
+
+// "--local-ratio" to the batch column "local_ratio".
+std::string columnOf(const std::string &option)
+{
+    std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : option;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name == "MATERIAL" ? "material" : name;
+}
+
+} // namespace
+
+void Block::clear()
+{
+    fields.clear();
+    fieldEnds.clear();
+    rows.clear();
+    out->clear();
+    totals.clear();
+    errors.clear();
+    failed = false;
+    passed = true;
+    fault = nullptr;
+}
+
+void Block::add(const CsvRow &row)
+{
+    rows.push_back({ fieldEnds.size(), row.fields.size(), row.line, row.tooLong });
+    for (const std::string &f : row.fields) {
+        fields += f;
+        fieldEnds.push_back(fields.size());
+    }
+}
+
+RowComputer::RowComputer(const BatchContext &context)
+    : m_context(context), m_decoder(context.encoding)
+{
+}
+
+void RowComputer::computeBlock(Block &block, bool firstBlock)
+{
+    for (std::size_t r = 0; r < block.rows.size(); ++r)
+        computeRow(block, block.rows[r], firstBlock && r == 0);
+}
+
+// The cells of the row as UTF-8 in m_cells (views into the block or m_decoded); false
+// with the message set when a cell holds a byte of another encoding.
+bool RowComputer::decodeCells(const Block &block, const Block::Row &row, std::size_t count)
+{
+    m_cells.assign(count, std::string_view());
+    if (m_context.encoding != Encoding::Utf8)
+        return decodeOtherCells(block, row, count);
+    for (std::size_t k = 0; k < count; ++k) {
+        m_cells[k] = block.field(row.firstField + k);
+        if (const std::size_t bad = invalidUtf8At(m_cells[k]); bad != npos)
+            return badByte(k, bad, static_cast<unsigned char>(m_cells[k][bad]));
+    }
+    return true;
+}
+
+// The same for a file in another encoding, converted into m_decoded.
+bool RowComputer::decodeOtherCells(const Block &block, const Block::Row &row, std::size_t count)
+{
+    m_decoded.clear();
+    m_ends.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view raw = block.field(row.firstField + k);
+        std::size_t bad = 0;
+        if (!m_decoder.decode(raw, m_decoded, bad))
+            return badByte(k, bad, static_cast<unsigned char>(raw[bad]));
+        m_ends.push_back(m_decoded.size());
+    }
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        m_cells[k] = std::string_view(m_decoded).substr(begin, m_ends[k] - begin);
+        begin = m_ends[k];
+    }
+    return true;
+}
+
+bool RowComputer::badByte(std::size_t column, std::size_t offset, unsigned char byte)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string value = "0x";
+    value += kHex[byte >> 4];
+    value += kHex[byte & 0xF];
+    m_column = m_context.layout.names[column];
+    m_detail = "the byte " + value + " at offset " + std::to_string(offset) + " of the cell is not "
+        + m_decoder.name() + (m_context.encoding == Encoding::Utf8 ? " (see --encoding)" : "");
+    return false;
+}
+
+std::string_view RowComputer::cell(std::size_t column) const
+{
+    const std::size_t w = m_context.layout.where[column];
+    return w == npos ? std::string_view() : m_cells[w];
+}
+
+// The cell of an input column; a number with the file's decimal and thousands marks
+// written with a decimal point, one whose marks do not say which it is refused.
+void RowComputer::take(std::size_t column, std::string &text) const
+{
+    const std::string_view c = cell(column);
+    if (!isNumberColumn(column)) {
+        text.assign(c.data(), c.size());
+        return;
+    }
+    if (!normalizeMarks(c, m_context.marks, text))
+        throw UsageError(batchInputColumns()[column], text);
+}
+
+// The settings of one row: the command line's (checked once, before the first row),
+// unless a settings cell of the row overrides one.
+const PageSettings &RowComputer::rowSettings()
+{
+    bool overridden = false;
+    for (std::size_t k = 0; k < kSettingColumns; ++k)
+        overridden = overridden || !cell(kFirstSetting + k).empty();
+    if (!overridden)
+        return m_context.checkedDefaults;
+    CommonOptions c = m_context.defaults;
+    const std::array<std::string *, kSettingColumns> settings{ &c.formula, &c.wall, &c.localRatio,
+                                                               &c.rating, &c.pattern };
+    for (std::size_t k = 0; k < kSettingColumns; ++k)
+        if (!cell(kFirstSetting + k).empty())
+            take(kFirstSetting + k, *settings[k]);
+    m_ownSettings = pageSettings(c);
+    return m_ownSettings;
+}
+
+void RowComputer::readPipe()
+{
+    take(kMaterial, m_pipe.material);
+    take(kSize, m_pipe.size);
+    take(kFlow, m_pipe.flow);
+    take(kUnit, m_pipe.unit);
+    take(kLength, m_pipe.length);
+    take(kSlope, m_pipe.slope);
+    take(kFill, m_pipe.fill);
+    take(kVelocity, m_pipe.velocity);
+    m_pipe.mode = 0;
+    if (const std::string_view mode = cell(kMode); !mode.empty()) {
+        if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
+            throw UsageError("mode", "'" + std::string(mode) + "' is not a mode from 1 to 5");
+        m_pipe.mode = mode[0] - '0';
+    }
+}
+
+void RowComputer::passThrough(RowBuffer &out, const std::vector<std::size_t> &columns) const
+{
+    for (std::size_t k : columns)
+        out.cell(k < m_cells.size() ? m_cells[k] : std::string_view());
+}
+
+// The cells up to the results: the row's line, the echoed inputs, the passed-through ones.
+void RowComputer::beginCells(RowBuffer &out, bool first, std::string_view line,
+                             std::string_view material, std::string_view size,
+                             std::string_view fill) const
+{
+    const BatchLayout &layout = m_context.layout;
+    out.beginRow(first);
+    out.cell(line);
+    passThrough(out, layout.lead);
+    out.cell(material);
+    out.cell(size);
+    out.cell(fill);
+    passThrough(out, layout.middle);
+}
+
+// A row refused before its calculation: its message in the error column.
+void RowComputer::writeRefused(Block &block, const Block::Row &row, bool first)
+{
+    RowBuffer &out = *block.out;
+    std::array<char, 24> number{};
+    const std::string_view line = lineText(row.line, number);
+    beginCells(out, first, line, m_cellsUsable ? cell(kMaterial) : std::string_view(),
+               m_cellsUsable ? cell(kSize) : std::string_view(),
+               m_cellsUsable ? cell(kFill) : std::string_view());
+    for (std::size_t k = 0; k < resultColumns().size(); ++k)
+        out.cell({});
+    m_scratch.clear();
+    if (!m_column.empty())
+        m_scratch += "column " + m_column + ": ";
+    m_scratch += m_detail;
+    out.cell(escapeControls(m_scratch)); // it may quote a cell of the input
+    out.cell({}); // no checks of a row not computed
+    passThrough(out, m_context.layout.tail);
+    out.endRow();
+    block.totals.emplace_back();
+    block.failed = true;
+    block.errors += "varnholt-calc: " + m_context.source + ": row " + std::string(line)
+        + (m_column.empty() ? "" : ", column " + m_column) + ": " + m_detail + '\n';
+}
+
+// Whether the row's cells can be read at all; the message set when not.
+bool RowComputer::cellsUsable(Block &block, const Block::Row &row)
+{
+    const BatchLayout &layout = m_context.layout;
+    if (row.tooLong) {
+        m_detail = "the row is longer than " + std::to_string(CsvRowReader::kMaxRow / 1024)
+            + " KiB (or a field longer than " + std::to_string(CsvRowReader::kMaxField / 1024)
+            + " KiB)";
+        return false;
+    }
+    std::size_t count = row.fieldCount;
+    while (count > layout.width && block.field(row.firstField + count - 1).empty())
+        --count; // trailing empty cells, as spreadsheets write them
+    if (count != layout.width) {
+        m_detail = std::to_string(count) + " columns where the header has "
+            + std::to_string(layout.width);
+        return false;
+    }
+    if (!decodeCells(block, row, count)) {
+        m_cells.clear();
+        return false;
+    }
+    return true;
+}
+
+void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
+{
+    m_column.clear();
+    m_cellsUsable = false;
+    m_cells.clear();
+    if (!cellsUsable(block, row))
+        return writeRefused(block, row, first);
+    m_cellsUsable = true;
+    const PageSettings *settings = nullptr;
+    std::optional<PageResult> result;
+    try {
+        readPipe();
+        const MaterialInfo &m = materialNamed(m_pipe.material);
+        settings = &rowSettings();
+        fillPipeInput(m_pipe, m, *settings, m_input);
+        checkDesignApplies(m_context.design, m_input);
+        m_fill = m_input.fillRatio;
+        result.emplace(calculatePage(m_input));
+        if (result->end == PageEnd::Error)
+            checkPipeNumbers(m_pipe); // a cell that is no number is named by its column
+        applyDesign(m_context.design, m_input, *result);
+    } catch (const UsageError &error) {
+        m_column = columnOf(error.option());
+        m_detail = error.detail();
+        return writeRefused(block, row, first);
+    }
+    writeResult(block, row, first, *result, *settings);
+}
+
+// A computed row: its result cells, its checks, its total or its message.
+void RowComputer::writeResult(Block &block, const Block::Row &row, bool first,
+                              const PageResult &result, const PageSettings &settings)
+{
+    RowBuffer &out = *block.out;
+    std::array<char, 24> number{};
+    const std::string_view line = lineText(row.line, number);
+    beginCells(out, first, line, cell(kMaterial), cell(kSize), m_fill);
+    const RowContext context{ result, settings };
+    for (const ResultColumn &r : resultColumns())
+        out.cell(r.cell(context, m_scratch));
+    out.cell(result.message);
+    const std::vector<DesignCheck> checks = resultChecks(m_context.design, m_input, result);
+    block.passed = block.passed && allPassed(checks);
+    out.cell(checksCell(checks, m_context.defaults.format));
+    passThrough(out, m_context.layout.tail);
+    out.endRow();
+    if (result.end == PageEnd::Done) {
+        block.totals.push_back(result.value(PageField::TotalLoss));
+    } else {
+        block.totals.emplace_back();
+        block.failed = true;
+        block.errors += "varnholt-calc: " + m_context.source + ": row " + std::string(line) + ": "
+            + result.message + '\n';
+    }
+}
+
+} // namespace varnholt::cli

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "cli/helptext.h"
+
+#include "hydraulics/catalogue/catalogue.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace varnholt::cli {
+
+const char *const kDescription
+    = "varnholt-calc - hydraulic calculations of water pipes, as the Varnholt window makes "
+      "them.\n"
+      "Every number is written exactly as the window writes it for the same inputs and "
+      "display pattern.";
+
+std::string materialsHelp()
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const PageEntry &page : pageCatalogue()) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto &g) { return g.first == page.helpNote; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), { page.helpNote, {} });
+        group->second.emplace_back(page.name);
+    }
+    std::string text = "Materials:\n";
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        text += "  " + joinNames(groups[k].second, ", ", ", ") + " (" + groups[k].first + ")"
+            + (k + 1 < groups.size() ? ",\n" : ". ");
+    return text
+        + "Sizes and fill ratios are those of the window's lists.\n"
+          "  Materials may also be named by their page's caption (钢管, 铸铁管, ...). Without\n"
+          "  --mode, concrete-partial takes the mode that the one of --flow (1), --slope (2)\n"
+          "  and --velocity (3) given picks. An option that the material or the mode does not\n"
+          "  read is refused; the settings page's options apply to every material.\n\n";
+}
+
+std::string unitHelp()
+{
+    std::vector<std::string> units = flowUnitNames();
+    units.front() += " (default)";
+    std::vector<std::string> ownFlow;
+    for (const PageEntry &page : pageCatalogue())
+        if (!page.usesFlowPanel)
+            ownFlow.emplace_back(page.name);
+    return joinNames(units, ", ", " or ") + "; " + joinNames(ownFlow, ", ", " and ") + ": "
+        + flowUnit(FlowUnit::CubicMetresPerSecond).name;
+}
+
+const char *const kFooter = R"(Output:
+  --format text (default) prints aligned columns under the window's captions; csv prints
+  RFC 4180 CSV in UTF-8 with the column keys as header; json prints an object with
+  "columns" (key and caption of each column) and "rows" (one object per row, every value a
+  text exactly as printed), and for pipe "status" (done, notice, error), "message",
+  "inputs" and "settings" (what the calculation used; the text format prints these two
+  too), for batch "total_loss". Column keys: size, fill, flow_m3h, flow_m3s, flow_ls,
+  gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,
+  error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, fill,
+  velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe
+  flow, with a trailer design_depth naming the lower one as the design's); size --slope
+  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
+  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when
+  the command has run.
+
+Design checks:
+  pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
+  no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),
+  concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the
+  minimum size and its slope (5.2.10); --service changes the service; pressure pipes
+  against --vmin and --vmax. The checks column lists the failed checks, e.g.
+  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an
+  object. A limit not confirmed against the standard's text is marked as unconfirmed.
+
+Batch files:
+  A header row names the columns: material, size, flow, unit, length (required), and
+  slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an
+  empty cell takes the command-line setting), in any case or by the window's captions
+  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those
+  before the known ones after row, those among them after fill, those after them at the
+  end. Trailing empty columns are ignored. The cells are separated by commas,
+  semicolons or tabs, picked from the header unless --delimiter is given; in a file
+  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or
+  without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that
+  cannot be computed gets its message in the error column, and the rest are still
+  computed; "row N" is the line of the file on which the row starts; the last row holds
+  the sum of the total head losses, added in row order. Rows and fields are limited to
+  256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
+  process may use); the output is the same for any N.
+
+Exit status:
+  0 everything was computed; 1 a calculation failed or was refused (its message is on
+  standard error, naming the row in a batch); 2 the command line or the input file could
+  not be used (the message names the option, or the row and column); 3 everything was
+  computed but a design check failed: for pipe and batch any result, for the listings of
+  table and size no row passes every check.
+
+Examples:
+  varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
+  varnholt-calc pipe concrete-partial --size 600 --fill 0.5 --slope 0.002
+  varnholt-calc table upvc --flows 1:10:0.5 --unit l/s --sizes 50,63,75 --format csv
+  varnholt-calc table concrete-full --slopes 0.001:0.01:0.001 --sizes 600
+  varnholt-calc size upvc --flow 5 --unit l/s --vmin 0.6 --vmax 1.5
+  varnholt-calc fill --size 800 --slope 0.002 --flow 0.4
+  varnholt-calc size concrete-partial --flow 0.03 --slope 0.003
+  varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
+  varnholt-calc batch segments.csv -o results.csv
+  varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json
+  varnholt-calc help batch)";
+
+} // namespace varnholt::cli
