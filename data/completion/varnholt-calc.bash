@@ -98,7 +98,7 @@ _varnholt_calc()
     table) options="--flows --slopes --unit --sizes --fills --length $settings $design $range" ;;
     size) options="--flow --unit --vmin --vmax --fill --slope --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
-    batch) options="--delimiter --encoding --decimal --thousands --jobs $settings $design $range" ;;
+    batch) options="--delimiter --encoding --decimal --thousands --unit --no-total --jobs $settings $design $range" ;;
     help)
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return

@@ -7,6 +7,7 @@
 #include "cli/commandwords.h"
 #include "cli/helptext.h"
 #include "cli/materials.h"
+#include "cli/names.h"
 #include "cli/outputfile.h"
 #include "cli/safetext.h"
 #include "common/numbers/errors.h"
@@ -233,6 +234,12 @@ void addBatch(CLI::App &app, Parsed &p)
     c->add_option("--thousands", p.batch.thousands,
                   "the numbers' thousands mark: . , or none (default: a number that reads "
                   "differently with one is refused)");
+    c->add_option("--unit", p.batch.unit,
+                  "the flow unit of rows whose unit cell is empty or missing, unless the flow "
+                  "column's header names one (流量(L/s)): "
+                      + unitHelp());
+    c->add_flag("--no-total", p.batch.noTotal,
+                "no last row with the summed head loss and the rows it holds");
     c->add_option("--jobs", p.batch.jobs,
                   "worker threads (default: the cores this process may use)")
         ->check(CLI::Range(1u, kMaxJobs));
@@ -243,7 +250,17 @@ void addBatch(CLI::App &app, Parsed &p)
 
 Format formatNamed(const std::string &name)
 {
-    return name == "csv" ? Format::Csv : name == "json" ? Format::Json : Format::Text;
+    static const std::vector<NameEntry> formats{ { "text", {} }, { "csv", {} }, { "json", {} } };
+    switch (entryIndex(name, formats)) {
+    case 0:
+        return Format::Text;
+    case 1:
+        return Format::Csv;
+    case 2:
+        return Format::Json;
+    default:
+        throw refusedName("--format", name, formats);
+    }
 }
 
 int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
@@ -322,8 +339,7 @@ void addCommands(CLI::App &app, Parsed &p)
     app.fallthrough();
     app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
     app.add_option("--format", p.format,
-                   "output format: text, csv or json (batch: csv unless given)")
-        ->check(CLI::IsMember({ "text", "csv", "json" }));
+                   "output format: text, csv or json (batch: csv unless given)");
     app.add_option("-o,--output", p.output,
                    "write the output to FILE (through a temporary file renamed at the end)")
         ->type_name("FILE");

@@ -3,6 +3,7 @@
 
 #include "cli/batch.h"
 #include "cli/design.h"
+#include "cli/names.h"
 #include "cli/pagerows.h"
 
 #include <algorithm>
@@ -45,6 +46,26 @@ std::size_t inputColumnNamed(std::string name)
                 return c;
     }
     return npos;
+}
+
+// A flow column whose header names its unit, "流量(m3/h)", "flow [L/s]" or "流量 (升/秒)":
+// kFlow with the unit's name in `unit`, or npos.
+std::size_t flowColumnWithUnit(const std::string &name, std::string &unit)
+{
+    const std::size_t open = name.find_first_of("([");
+    if (open == npos || name.size() < open + 3 || (name.back() != ')' && name.back() != ']'))
+        return npos;
+    std::string column = name.substr(0, open);
+    while (!column.empty() && column.back() == ' ')
+        column.pop_back();
+    if (inputColumnNamed(column) != kFlow)
+        return npos;
+    const FlowUnitEntry *entry
+        = findFlowUnit(foldedUnit(std::string_view(name).substr(open + 1, name.size() - open - 2)));
+    if (!entry)
+        return npos;
+    unit = entry->name;
+    return kFlow;
 }
 
 std::string joined(const std::vector<std::string> &names)
@@ -104,7 +125,9 @@ std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
     layout.where.assign(keys.size(), npos);
     std::vector<std::size_t> passed;
     for (std::size_t k = 0; k < layout.width; ++k) {
-        const std::size_t c = inputColumnNamed(texts[k]);
+        std::size_t c = inputColumnNamed(texts[k]);
+        if (c == npos && !texts[k].empty())
+            c = flowColumnWithUnit(texts[k], layout.flowUnit);
         if (texts[k].empty())
             throw UsageError(source,
                              "header column " + std::to_string(k + 1)
@@ -190,7 +213,8 @@ const std::vector<ResultColumn> &resultColumns()
     return columns;
 }
 
-BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder)
+BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder,
+                       bool unitGiven)
 {
     if (header.tooLong)
         throw UsageError(source, "the header row is too long");
@@ -199,12 +223,13 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
     const std::vector<std::size_t> passed = placeColumns(texts, source, layout);
     const std::vector<std::string> &keys = batchInputColumns();
     for (std::size_t c = 0; c < kRequiredColumns; ++c)
-        if (layout.where[c] == npos)
+        if (layout.where[c] == npos && (c != kUnit || (layout.flowUnit.empty() && !unitGiven)))
             throw UsageError(source,
                              "the header lacks the column '" + keys[c] + "'; the columns are "
                                  + joined(keys)
-                                 + " (the first five required), and any others are passed "
-                                   "through");
+                                 + " (the first five required; the unit may instead be named "
+                                   "in the flow column's header, 流量(m3/h), or by --unit), and "
+                                   "any others are passed through");
     placePassed(passed, layout);
     addOutputColumns(layout);
     return layout;
@@ -224,7 +249,7 @@ const std::vector<std::vector<std::string>> &batchColumnCaptions()
     // In the order of batchInputColumns(), folded: the window's captions and the command
     // line's own output captions.
     static const std::vector<std::vector<std::string>> captions{
-        { "管材", "材料" },
+        { "管材", "材料", "材质" },
         { "管径(mm)", "管径", "管道公称直径(mm)", "管道计算内径(mm)", "管道直径(mm)", "管径 dn(mm)",
           "upvc管外径(mm)" },
         { "流量" },

@@ -41,6 +41,8 @@ void Block::clear()
     errors.clear();
     failed = false;
     passed = true;
+    totalsRows = 0;
+    firstTotalsLine = 0;
     fault = nullptr;
 }
 
@@ -155,6 +157,8 @@ void RowComputer::readPipe()
     take(kSize, m_pipe.size);
     take(kFlow, m_pipe.flow);
     take(kUnit, m_pipe.unit);
+    if (m_pipe.unit.empty())
+        m_pipe.unit = m_context.defaultUnit;
     take(kLength, m_pipe.length);
     take(kSlope, m_pipe.slope);
     take(kFill, m_pipe.fill);
@@ -238,12 +242,45 @@ bool RowComputer::cellsUsable(Block &block, const Block::Row &row)
     return true;
 }
 
+namespace {
+
+// A row of only separators (",,,,", as spreadsheets write the rows below a table), or of
+// blanks: no row at all.
+bool isBlankRow(const Block &block, const Block::Row &row)
+{
+    for (std::size_t k = 0; k < row.fieldCount; ++k)
+        if (block.field(row.firstField + k).find_first_not_of(' ') != std::string_view::npos)
+            return false;
+    return !row.tooLong;
+}
+
+} // namespace
+
+// A totals row that a spreadsheet adds under the segments: its material cell says 合计
+// (total), 总计 (grand total) or 小计 (subtotal).
+bool RowComputer::isTotalsRow(const Block &block, const Block::Row &row, bool usable) const
+{
+    const std::size_t w = m_context.layout.where[kMaterial];
+    if (row.tooLong || w >= row.fieldCount)
+        return false;
+    const std::string folded = foldedName(usable ? m_cells[w] : block.field(row.firstField + w));
+    return folded == "合计" || folded == "总计" || folded == "小计";
+}
+
 void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
 {
     m_column.clear();
     m_cellsUsable = false;
     m_cells.clear();
-    if (!cellsUsable(block, row))
+    if (isBlankRow(block, row))
+        return;
+    const bool usable = cellsUsable(block, row);
+    if (isTotalsRow(block, row, usable)) {
+        if (block.totalsRows++ == 0)
+            block.firstTotalsLine = row.line;
+        return;
+    }
+    if (!usable)
         return writeRefused(block, row, first);
     m_cellsUsable = true;
     const PageSettings *settings = nullptr;

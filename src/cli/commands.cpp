@@ -2,6 +2,7 @@
 // The pipe, table and size commands: one page calculation, or many, printed as rows.
 #include "cli/commands.h"
 
+#include "cli/names.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "cli/safetext.h"
@@ -28,9 +29,24 @@ std::string listText(const std::vector<std::string> &entries)
     return text;
 }
 
+// "DN100", "dn 100" or "DN100mm" as spreadsheets of pipe lists write a size: its number.
+std::string_view withoutDn(std::string_view text)
+{
+    if (text.size() > 2 && (text[0] == 'D' || text[0] == 'd')
+        && (text[1] == 'N' || text[1] == 'n')) {
+        text.remove_prefix(2);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        if (text.size() > 2
+            && (text.substr(text.size() - 2) == "mm" || text.substr(text.size() - 2) == "MM"))
+            text.remove_suffix(2);
+    }
+    return text;
+}
+
 const std::string &sizeEntry(const MaterialInfo &material, const std::string &text)
 {
-    const std::string *entry = matchEntry(material.sizes, text);
+    const std::string *entry = matchEntry(material.sizes, withoutDn(text));
     if (!entry)
         throw UsageError("--size",
                          "'" + text + "' is not in the list of " + material.name + ": "
@@ -45,13 +61,6 @@ const std::string &fillEntry(const std::string &text)
         throw UsageError("--fill",
                          "'" + text + "' is not in the fill-ratio list: " + listText(fillRatios()));
     return *entry;
-}
-
-// "'text' is not one of a, b, c", for a name that is none of a table's.
-UsageError notOneOf(const std::string &option, const std::string &text,
-                    const std::vector<std::string> &names)
-{
-    return UsageError(option, "'" + text + "' is not one of " + joinNames(names, ", ", ", "));
 }
 
 // Options that only the pages that read their field have.
@@ -276,16 +285,16 @@ const MaterialInfo &materialNamed(const std::string &name)
 {
     if (const MaterialInfo *m = findMaterial(name))
         return *m;
-    throw notOneOf("MATERIAL", name, pageNames());
+    throw refusedName("MATERIAL", name, materialEntries());
 }
 
 FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 {
     if (name.empty())
         return flowUnits()[0].id;
-    if (const FlowUnitEntry *unit = findFlowUnit(foldedName(name)))
+    if (const FlowUnitEntry *unit = findFlowUnit(foldedUnit(name)))
         return unit->id;
-    throw notOneOf(option, name, flowUnitNames());
+    throw refusedName(option, name, flowUnitEntries());
 }
 
 PageSettings pageSettings(const CommonOptions &common)
@@ -297,8 +306,12 @@ PageSettings pageSettings(const CommonOptions &common)
     for (const FormulaEntry &f : formulas())
         if (!formula && folded == foldedName(f.caption))
             formula = &f;
-    if (!formula)
-        throw notOneOf("--formula", common.formula, formulaNames());
+    if (!formula) {
+        std::vector<NameEntry> entries;
+        for (const FormulaEntry &f : formulas())
+            entries.push_back({ f.name, f.caption });
+        throw refusedName("--formula", common.formula, entries);
+    }
     s.formula = formula->id;
     // A rating by value, as the sizes are: "1" is "1.00".
     const std::vector<std::string> ratings = ratingNames();

@@ -4,6 +4,8 @@
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
+#include "cli/materials.h"
+#include "cli/names.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -64,18 +66,26 @@ double innerDiameter(const PageInput &in)
 
 } // namespace
 
-DesignSettings designSettings(const DesignTexts &t)
+DesignSettings designSettings(const DesignTexts &given)
 {
     DesignSettings s;
+    // The names in any case.
+    DesignTexts t = given;
+    for (std::string *name : { &t.standard, &t.service, &t.method, &t.exponent })
+        *name = foldedName(*name);
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
+        throw refusedName("--standard", given.standard, plainEntries({ "gb", "none" }));
     s.options.checks = t.standard == "gb";
-    if (t.service == "sewage")
+    const std::vector<NameEntry> services{ { "sewage", "污水" },
+                                           { "storm", "雨水" },
+                                           { "combined", "合流" } };
+    const int service = t.service.empty() ? -1 : entryIndex(t.service, services);
+    if (!t.service.empty() && service < 0)
+        throw refusedName("--service", given.service, services);
+    if (service == 0)
         s.options.service = Service::Sewage;
-    else if (t.service == "storm" || t.service == "combined")
+    else if (service > 0)
         s.options.service = Service::StormOrCombined;
-    else if (!t.service.empty())
-        throw UsageError("--service", "'" + t.service + "' is not one of sewage, storm, combined");
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
 
@@ -86,10 +96,9 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method == "chezy-manning")
         s.method = FrictionMethod::ChezyManning;
     else if (t.method != "handbook")
-        throw UsageError("--method",
-                         "'" + t.method
-                             + "' is not one of handbook, colebrook, hazen-williams, "
-                               "chezy-manning");
+        throw refusedName(
+            "--method", given.method,
+            plainEntries({ "handbook", "colebrook", "hazen-williams", "chezy-manning" }));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.method != method && text != defaultText)
@@ -105,7 +114,7 @@ DesignSettings designSettings(const DesignTexts &t)
     s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + "' is not one of 1/6, pavlovsky");
+        throw refusedName("--exponent", given.exponent, plainEntries({ "1/6", "pavlovsky" }));
     s.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
         throw UsageError("--roughness",

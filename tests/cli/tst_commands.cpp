@@ -54,8 +54,9 @@ void TestCommands::statusAndMessage_data()
 
     QTest::addRow("steel example")
         << A{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s" } << 0 << "";
-    QTest::addRow("unknown material") << A{ "pipe", "granite", "--size", "100" } << 2
-                                      << "MATERIAL: 'granite' is not one of steel, cast-iron";
+    QTest::addRow("unknown material")
+        << A{ "pipe", "granite", "--size", "100" } << 2
+        << "MATERIAL: 'granite' is not one of steel (钢管), cast-iron (铸铁管)";
     QTest::addRow("size not in the list") << A{ "pipe", "steel", "--size", "101", "--flow", "1" }
                                           << 2 << "--size: '101' is not in the list of steel";
     QTest::addRow("size that is no number")
@@ -66,9 +67,9 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("flow beyond a double")
         << A{ "pipe", "plastic", "--size", "50", "--flow", "1e400" } << 2
         << "--flow: Floating point overflow.";
-    QTest::addRow("unknown unit") << A{ "pipe",   "steel", "--size", "100",
-                                        "--flow", "1",     "--unit", "gpm" }
-                                  << 2 << "--unit: 'gpm' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("unknown unit") << A{
+        "pipe", "steel", "--size", "100", "--flow", "1", "--unit", "gpm"
+    } << 2 << "--unit: 'gpm' is not one of m3/h (立方米/小时), m3/s (立方米/秒), l/s (升/秒)";
     QTest::addRow("partly full in l/s")
         << A{ "pipe", "concrete-partial", "--size", "500",    "--fill",
               "0.5",  "--flow",           "1",      "--unit", "l/s" }
@@ -84,7 +85,7 @@ void TestCommands::statusAndMessage_data()
         << "--mode: 6 is not a mode from 1 to 5";
     QTest::addRow("unknown formula")
         << A{ "pipe", "steel", "--size", "100", "--formula", "darcy" } << 2
-        << "--formula: 'darcy' is not one of shevelev, hazen-williams";
+        << "--formula: 'darcy' is not one of shevelev (舍维列夫), hazen-williams (海曾-威廉)";
     QTest::addRow("pattern too long")
         << A{ "pipe", "steel", "--size", "100", "--pattern", longPattern } << 2
         << "--pattern: Format string too long.";
@@ -157,10 +158,12 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("table, both flows and slopes")
         << A{ "table", "concrete-full", "--flows", "1", "--slopes", "0.01" } << 2
         << "give either --flows or --slopes";
-    QTest::addRow("table, unknown unit") << A{ "table", "upvc", "--flows", "1", "--unit", "#" } << 2
-                                         << "--unit: '#' is not one of m3/h, m3/s, l/s";
-    QTest::addRow("size, unknown unit") << A{ "size", "upvc", "--flow", "4", "--unit", "#" } << 2
-                                        << "--unit: '#' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("table, unknown unit")
+        << A{ "table", "upvc", "--flows", "1", "--unit", "#" } << 2
+        << "--unit: '#' is not one of m3/h (立方米/小时), m3/s (立方米/秒), l/s (升/秒)";
+    QTest::addRow("size, unknown unit")
+        << A{ "size", "upvc", "--flow", "4", "--unit", "#" } << 2
+        << "--unit: '#' is not one of m3/h (立方米/小时), m3/s (立方米/秒), l/s (升/秒)";
     QTest::addRow("size") << A{ "size", "steel",  "--flow", "10",     "--unit",
                                 "l/s",  "--vmin", "0.8",    "--vmax", "1.2" }
                           << 0 << "";
