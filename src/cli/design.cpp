@@ -76,9 +76,7 @@ DesignSettings designSettings(const DesignTexts &given)
     if (t.standard != "gb" && t.standard != "none")
         throw refusedName("--standard", given.standard, plainEntries({ "gb", "none" }));
     s.options.checks = t.standard == "gb";
-    const std::vector<NameEntry> services{ { "sewage", "污水" },
-                                           { "storm", "雨水" },
-                                           { "combined", "合流" } };
+    const std::vector<NameEntry> services = plainEntries({ "sewage", "storm", "combined" });
     const int service = t.service.empty() ? -1 : entryIndex(t.service, services);
     if (!t.service.empty() && service < 0)
         throw refusedName("--service", given.service, services);
