@@ -5,6 +5,7 @@
 #include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/commandwords.h"
+#include "cli/conventions.h"
 #include "cli/helptext.h"
 #include "cli/materials.h"
 #include "cli/names.h"
@@ -155,7 +156,8 @@ void addPipe(CLI::App &app, Parsed &p)
     c->add_option("--velocity", p.pipe.velocity, "velocity in m/s (concrete-partial mode 3)");
     c->add_option("--mode", p.pipe.mode,
                   "concrete-partial calculation mode 1 to 5 (default: picked by the one of "
-                  "--flow, --slope and --velocity given)");
+                  "--flow, --slope and --velocity given)")
+        ->check(plainInteger(1, 5));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -242,7 +244,7 @@ void addBatch(CLI::App &app, Parsed &p)
                 "no last row with the summed head loss and the rows it holds");
     c->add_option("--jobs", p.batch.jobs,
                   "worker threads (default: the cores this process may use)")
-        ->check(CLI::Range(1u, kMaxJobs));
+        ->check(plainInteger(1, kMaxJobs));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -291,32 +293,6 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     return runBatch(file, p.batchFile, p.common, p.batch, io);
 }
 
-// "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
-// the nearest option of the command given (or of the program); empty when none is near.
-std::string nearestOption(const CLI::App &app, const std::string &message)
-{
-    // The arguments listed after the colon, in any order: the first that is an option.
-    std::istringstream listed(message.substr(std::min(message.find(": "), message.size())));
-    std::string word;
-    while (listed >> word && word.rfind("--", 0) != 0) { }
-    if (word.rfind("--", 0) != 0)
-        return {};
-    word = word.substr(0, word.find('='));
-    std::vector<const CLI::App *> scopes{ &app };
-    for (const CLI::App *command : app.get_subcommands())
-        scopes.push_back(command);
-    std::string nearest;
-    std::size_t best = 3; // more edits than this are no slip of the finger
-    for (const CLI::App *scope : scopes)
-        for (const CLI::Option *option : scope->get_options())
-            for (const std::string &name : option->get_lnames())
-                if (const std::size_t d = editDistance(word, "--" + name); d < best) {
-                    best = d;
-                    nearest = "--" + name;
-                }
-    return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
-}
-
 int usageError(std::ostream &err, const std::string &message)
 {
     err << "varnholt-calc: " << escapeControls(message)
@@ -350,6 +326,7 @@ void addCommands(CLI::App &app, Parsed &p)
     addBatch(app, p);
     for (CLI::App *command : app.get_subcommands({}))
         command->group("Commands");
+    takeLastValues(app);
 }
 
 // The command word: help [COMMAND], or one of the commands; anything else is named. The
@@ -364,7 +341,13 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
             return kExitOk;
         }
         const std::string &topic = args[at + 1];
-        if (isCommand(topic) && topic != "help") {
+        if (topic == "help") {
+            out << "Usage: varnholt-calc help [COMMAND]\n\n"
+                   "Prints the whole help, or the help of one command: "
+                << commandList() << ".\n";
+            return kExitOk;
+        }
+        if (isCommand(topic)) {
             out << app.get_subcommand(topic)->help();
             return kExitOk;
         }
@@ -388,6 +371,8 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
     });
     if (at == std::string::npos && !asksForHelp)
         return usageError(err, "a command is required: one of " + commandList());
+    if (const std::string unknown = unknownOption(app, args, at); !unknown.empty())
+        return usageError(err, unknown);
     return std::nullopt;
 }
 
@@ -437,10 +422,10 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
     } catch (const CLI::CallForVersion &) {
         out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
-    } catch (const CLI::ExtrasError &error) {
-        return usageError(err, error.what() + nearestOption(app, error.what()));
+    } catch (const CLI::ExtrasError &) {
+        return usageError(err, unexpectedArguments(app.remaining(true)));
     } catch (const CLI::ParseError &error) {
-        return usageError(err, error.what());
+        return usageError(err, parseErrorText(error));
     } catch (const UsageError &error) {
         err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;

@@ -86,16 +86,32 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     }
     const GravityFlow pipe = partialPipeFromFlow(diameter, ratio, flow);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin({ roleColumn(m.id, FieldRole::Size), roleColumn(m.id, FieldRole::Gradient),
-                    roleColumn(m.id, FieldRole::FlowM3s), roleColumn(m.id, FieldRole::FillRatio),
-                    roleColumn(m.id, FieldRole::Velocity), listedColumn(ColumnId::PeakFlow),
-                    listedColumn(ColumnId::PeakFill), listedColumn(ColumnId::UpperFill) });
-    writer->row({ *size, o.slope, o.flow, text(ratio), text(pipe.velocity), text(peak.flow),
-                  text(peak.ratio), depths.upper ? text(*depths.upper) : "" });
+    std::vector<Column> columns{
+        roleColumn(m.id, FieldRole::Size),     roleColumn(m.id, FieldRole::Gradient),
+        roleColumn(m.id, FieldRole::FlowM3s),  roleColumn(m.id, FieldRole::FillRatio),
+        roleColumn(m.id, FieldRole::Velocity), listedColumn(ColumnId::PeakFlow),
+        listedColumn(ColumnId::PeakFill),      listedColumn(ColumnId::UpperFill)
+    };
+    std::vector<std::string> cells{ *size,
+                                    o.slope,
+                                    o.flow,
+                                    text(ratio),
+                                    text(pipe.velocity),
+                                    text(peak.flow),
+                                    text(peak.ratio),
+                                    depths.upper ? text(*depths.upper) : "" };
     // Between the full-pipe flow and the peak two depths carry the flow; the lower one, where
-    // the depth rises with the flow, is the one a design takes.
+    // the depth rises with the flow, is the one a design takes. CSV is one table: the design's
+    // depth is a column of it, not a line after it.
+    const bool csv = common.format == Format::Csv;
+    if (csv) {
+        columns.push_back({ "design_depth", "设计充满度" });
+        cells.push_back(text(ratio));
+    }
+    writer->begin(columns);
+    writer->row(cells);
     Summary summary;
-    if (depths.upper)
+    if (depths.upper && !csv)
         summary.push_back({ "design_depth",
                             "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
                                 + " also carries the flow: above the full-pipe flow "

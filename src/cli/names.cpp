@@ -1,12 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "cli/names.h"
 
-#include "cli/commandwords.h"
 #include "cli/materials.h"
+
+#include <algorithm>
 
 namespace varnholt::cli {
 
 namespace {
+
+// Edits that turn a into b, a swap of two neighbours counting as one ("jsno" is one from
+// "json").
+std::size_t edits(std::string_view a, std::string_view b)
+{
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                 d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
 
 std::string described(const NameEntry &e)
 {
@@ -37,7 +57,7 @@ const NameEntry *nearestEntry(std::string_view text, const std::vector<NameEntry
         for (const std::string &candidate : { foldedName(e.name), foldedName(e.caption) }) {
             if (candidate.empty())
                 continue;
-            const std::size_t d = editDistance(folded, candidate);
+            const std::size_t d = edits(folded, candidate);
             if (d < best && 2 * d < candidate.size()) {
                 best = d;
                 nearest = &e;

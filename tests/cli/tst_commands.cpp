@@ -29,6 +29,8 @@ private slots:
     void statusAndMessage();
     void conventions_data();
     void conventions();
+    void gnuConventions_data();
+    void gnuConventions();
     void helpDocumentsEveryCommand();
     void helpExamplesRun();
     void outputFileIsReplacedWhole();
@@ -82,7 +84,7 @@ void TestCommands::statusAndMessage_data()
         << "--slope: applies to concrete-full and concrete-partial only";
     QTest::addRow("mode out of range")
         << A{ "pipe", "concrete-partial", "--size", "500", "--mode", "6" } << 2
-        << "--mode: 6 is not a mode from 1 to 5";
+        << "--mode: '6' is not a whole number from 1 to 5";
     QTest::addRow("unknown formula")
         << A{ "pipe", "steel", "--size", "100", "--formula", "darcy" } << 2
         << "--formula: 'darcy' is not one of shevelev (舍维列夫), hazen-williams (海曾-威廉)";
@@ -249,14 +251,14 @@ void TestCommands::conventions_data()
     QTest::addRow("-V") << A{ "-V" } << 0 << ""
                         << "varnholt-calc ";
     QTest::addRow("mistyped option") << A{ "pipe", "steel", "--size", "100", "--flwo", "1" } << 2
-                                     << "--flwo; did you mean '--flow'?"
+                                     << "unknown option '--flwo'; did you mean '--flow'?"
                                      << "";
     QTest::addRow("mistyped option with a value")
         << A{ "batch", "-", "--encodng=gbk" } << 2 << "did you mean '--encoding'?"
         << "";
     QTest::addRow("unknown option, nothing near")
         << A{ "pipe", "steel", "--size", "100", "--colour", "red" } << 2
-        << "not expected: red --colour\n"
+        << "unknown option '--colour' (see 'varnholt-calc help pipe')\n"
         << "";
     // Values and ranges.
     QTest::addRow("--vmin none") << A{ "size", "steel",  "--flow", "10",     "--unit",
@@ -394,6 +396,102 @@ void TestCommands::conventions()
     if (status == 2)
         QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY2(out.contains(output), qPrintable(out));
+}
+
+// Where CLI11 and GNU differ, the GNU way: the last of a repeated option wins, every option
+// and enumerated value gets a suggestion, values are matched in any case, integers are plain
+// decimals, `help help` works, and no message is in CLI11's words.
+void TestCommands::gnuConventions_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("output");
+    using A = std::vector<std::string>;
+    const A steel{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s" };
+    auto with = [](A args, const A &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    QTest::addRow("repeated option: the last wins")
+        << with(steel, { "--size", "150", "--format", "text", "--format", "csv" }) << 0 << ""
+        << "150,36,0.01,10,";
+    QTest::addRow("repeated flag and option of batch")
+        << A{ "batch", "-", "--jobs", "3", "--jobs", "1", "--no-total", "--no-total" } << 0 << ""
+        << "row,";
+    QTest::addRow("mistyped required option") << A{ "pipe", "steel", "--siz", "100" } << 2
+                                              << "unknown option '--siz'; did you mean '--size'?"
+                                              << "";
+    QTest::addRow("mistyped option, words in order")
+        << with(steel, { "--lenght", "5" }) << 2
+        << "unknown option '--lenght'; did you mean '--length'?"
+        << "";
+    QTest::addRow("mistyped material")
+        << A{ "pipe", "stel", "--size", "100" } << 2 << "did you mean 'steel' (钢管)?"
+        << "";
+    QTest::addRow("material by caption in the list")
+        << A{ "pipe", "granite", "--size", "100" } << 2 << "upvc (UPVC管)"
+        << "";
+    QTest::addRow("mistyped method")
+        << with(steel, { "--method", "colebrok" }) << 2 << "did you mean 'colebrook'?"
+        << "";
+    QTest::addRow("mistyped formula") << with(steel, { "--formula", "hazen-wiliams" }) << 2
+                                      << "did you mean 'hazen-williams' (海曾-威廉)?"
+                                      << "";
+    QTest::addRow("mistyped service") << A{ "size",      "concrete-partial",
+                                            "--flow",    "0.03",
+                                            "--slope",   "0.003",
+                                            "--service", "strom" }
+                                      << 2 << "did you mean 'storm'?"
+                                      << "";
+    QTest::addRow("mistyped format") << with(steel, { "--format", "jsno" }) << 2
+                                     << "--format: 'jsno' is not one of text, csv, json; did you "
+                                        "mean 'json'?"
+                                     << "";
+    QTest::addRow("format in capitals") << with(steel, { "--format", "CSV" }) << 0 << ""
+                                        << "100,36,0.01,10,";
+    QTest::addRow("method and unit in capitals")
+        << A{ "pipe", "steel",    "--size",         "100", "--flow", "10",       "--unit",
+              "L/S",  "--method", "Hazen-Williams", "--c", "130",    "--format", "csv" }
+        << 0 << ""
+        << "100,36,0.01,10,";
+    QTest::addRow("encoding and delimiter in capitals")
+        << A{ "batch", "-", "--encoding", "GBK", "--delimiter", "COMMA" } << 0 << ""
+        << "row,";
+    QTest::addRow("integer with an exponent") << A{ "batch", "-", "--jobs", "1e2" } << 2
+                                              << "--jobs: '1e2' is not a whole number from 1 to 256"
+                                              << "";
+    QTest::addRow("hexadecimal integer") << A{ "batch", "-", "--jobs", "0x10" } << 2
+                                         << "--jobs: '0x10' is not a whole number from 1 to 256"
+                                         << "";
+    QTest::addRow("help help") << A{ "help", "help" } << 0 << ""
+                               << "Usage: varnholt-calc help [COMMAND]";
+    QTest::addRow("missing option") << A{ "pipe", "steel" } << 2 << "the option --size is required"
+                                    << "";
+    QTest::addRow("missing material")
+        << A{ "pipe", "--size", "100" } << 2 << "a material is required: one of steel (钢管)"
+        << "";
+    QTest::addRow("missing value")
+        << A{ "pipe", "steel", "--size" } << 2 << "--size: a value is required"
+        << "";
+    QTest::addRow("unexpected arguments")
+        << with(steel, { "extra", "more" }) << 2 << "unexpected arguments 'extra' 'more'"
+        << "";
+    QTest::addRow("option of another command")
+        << with(steel, { "--no-total" }) << 2
+        << "unknown option '--no-total' (see 'varnholt-calc help pipe')"
+        << "";
+}
+
+void TestCommands::gnuConventions()
+{
+    conventions();
+    const QFETCH(std::vector<std::string>, args);
+    const std::string err = runCalc(args, "material,size,flow,unit,length\n").err;
+    for (const char *words :
+         { "required but received", "The following argument", "Could not convert", "TEXT missing",
+           ": --size is required", "not in range", "not in {" })
+        QVERIFY2(err.find(words) == std::string::npos, err.c_str());
 }
 
 // Every example of the help runs as written, in a folder holding the file it names.
