@@ -68,7 +68,7 @@ _varnholt_calc()
         return
         ;;
     --service)
-        COMPREPLY=($(compgen -W "sewage storm combined" -- "$cur"))
+        COMPREPLY=($(compgen -W "sewage storm combined inlet pressure-sewer" -- "$cur"))
         return
         ;;
     --method)
@@ -96,7 +96,7 @@ _varnholt_calc()
     case $command in
     pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings $design $range" ;;
     table) options="--flows --slopes --unit --sizes --fills --length $settings $design $range" ;;
-    size) options="--flow --unit --vmin --vmax --fill --slope --length $settings $design" ;;
+    size) options="--flow --unit --vmin --vmax --fill --slope --sizes --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
     batch) options="--delimiter --encoding --decimal --thousands --unit --no-total --jobs $settings $design $range" ;;
     help)

@@ -90,10 +90,12 @@ void addDesign(CLI::App *command, CommonOptions &c, bool range)
                      "design checks: gb (GB 50014-2021, the checks column) or none")
         ->capture_default_str();
     command->add_option("--service", d.service,
-                        "the service checked: sewage (the concrete-partial default) or storm "
-                        "/ combined (the concrete-full default)");
+                        "the service checked: sewage (the concrete-partial default), storm / "
+                        "combined (the concrete-full default) or inlet on the concrete pages; "
+                        "pressure-sewer on the pressure pipes");
     if (range) {
-        command->add_option("--vmin", d.vmin, "pressure pipes: lowest design velocity, m/s");
+        command->add_option("--vmin", d.vmin,
+                            "pressure pipes: lowest design velocity, m/s (at most --vmax)");
         command->add_option("--vmax", d.vmax, "pressure pipes: highest design velocity, m/s");
     }
     command
@@ -198,6 +200,8 @@ void addSize(CLI::App &app, Parsed &p)
     c->add_option("--slope", p.size.slope,
                   "concrete-partial: size a sewer for the flow at this gradient: the fill of "
                   "every size, its checks, the smallest passing size marked");
+    c->add_option("--sizes", p.size.sizes,
+                  "sizes separated by commas (those stocked), or all (default)");
     c->add_option("--length", p.size.length, "pipe length in m for the losses")
         ->capture_default_str();
     addSettings(c, p.common);

@@ -349,6 +349,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const PageInput in = pipeInput(o, m, pageSettings(common));
     checkPipeNumbers(o);
     const DesignSettings design = designSettings(common.design);
+    checkDesignOptionsApply(design, in.material);
     checkDesignApplies(design, in);
     PageResult result = calculatePage(in);
     applyDesign(design, in, result);

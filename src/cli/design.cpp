@@ -64,6 +64,42 @@ double innerDiameter(const PageInput &in)
     return store(Extended(mm) / 1000);
 }
 
+// The service named by --service; none for an empty text.
+std::optional<Service> serviceNamed(const std::string &name)
+{
+    if (name == "sewage")
+        return Service::Sewage;
+    if (name == "storm" || name == "combined")
+        return Service::StormOrCombined;
+    if (name == "inlet")
+        return Service::Inlet;
+    if (name == "pressure-sewer")
+        return Service::PressureSewer;
+    if (!name.empty())
+        throw refusedName("--service", name,
+                          plainEntries({ "sewage", "storm", "combined", "inlet", "pressure-sewer" }));
+    return std::nullopt;
+}
+
+// An empty range fails every velocity: refused, whichever end the standard gives.
+void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
+{
+    const std::optional<double> lowest = lowestVelocity(options.service, options.lowestVelocity);
+    const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
+    if (!lowest || !highest || *lowest <= *highest)
+        return;
+    auto standard = [](LimitKind kind, const char *which) {
+        const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
+        return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
+    };
+    throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
+                     (options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
+                         + " is above "
+                         + (options.highestVelocity ? "--vmax " + t.vmax
+                                                    : standard(LimitKind::MaxVelocity, "highest"))
+                         + "; the range is VMIN to VMAX");
+}
+
 } // namespace
 
 DesignSettings designSettings(const DesignTexts &given)
@@ -76,16 +112,10 @@ DesignSettings designSettings(const DesignTexts &given)
     if (t.standard != "gb" && t.standard != "none")
         throw refusedName("--standard", given.standard, plainEntries({ "gb", "none" }));
     s.options.checks = t.standard == "gb";
-    const std::vector<NameEntry> services = plainEntries({ "sewage", "storm", "combined" });
-    const int service = t.service.empty() ? -1 : entryIndex(t.service, services);
-    if (!t.service.empty() && service < 0)
-        throw refusedName("--service", given.service, services);
-    if (service == 0)
-        s.options.service = Service::Sewage;
-    else if (service > 0)
-        s.options.service = Service::StormOrCombined;
+    s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
+    checkVelocityRange(s.options, t);
 
     if (t.method == "colebrook")
         s.method = FrictionMethod::ColebrookWhite;
@@ -140,6 +170,24 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
                          "--slope is the handbook's");
 }
 
+void checkDesignOptionsApply(const DesignSettings &s, Material material)
+{
+    const DesignPage page = designPageOf(pageEntry(material));
+    const char *name = pageEntry(material).name;
+    if (s.options.service && !serviceApplies(page, *s.options.service))
+        throw UsageError("--service",
+                         page == DesignPage::Pressure
+                             ? std::string("applies to ") + name
+                                 + " as pressure-sewer only (the gravity services are those "
+                                   "of concrete-full and concrete-partial)"
+                             : std::string("pressure-sewer applies to the pressure pipes, not ")
+                                 + name);
+    if (page != DesignPage::Pressure && (s.options.lowestVelocity || s.options.highestVelocity))
+        throw UsageError(s.options.lowestVelocity ? "--vmin" : "--vmax",
+                         std::string("applies to the pressure pipes; ") + name
+                             + " is checked against the velocities of GB 50014-2021");
+}
+
 void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)
 {
     if ((s.method == FrictionMethod::Handbook && !s.zetaSum) || result.end != PageEnd::Done)
@@ -156,6 +204,12 @@ void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &resul
         if (!m.refusal.empty()) {
             result.end = PageEnd::Error;
             result.message = m.refusal;
+            // No gradient, so no losses: the cells stay empty rather than show the page's.
+            for (PageField field : { PageField::Gradient, PageField::FrictionLoss,
+                                     PageField::LocalLoss, PageField::TotalLoss }) {
+                result.fields[static_cast<std::size_t>(field)].clear();
+                result.values[static_cast<std::size_t>(field)].reset();
+            }
             return;
         }
         gradient = m.gradient;
@@ -182,6 +236,8 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &
         subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
     subject.velocity = fieldNumber(result, PageField::Velocity);
     subject.gradient = fieldNumber(result, PageField::Gradient);
+    if (in.material == Material::ConcretePartial || in.material == Material::ConcreteFull)
+        subject.flow = fieldNumber(result, PageField::FlowM3s);
     return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
 }
 
@@ -203,6 +259,8 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
         object["limit"] = c.limit;
         object["value"] = c.value;
         object["passed"] = c.passed;
+        object["strength"] = strengthName(c.strength);
+        object["outcome"] = outcomeName(c);
         object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
             : c.confirmation == Confirmation::Secondary                       ? "secondary"
                                                                               : "unconfirmed";

@@ -18,7 +18,7 @@ namespace varnholt::cli {
 // The options as typed.
 struct DesignTexts {
     std::string standard = "gb"; // gb (GB 50014-2021) or none
-    std::string service; // sewage, storm or combined; empty: the page's default
+    std::string service; // sewage, storm, combined, inlet, pressure-sewer; empty: the page's
     std::string vmin; // the velocity range of pressure pipes, m/s
     std::string vmax;
     std::string method = "handbook"; // handbook, colebrook, hazen-williams, chezy-manning
@@ -44,6 +44,10 @@ DesignSettings designSettings(const DesignTexts &texts);
 // standard's methods take full pipes from a flow; the local losses need a velocity).
 void checkDesignApplies(const DesignSettings &settings, const PageInput &input);
 
+// Throws UsageError naming an option that the material does not read: a service that its
+// page cannot be checked as, a velocity range on a concrete page.
+void checkDesignOptionsApply(const DesignSettings &settings, Material material);
+
 // Recomputes the gradient and the losses of a finished calculation by the method and the
 // local losses, through the page's display pattern. Nothing changes for the handbook method
 // without --zeta. A method that refuses ends the result with its message (as an error).
@@ -59,7 +63,8 @@ Column checksColumn();
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format);
 
 // The JSON objects of the checks: clause, quantity, relation (of a passing value to the
-// limit), limit, value, passed, confirmation (standard, secondary, unconfirmed), text.
+// limit), limit, value, passed, strength (required, advisory), outcome (passed, warning,
+// failed), confirmation (standard, secondary, unconfirmed), text.
 std::string checksJson(const std::vector<DesignCheck> &checks);
 
 } // namespace varnholt::cli

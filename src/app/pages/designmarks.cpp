@@ -80,6 +80,7 @@ QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
     case CheckedQuantity::FillRatio:
         return fields.fillRatio;
     case CheckedQuantity::Diameter:
+    case CheckedQuantity::Flow: // the capacity flowing full: the size carries the flow
         break;
     }
     return fields.size;
@@ -107,6 +108,7 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
             fill << text;
             break;
         case CheckedQuantity::Diameter:
+        case CheckedQuantity::Flow:
             size << text;
             break;
         }
