@@ -76,8 +76,9 @@ std::optional<Service> serviceNamed(const std::string &name)
     if (name == "pressure-sewer")
         return Service::PressureSewer;
     if (!name.empty())
-        throw refusedName("--service", name,
-                          plainEntries({ "sewage", "storm", "combined", "inlet", "pressure-sewer" }));
+        throw refusedName(
+            "--service", name,
+            plainEntries({ "sewage", "storm", "combined", "inlet", "pressure-sewer" }));
     return std::nullopt;
 }
 
