@@ -44,6 +44,36 @@ std::string_view withoutDn(std::string_view text)
     return text;
 }
 
+// The settings that a physical pipe bounds, as the command line gives them: a wall and a
+// local loss are not negative. (The window's settings page keeps its own rules.)
+void checkSettingRanges(const CommonOptions &common)
+{
+    checkNumber("--wall", common.wall);
+    checkNumber("--local-ratio", common.localRatio);
+    const NumberLocale point;
+    if (readFloat(common.wall, point) < 0)
+        throw UsageError("--wall", "'" + common.wall + "' mm is below 0; a wall is at least 0 mm");
+    if (readFloat(common.localRatio, point) < 0)
+        throw UsageError("--local-ratio",
+                         "'" + common.localRatio + "' is below 0; a local loss is at least 0");
+}
+
+// A wall that the page takes off the diameter (steel from DN 100) leaves a bore: it is
+// thinner than half the DN.
+void checkWallFits(const MaterialInfo &m, const PageInput &in)
+{
+    const auto &settings = m.page->settings;
+    if (in.size.empty()
+        || std::find(settings.begin(), settings.end(), SettingId::WallThickness) == settings.end())
+        return;
+    const NumberLocale point;
+    const double dn = readFloat(in.size, point);
+    if (dn >= 100 && !(2 * readFloat(in.settings.wallThickness, point) < dn))
+        throw UsageError("--wall",
+                         "'" + in.settings.wallThickness + "' mm is not below half of DN " + in.size
+                             + " (" + formatFloat("0.##", dn / 2, point) + " mm)");
+}
+
 const std::string &sizeEntry(const MaterialInfo &material, const std::string &text)
 {
     const std::string *entry = matchEntry(material.sizes, withoutDn(text));
@@ -254,6 +284,7 @@ void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettin
     else
         in.fillRatio = fillEntry(o.fill);
     in.settings = settings;
+    checkWallFits(m, in);
 }
 
 namespace {
@@ -322,8 +353,7 @@ PageSettings pageSettings(const CommonOptions &common)
                          "'" + common.rating + "' is not one of " + joinNames(ratings, ", ", ", ")
                              + " (MPa)");
     s.upvcRating = rating->id;
-    checkNumber("--wall", common.wall);
-    checkNumber("--local-ratio", common.localRatio);
+    checkSettingRanges(common);
     s.wallThickness = common.wall;
     s.localLossRatio = common.localRatio;
     try {

@@ -31,6 +31,8 @@ private slots:
     void conventions();
     void gnuConventions_data();
     void gnuConventions();
+    void physicalOptions_data();
+    void physicalOptions();
     void helpDocumentsEveryCommand();
     void helpExamplesRun();
     void outputFileIsReplacedWhole();
@@ -492,6 +494,63 @@ void TestCommands::gnuConventions()
          { "required but received", "The following argument", "Could not convert", "TEXT missing",
            ": --size is required", "not in range", "not in {" })
         QVERIFY2(err.find(words) == std::string::npos, err.c_str());
+}
+
+// The command line's own options describe a pipe that can be: a wall of 0 mm up to below
+// half the DN where the page takes it off the bore, a local loss not negative, a table of
+// flows not below 0, and a flow too small for the section's functions refused in words.
+// Each refused before any row is written; the limits themselves are accepted.
+void TestCommands::physicalOptions_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    using A = std::vector<std::string>;
+    const A steel1000{ "pipe", "steel", "--size", "1000", "--flow", "10", "--unit", "l/s" };
+    auto with = [](A args, const A &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    QTest::addRow("wall of half the DN")
+        << with(steel1000, { "--wall", "500" }) << 2
+        << "--wall: '500' mm is not below half of DN 1000 (500 mm)";
+    QTest::addRow("wall just below half the DN")
+        << with(steel1000, { "--wall", "499.9" }) << 0 << "";
+    QTest::addRow("wall of DN 100")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "1", "--wall", "50" } << 2
+        << "not below half of DN 100 (50 mm)";
+    QTest::addRow("thick wall where the page does not take it off")
+        << A{ "pipe", "steel", "--size", "80", "--flow", "1", "--wall", "60" } << 0 << "";
+    QTest::addRow("negative wall")
+        << with(steel1000, { "--wall", "-5" }) << 2 << "--wall: '-5' mm is below 0";
+    QTest::addRow("no wall") << with(steel1000, { "--wall", "0" }) << 0 << "";
+    QTest::addRow("negative local ratio")
+        << with(steel1000, { "--local-ratio", "-1" }) << 2 << "--local-ratio: '-1' is below 0";
+    QTest::addRow("no local loss") << with(steel1000, { "--local-ratio", "0" }) << 0 << "";
+    QTest::addRow("table wall too thick for a larger size")
+        << A{ "table", "steel", "--flows", "1", "--sizes", "80,100", "--wall", "60" } << 2
+        << "--wall: '60' mm is not below half of DN 100";
+    QTest::addRow("size wall too thick")
+        << A{ "size", "steel", "--flow", "1", "--wall", "60" } << 2 << "not below half of DN 100";
+    QTest::addRow("table of flows below 0")
+        << A{ "table", "steel", "--flows", "-5:0:1", "--sizes", "100" } << 1
+        << "--flows: 请输入大于0的流量 (the range -5:0:1 reaches below 0)";
+    QTest::addRow("sizing an underflowing flow")
+        << A{ "size", "concrete-partial", "--flow", "1e-300", "--slope", "0.003" } << 1
+        << "--flow: 1e-300 m3/s is too small for a depth that the section's functions resolve";
+}
+
+void TestCommands::physicalOptions()
+{
+    statusAndMessage();
+    const QFETCH(std::vector<std::string>, args);
+    const CliOutcome outcome = runCalc(args);
+    QVERIFY2(outcome.err.find("Invalid floating point operation") == std::string::npos
+                 && outcome.out.find("Invalid floating point operation") == std::string::npos,
+             outcome.err.c_str());
+    const QFETCH(int, status);
+    if (status != 0)
+        QVERIFY2(outcome.out.empty(), outcome.out.c_str());
 }
 
 // Every example of the help runs as written, in a folder holding the file it names.
