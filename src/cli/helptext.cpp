@@ -59,12 +59,17 @@ const char *const kFooter = R"(Output:
   gradient, gradient_1000, velocity, friction_loss, local_loss, total_loss, in_range,
   error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, fill,
   velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe
-  flow, with a trailer design_depth naming the lower one as the design's); size --slope
+  flow, with a trailer design_depth naming the lower one as the design's; in CSV a
+  column design_depth instead, so that it is one table); size --slope
   prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks
   (storm, combined and inlet service also full_flow_m3s and full_velocity before
   selected).
-  -o FILE writes the output to a temporary file beside FILE and renames it to FILE when
-  the command has run.
+  -o FILE writes the output to a temporary file beside FILE, flushed to the disk and
+  renamed to FILE when the command has run (removed if SIGINT, SIGTERM or SIGHUP stops
+  it); a symbolic link is followed and the file it names replaced; a FIFO, device or
+  terminal is written directly. On a terminal every control character of the input is
+  written out (\x1b, \u009b, NUL as \0), and so it is in error messages in every
+  format; data cells written to a file or a pipe keep their bytes.
 
 Design checks:
   pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
@@ -88,24 +93,36 @@ Batch files:
   A header row names the columns: material, size, flow, unit, length (required), and
   slope, fill, velocity, mode, formula, wall, local_ratio, rating, pattern (optional; an
   empty cell takes the command-line setting), in any case or by the window's captions
-  (管材, 流量, 管道长度(m), ...). Other columns (an id, notes) are passed through: those
+  (管材, 材质, 流量, 管道长度(m), ...). The flow's header may name its unit (流量(m3/h),
+  flow [L/s], 流量(升/秒)); the unit column may then be left out, and so with --unit,
+  the unit of rows without one. Sizes may be written DN100. Other columns (an id, notes) are passed through: those
   before the known ones after row, those among them after fill, those after them at the
   end. Trailing empty columns are ignored. The cells are separated by commas,
   semicolons or tabs, picked from the header unless --delimiter is given; in a file
-  separated by semicolons numbers may have a decimal comma. The file is UTF-8 (with or
+  separated by semicolons numbers may have a decimal comma. --decimal , or . and
+  --thousands . , or none name the marks; without them a number whose value depends on
+  them (1.500, 1,200, 1.200,50) is refused, naming both. The file is UTF-8 (with or
   without a byte-order mark) or, with --encoding gb18030 (or gbk), GB18030. A row that
   cannot be computed gets its message in the error column, and the rest are still
-  computed; "row N" is the line of the file on which the row starts; the last row holds
-  the sum of the total head losses, added in row order. Rows and fields are limited to
+  computed; "row N" is the line of the file on which the row starts. Rows of only
+  separators, empty lines and totals rows (合计, 总计, 小计) are skipped. The last row
+  holds the sum of the total head losses, added in row order, and in its error column
+  "rows N, failed_rows M": the rows it holds and those left out because they failed
+  (JSON: total_loss and total); --no-total leaves it out. Rows and fields are limited to
   256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
   process may use); the output is the same for any N.
 
 Exit status:
   0 everything was computed; 1 a calculation failed or was refused (its message is on
   standard error, naming the row in a batch); 2 the command line or the input file could
-  not be used (the message names the option, or the row and column); 3 everything was
-  computed but a design check failed (a warning does not count): for pipe and batch any
-  result, for the listings of table and size no row passes every check.
+  not be used (the message names the option, or the row and column), the input could not
+  be read (read error) or the output could not be written (write error, to the last byte
+  of the final flush and close); 3 everything was computed but a design check failed (a
+  warning does not count): for pipe and batch any result, for the listings of table and
+  size no row passes every check; 128 + N the signal N ended the program (141 SIGPIPE on
+  a closed pipe, 130 SIGINT, 143 SIGTERM, 129 SIGHUP). When several apply, 2 goes before
+  1 and 1 before 3: a batch with a failed row and a failed check ends with 1, one whose
+  output could not be written with 2.
 
 Examples:
   varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
