@@ -311,6 +311,10 @@ namespace {
 // The program's options and commands, into `p`.
 void addCommands(CLI::App &app, Parsed &p)
 {
+    // CLI11 reads /name as an option on Windows by default, which takes an absolute file name
+    // (batch /data/x.csv under wine, an MSYS shell) for an unknown option. The subcommands copy
+    // the setting when they are added, so it comes first.
+    app.allow_windows_style_options(false);
     app.footer(materialsHelp() + kFooter);
     auto formatter = std::make_shared<ManualFormatter>();
     formatter->label("SUBCOMMAND", "COMMAND");

@@ -13,13 +13,16 @@ namespace varnholt {
 namespace {
 
 // The depth on the falling branch, between the peak and full, where the flow falls from the
-// peak flow to the full-pipe flow: bisection down to neighbouring doubles.
+// peak flow to the full-pipe flow: bisection down to neighbouring doubles. The middle is
+// rounded to a double before it is compared (where doubles are carried in wider registers it
+// would else lie between two neighbouring doubles for ever); each step halves the doubles
+// between the ends, so 64 steps reach neighbours from any start.
 double upperDepth(double diameter, double gradient, double flow, double from)
 {
     double lo = from; // carries at least the flow
     double hi = 1.0; // carries less than the flow
-    for (;;) {
-        const double mid = lo + (hi - lo) / 2;
+    for (int step = 0; step < 128; ++step) {
+        const double mid = store(Extended(lo) + (Extended(hi) - lo) / 2);
         if (mid <= lo || mid >= hi)
             break;
         if (flowAtFillRatio(diameter, mid, gradient) >= flow)
