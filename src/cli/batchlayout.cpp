@@ -68,12 +68,14 @@ std::size_t flowColumnWithUnit(const std::string &name, std::string &unit)
     return kFlow;
 }
 
-std::string joined(const std::vector<std::string> &names)
+// The input columns for messages, each with the window's caption: "material (管材), ...".
+std::string columnList()
 {
-    std::string all;
-    for (const std::string &n : names)
-        all += (all.empty() ? "" : ", ") + n;
-    return all;
+    std::vector<NameEntry> entries;
+    const std::vector<std::string> &keys = batchInputColumns();
+    for (std::size_t c = 0; c < keys.size(); ++c)
+        entries.push_back({ keys[c], batchColumnCaptions()[c].front() });
+    return entryList(entries);
 }
 
 // The header's cells decoded into layout.names and, folded, into the result; sets the
@@ -137,7 +139,7 @@ std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
                 throw UsageError(source,
                                  "header column " + std::to_string(k + 1) + " '" + layout.names[k]
                                      + "' is a column of the results; the input columns are "
-                                     + joined(keys));
+                                     + columnList());
             for (std::size_t p : passed)
                 if (texts[p] == texts[k])
                     throw UsageError(source,
@@ -226,7 +228,7 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
         if (layout.where[c] == npos && (c != kUnit || (layout.flowUnit.empty() && !unitGiven)))
             throw UsageError(source,
                              "the header lacks the column '" + keys[c] + "'; the columns are "
-                                 + joined(keys)
+                                 + columnList()
                                  + " (the first five required; the unit may instead be named "
                                    "in the flow column's header, 流量(m3/h), or by --unit), and "
                                    "any others are passed through");

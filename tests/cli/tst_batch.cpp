@@ -175,12 +175,12 @@ void TestBatch::unreadableInput_data()
         << QByteArray() << "standard input: the input is empty; a header row must name the columns";
     QTest::addRow("header lacks a column")
         << QByteArray("material,size,flow,unit\nsteel,100,1,l/s\n")
-        << "standard input: the header lacks the column 'length'; the columns are material, "
-           "size, flow, unit, length, slope";
+        << "standard input: the header lacks the column 'length'; the columns are material "
+           "(管材), size (管径(mm)), flow (流量), unit (单位), length (管道长度(m)), slope";
     QTest::addRow("a result column in the header")
         << QByteArray("material,size,flow,unit,length,total_loss\n")
         << "standard input: header column 6 'total_loss' is a column of the results; the input "
-           "columns are material, size";
+           "columns are material (管材), size";
     QTest::addRow("an empty header cell among others")
         << QByteArray("material,,size,flow,unit,length\n")
         << "standard input: header column 2 is empty";
