@@ -3,6 +3,8 @@
 // boundaries, the value ranges, and the three output formats.
 #include "cli/output.h"
 #include "cli/ranges.h"
+#include "cli/safetext.h"
+#include "cli/terminalsafe.h"
 #include "clirun.h"
 
 #include <QDir>
@@ -25,6 +27,8 @@ class TestCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    void controlsWrittenOut_data();
+    void controlsWrittenOut();
     void statusAndMessage_data();
     void statusAndMessage();
     void conventions_data();
@@ -861,6 +865,59 @@ void TestCommands::textColumnsLineUpUnderWideCaptions()
         cells.push_back(header[header.size() - 2]);
         cells.push_back(header.back());
         QVERIFY2(cells == header, lines[k].c_str());
+    }
+}
+
+// What a terminal is given: every control character written out, the line ends kept, and the
+// same bytes whatever pieces the output arrives in (a C1 control's two bytes, a CR LF split
+// between two writes). Error texts are written out the same way in every format.
+void TestCommands::controlsWrittenOut_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("terminal");
+    QTest::addColumn<QByteArray>("message"); // escapeControls; the line ends written out too
+    QTest::addRow("escape sequence")
+        << QByteArray("a\x1b]2;T\x07"
+                      "b\n")
+        << QByteArray("a\\x1b]2;T\\x07b\n") << QByteArray("a\\x1b]2;T\\x07b\\x0a");
+    QTest::addRow("NUL") << QByteArray("a\0b\r\n", 5) << QByteArray("a\\0b\r\n")
+                         << QByteArray("a\\0b\\x0d\\x0a");
+    QTest::addRow("C1 control") << QByteArray("\xc2\x9b"
+                                              "2J \xc2\xa0")
+                                << QByteArray("\\u009b2J \xc2\xa0")
+                                << QByteArray("\\u009b2J \xc2\xa0");
+    QTest::addRow("lone carriage return")
+        << QByteArray("ab\rcd") << QByteArray("ab\\x0dcd") << QByteArray("ab\\x0dcd");
+    QTest::addRow("DEL and tab") << QByteArray("\x7f\t") << QByteArray("\\x7f\\x09")
+                                 << QByteArray("\\x7f\\x09");
+    QTest::addRow("held back at the end")
+        << QByteArray("x\r") << QByteArray("x\\x0d") << QByteArray("x\\x0d");
+    QTest::addRow("plain UTF-8") << QByteArray("钢管 m³/h") << QByteArray("钢管 m³/h")
+                                 << QByteArray("钢管 m³/h");
+}
+
+void TestCommands::controlsWrittenOut()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, terminal);
+    QFETCH(QByteArray, message);
+    QCOMPARE(QByteArray::fromStdString(
+                 varnholt::cli::escapeControls(std::string_view(text.constData(), text.size()))),
+             message);
+    // Written whole, and one byte at a time.
+    for (const bool bytewise : { false, true }) {
+        std::stringbuf target;
+        {
+            varnholt::cli::ControlEscapingOutput escaping(target);
+            std::ostream out(&escaping);
+            if (bytewise)
+                for (const char c : text)
+                    out.put(c);
+            else
+                out.write(text.constData(), text.size());
+            QVERIFY(escaping.finish());
+        }
+        QCOMPARE(QByteArray::fromStdString(target.str()), terminal);
     }
 }
 
