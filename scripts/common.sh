@@ -23,6 +23,7 @@ test_packages=(
   adwaita-qt6 qt6ct
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
+  libxml2-utils
 )
 
 # Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the

@@ -6,7 +6,7 @@ _varnholt_calc()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="pipe table size fill batch help"
+    local commands="pipe table size fill batch line help"
     local materials="steel cast-iron asbestos-cement concrete-full concrete-partial plastic upvc"
     local global="--format -o --output -h --help -V --version"
     local settings="--formula --wall --local-ratio --rating --pattern"
@@ -15,7 +15,7 @@ _varnholt_calc()
     local command="" k
     for ((k = 1; k < COMP_CWORD; k++)); do
         case ${COMP_WORDS[k]} in
-        pipe | table | size | fill | batch | help)
+        pipe | table | size | fill | batch | line | help)
             command=${COMP_WORDS[k]}
             break
             ;;
@@ -75,6 +75,17 @@ _varnholt_calc()
         COMPREPLY=($(compgen -W "handbook colebrook hazen-williams chezy-manning" -- "$cur"))
         return
         ;;
+    --connection)
+        COMPREPLY=($(compgen -W "crown water" -- "$cur"))
+        return
+        ;;
+    --profile)
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+        ;;
+    --specific-flow | --kz | --rain | --return-period | --t1 | --start-depth | --min-cover)
+        return
+        ;;
     --exponent)
         COMPREPLY=($(compgen -W "1/6 pavlovsky" -- "$cur"))
         return
@@ -99,6 +110,7 @@ _varnholt_calc()
     size) options="--flow --unit --vmin --vmax --fill --slope --sizes --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
     batch) options="--delimiter --encoding --decimal --thousands --unit --no-total --jobs $settings $design $range" ;;
+    line) options="--service --specific-flow --kz --rain --return-period --t1 --start-depth --connection --min-cover --sizes --n --profile --delimiter --encoding" ;;
     help)
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
@@ -110,7 +122,7 @@ _varnholt_calc()
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
-    elif [[ $command == batch ]]; then
+    elif [[ $command == batch || $command == line ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
     elif [[ $command != fill ]]; then
         COMPREPLY=($(compgen -W "$materials" -- "$cur"))

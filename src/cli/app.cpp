@@ -7,6 +7,7 @@
 #include "cli/commandwords.h"
 #include "cli/conventions.h"
 #include "cli/helptext.h"
+#include "cli/linecommand.h"
 #include "cli/materials.h"
 #include "cli/names.h"
 #include "cli/outputfile.h"
@@ -140,6 +141,8 @@ struct Parsed {
     FillOptions fill;
     std::string batchFile;
     BatchOptions batch;
+    std::string lineFile;
+    LineTexts line;
     std::string output; // -o FILE; empty: standard output
 };
 
@@ -280,6 +283,8 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         return runSize(p.size, p.common, io);
     if (app.got_subcommand("fill"))
         return runFill(p.fill, p.common, io);
+    if (app.got_subcommand("line"))
+        return runLineFile(p.lineFile, p.line, p.common, io);
     if (app.count("--format") == 0)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
@@ -332,6 +337,7 @@ void addCommands(CLI::App &app, Parsed &p)
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
+    addLineCommand(app, p.lineFile, p.line);
     for (CLI::App *command : app.get_subcommands({}))
         command->group("Commands");
     takeLastValues(app);

@@ -112,6 +112,20 @@ Batch files:
   256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
   process may use); the output is the same for any N.
 
+Sewer lines:
+  line FILE.csv computes the hydraulic calculation table of a sewer line: one row per
+  segment (columns segment, from, to, length, ground_from, ground_to required; flow, area,
+  point_flow, runoff, size, slope, invert_from optional; or their Chinese captions 管段编号,
+  起点, 终点, 管长, 起点地面标高, 终点地面标高, 本段流量, 汇水面积, 集中流量, 径流系数, 管径,
+  坡度, 起点管内底标高), the segments forming a tree that drains to one outlet. Sewage flows
+  accumulate with Kz of GB 50014-2021 4.1.15 interpolated; storm flows by the rational
+  method, q = 167 A1 (1 + C lg P) / (t + b)^n at t = t1 + the time of flow. Each segment
+  takes the smallest size, not below those entering it, and the flattest slope that passes
+  the checks, following the ground where it falls more steeply; a size or slope cell fixes
+  it. Levels connect crown to crown (--connection water: water surfaces) and never above
+  the lowest incoming invert. The rows come in flow order, after n and the outlet;
+  --profile FILE.svg draws the main line's profile on an A4 sheet.
+
 Exit status:
   0 everything was computed; 1 a calculation failed or was refused (its message is on
   standard error, naming the row in a batch); 2 the command line or the input file could
@@ -119,10 +133,10 @@ Exit status:
   be read (read error) or the output could not be written (write error, to the last byte
   of the final flush and close); 3 everything was computed but a design check failed (a
   warning does not count): for pipe and batch any result, for the listings of table and
-  size no row passes every check; 128 + N the signal N ended the program (141 SIGPIPE on
-  a closed pipe, 130 SIGINT, 143 SIGTERM, 129 SIGHUP). When several apply, 2 goes before
-  1 and 1 before 3: a batch with a failed row and a failed check ends with 1, one whose
-  output could not be written with 2.
+  size no row passes every check, for line a required (应) check; 128 + N the signal N
+  ended the program (141 SIGPIPE on a closed pipe, 130 SIGINT, 143 SIGTERM, 129 SIGHUP).
+  When several apply, 2 goes before 1 and 1 before 3: a batch with a failed row and a
+  failed check ends with 1, one whose output could not be written with 2.
 
 Examples:
   varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
@@ -135,6 +149,7 @@ Examples:
   varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
   varnholt-calc batch segments.csv -o results.csv
   varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json
+  varnholt-calc line sewers.csv --specific-flow 2.5 --profile profile.svg
   varnholt-calc help batch)";
 
 } // namespace varnholt::cli

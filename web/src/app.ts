@@ -5,6 +5,7 @@
 // the tabs and the copy of a page.
 
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
+import { addLineTab, type LineTab } from "./linetab";
 import { MessageBox } from "./messagebox";
 
 // The user's separators, as the window takes them from the regional settings.
@@ -457,8 +458,10 @@ export class App {
   }
 }
 
-export function startApp(doc: Document, core: Core): App {
+export function startApp(doc: Document, core: Core): App & { line: LineTab } {
+  // The ninth tab, after the window's eight, before the tabs are wired.
+  const line = addLineTab(doc, core);
   const app = new App(doc, core, localeOf(doc.defaultView?.navigator.language ?? "en"));
   app.start();
-  return app;
+  return Object.assign(app, { line });
 }
