@@ -43,14 +43,14 @@ zsh_block() {
     sed -n "/^$array=(/,/^)/p" "$zsh_file"
   done
 }
-for command in pipe table size fill batch; do
+for command in pipe table size fill batch line; do
   argument=steel
-  [ "$command" = batch ] && argument=x.csv
+  [ "$command" = batch ] || [ "$command" = line ] && argument=x.csv
   [ "$command" = fill ] && argument=--size
   offered=" $(completes "$command" "$argument" --) "
   [ "$command" = fill ] && offered=" $(completes "$command" --) "
   block=$(zsh_block "$command")
-  for option in $("$program" help "$command" | sed '/^Materials:/,$d' | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
+  for option in $("$program" help "$command" | sed '/^Materials:/,$d' | grep -oE -- '^ +--[a-z][a-z0-9-]*' | sort -u); do
     [ "$option" = --help ] && continue
     [[ $offered == *" $option "* ]] || fail "bash completion lacks $command $option"
     grep -q -- "'$option\[" <<<"$block" || fail "zsh completion lacks $command $option"
