@@ -263,7 +263,12 @@ bool RowComputer::isTotalsRow(const Block &block, const Block::Row &row, bool us
     const std::size_t w = m_context.layout.where[kMaterial];
     if (row.tooLong || w >= row.fieldCount)
         return false;
-    const std::string folded = foldedName(usable ? m_cells[w] : block.field(row.firstField + w));
+    const std::string_view cell = usable ? m_cells[w] : block.field(row.firstField + w);
+    // The common case at once: a material named in ASCII.
+    const std::size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos || static_cast<unsigned char>(cell[first]) < 0x80)
+        return false;
+    const std::string folded = foldedName(cell);
     return folded == "合计" || folded == "总计" || folded == "小计";
 }
 

@@ -323,6 +323,8 @@ FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
 {
     if (name.empty())
         return flowUnits()[0].id;
+    if (const FlowUnitEntry *unit = findFlowUnit(foldedName(name)))
+        return unit->id; // the common case: a unit's own name
     if (const FlowUnitEntry *unit = findFlowUnit(foldedUnit(name)))
         return unit->id;
     throw refusedName(option, name, flowUnitEntries());

@@ -103,6 +103,10 @@ bool normalizeMarks(std::string_view cell, const NumberMarks &marks, std::string
 {
     const char other = marks.decimal == '.' ? ',' : '.';
     const bool hasOther = cell.find(other) != std::string_view::npos;
+    if (!hasOther && marks.decimal == '.') {
+        out.assign(cell); // the common case: nothing to rewrite
+        return true;
+    }
     // The cell with its one decimal mark as a point (an exponent and all), or as it is.
     auto plain = [&](char decimal) {
         out.assign(cell);
