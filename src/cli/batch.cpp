@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
+#include "cli/messages.h"
 
 #include "cli/batchring.h"
 #include "cli/encoding.h"
@@ -50,7 +51,7 @@ char delimiterNamed(const std::string &name)
     };
     const int k = entryIndex(name, names);
     if (k < 0)
-        throw UsageError("--delimiter", "'" + name + "' is not one of , ; tab");
+        throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
     return ",,;;\t\t"[k];
 }
 
@@ -102,7 +103,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     CsvRowReader reader(in, delimiter);
     CsvRow row;
     if (!nextRow(reader, row, source))
-        throw UsageError(source, "the input is empty; a header row must name the columns");
+        throw UsageError(source, tr("the input is empty; a header row must name the columns"));
     CellDecoder headerDecoder(encoding);
     if (!options.unit.empty())
         (void)flowUnitNamed("--unit", options.unit);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchlayout.h"
+#include "cli/messages.h"
 
 #include "cli/batch.h"
 #include "cli/design.h"
@@ -92,10 +93,10 @@ std::vector<std::string> headerTexts(const CsvRow &header, const std::string &so
         std::size_t bad = 0;
         if (!decoder.decode(field, text, bad))
             throw UsageError(source,
-                             "line " + std::to_string(header.line) + ", header column "
-                                 + std::to_string(k + 1) + ": the byte at offset "
-                                 + std::to_string(bad) + " of the cell is not " + decoder.name()
-                                 + " (see --encoding)");
+                             trf("line %s, header column %s: the byte at offset %s of the cell "
+                                 "is not %s (see --encoding)",
+                                 { std::to_string(header.line), std::to_string(k + 1),
+                                   std::to_string(bad), decoder.name() }));
         texts.push_back(foldedName(text));
         if (!texts.back().empty())
             layout.width = k + 1;
@@ -132,23 +133,23 @@ std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
             c = flowColumnWithUnit(texts[k], layout.flowUnit);
         if (texts[k].empty())
             throw UsageError(source,
-                             "header column " + std::to_string(k + 1)
-                                 + " is empty; name it, or leave it out");
+                             trf("header column %s is empty; name it, or leave it out",
+                                 { std::to_string(k + 1) }));
         if (c == npos) {
             if (std::find(outputKeys.begin(), outputKeys.end(), texts[k]) != outputKeys.end())
                 throw UsageError(source,
-                                 "header column " + std::to_string(k + 1) + " '" + layout.names[k]
-                                     + "' is a column of the results; the input columns are "
-                                     + columnList());
+                                 trf("header column %s '%s' is a column of the results; the "
+                                     "input columns are %s",
+                                     { std::to_string(k + 1), layout.names[k], columnList() }));
             for (std::size_t p : passed)
                 if (texts[p] == texts[k])
-                    throw UsageError(source,
-                                     "the header names column '" + layout.names[k] + "' twice");
+                    throw UsageError(
+                        source, trf("the header names column '%s' twice", { layout.names[k] }));
             passed.push_back(k);
             continue;
         }
         if (layout.where[c] != npos)
-            throw UsageError(source, "the header names column '" + keys[c] + "' twice");
+            throw UsageError(source, trf("the header names column '%s' twice", { keys[c] }));
         layout.where[c] = k;
         layout.names[k] = keys[c];
     }
@@ -219,7 +220,7 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
                        bool unitGiven)
 {
     if (header.tooLong)
-        throw UsageError(source, "the header row is too long");
+        throw UsageError(source, tr("the header row is too long"));
     BatchLayout layout;
     const std::vector<std::string> texts = headerTexts(header, source, decoder, layout);
     const std::vector<std::size_t> passed = placeColumns(texts, source, layout);
@@ -227,11 +228,11 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
     for (std::size_t c = 0; c < kRequiredColumns; ++c)
         if (layout.where[c] == npos && (c != kUnit || (layout.flowUnit.empty() && !unitGiven)))
             throw UsageError(source,
-                             "the header lacks the column '" + keys[c] + "'; the columns are "
-                                 + columnList()
-                                 + " (the first five required; the unit may instead be named "
-                                   "in the flow column's header, 流量(m3/h), or by --unit), and "
-                                   "any others are passed through");
+                             trf("the header lacks the column '%s'; the columns are %s (the "
+                                 "first five required; the unit may instead be named in the "
+                                 "flow column's header, 流量(m3/h), or by --unit), and any "
+                                 "others are passed through",
+                                 { keys[c], columnList() }));
     placePassed(passed, layout);
     addOutputColumns(layout);
     return layout;

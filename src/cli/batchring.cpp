@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchring.h"
+#include "cli/messages.h"
 
 #include "cli/checkedio.h"
 #include "cli/safetext.h"
@@ -206,7 +207,7 @@ void BlockEmitter::emit(Block &block)
     if (block.fault)
         std::rethrow_exception(block.fault);
     const RowBuffer &out = *block.out;
-    if (m_format == Format::Text) {
+    if (m_format == Format::Text || m_format == Format::Xlsx) {
         writeText(out);
     } else {
         // The first row of JSON output has no comma before it, also when the rows before

@@ -2,6 +2,7 @@
 #include "cli/conventions.h"
 
 #include "cli/commandwords.h"
+#include "cli/messages.h"
 #include "cli/names.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace varnholt::cli {
 
 namespace {
-
-bool startsWith(const std::string &text, const std::string &prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 bool endsWith(const std::string &text, const std::string &suffix)
 {
@@ -57,16 +53,15 @@ void takeLastValues(CLI::App &app)
 
 CLI::Validator plainInteger(long low, long high)
 {
-    const std::string range = std::to_string(low) + " to " + std::to_string(high);
     return CLI::Validator(
-        [low, high, range](std::string &text) -> std::string {
+        [low, high](std::string &text) -> std::string {
             const bool digits = !text.empty() && text.size() <= 9
                 && std::all_of(text.begin(), text.end(),
                                [](char c) { return c >= '0' && c <= '9'; });
             const long value = digits ? std::stol(text) : -1;
             if (!digits || value < low || value > high)
-                return "'" + text + "' is not a whole number from " + range
-                    + " (in plain decimal digits)";
+                return trf("'%s' is not a whole number from %s to %s (in plain decimal digits)",
+                           { text, std::to_string(low), std::to_string(high) });
             return {};
         },
         "INT");
@@ -106,9 +101,9 @@ std::string unknownOption(const CLI::App &app, const std::vector<std::string> &a
                 nearest = n;
             }
         if (!nearest.empty())
-            return "unknown option '" + name + "'; did you mean '" + nearest + "'?";
+            return trf("unknown option '%s'; did you mean '%s'?", { name, nearest });
         const std::string topic = command < args.size() ? " " + args[command] : std::string();
-        return "unknown option '" + name + "' (see 'varnholt-calc help" + topic + "')";
+        return trf("unknown option '%s' (see 'varnholt-calc help%s')", { name, topic });
     }
     return {};
 }
@@ -118,7 +113,8 @@ std::string unexpectedArguments(const std::vector<std::string> &words)
     std::string list;
     for (const std::string &w : words)
         list += (list.empty() ? "'" : " '") + w + "'";
-    return (words.size() == 1 ? "unexpected argument " : "unexpected arguments ") + list;
+    return words.size() == 1 ? trf("unexpected argument %s", { list })
+                             : trf("unexpected arguments %s", { list });
 }
 
 std::string parseErrorText(const CLI::ParseError &error)
@@ -127,27 +123,25 @@ std::string parseErrorText(const CLI::ParseError &error)
     if (dynamic_cast<const CLI::RequiredError *>(&error) && endsWith(what, " is required")) {
         const std::string name = what.substr(0, what.size() - std::string(" is required").size());
         if (name == "MATERIAL")
-            return "a material is required: one of " + entryList(materialEntries());
+            return trf("a material is required: one of %s", { entryList(materialEntries()) });
         if (name == "FILE")
-            return "a FILE is required: the CSV file, or - for standard input";
-        return "the option " + name + " is required";
+            return tr("a FILE is required: the CSV file, or - for standard input");
+        return trf("the option %s is required", { name });
     }
     if (dynamic_cast<const CLI::ArgumentMismatch *>(&error)) {
         const std::size_t colon = what.find(':');
-        return (colon == std::string::npos ? what : what.substr(0, colon))
-            + ": a value is required";
+        return trf("%s: a value is required",
+                   { colon == std::string::npos ? what : what.substr(0, colon) });
     }
     if (dynamic_cast<const CLI::ConversionError *>(&error)) {
         // "Could not convert: --mode = x"
         const std::size_t colon = what.find(": ");
         const std::size_t equals = what.find(" = ");
         if (colon != std::string::npos && equals != std::string::npos && equals > colon)
-            return what.substr(colon + 2, equals - colon - 2) + ": '" + what.substr(equals + 3)
-                + "' is not a value of its kind";
+            return trf("%s: '%s' is not a value of its kind",
+                       { what.substr(colon + 2, equals - colon - 2), what.substr(equals + 3) });
     }
-    if (startsWith(what, "The following"))
-        return "unexpected arguments";
-    return what;
+    return {};
 }
 
 } // namespace varnholt::cli

@@ -28,7 +28,8 @@ std::string unknownOption(const CLI::App &app, const std::vector<std::string> &a
 // "unexpected argument 'x'" for the arguments that no option or command took.
 std::string unexpectedArguments(const std::vector<std::string> &words);
 
-// CLI11's message of a parse error in the program's own words.
+// CLI11's message of a parse error in the program's own words; empty for one that is not
+// reworded here.
 std::string parseErrorText(const CLI::ParseError &error);
 
 } // namespace varnholt::cli

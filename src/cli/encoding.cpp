@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/encoding.h"
+#include "cli/messages.h"
 
 #include "cli/names.h"
 
@@ -88,10 +89,10 @@ CellDecoder::CellDecoder(Encoding encoding) : m_encoding(encoding)
     iconv_t cd = iconv_open("UTF-8", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw UsageError("--encoding",
-                         std::string("GB18030 cannot be converted: ") + std::strerror(errno));
+                         std::string(tr("GB18030 cannot be converted: ")) + std::strerror(errno));
     m_iconv = cd;
 #else
-    throw UsageError("--encoding", "GB18030 cannot be converted in this build (no iconv)");
+    throw UsageError("--encoding", tr("GB18030 cannot be converted in this build (no iconv)"));
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include "cli/app.h"
 #include "cli/checkedio.h"
 #include "cli/commands.h"
+#include "cli/outputencoding.h"
 #include "cli/terminalsafe.h"
 
 #include <istream>
@@ -31,14 +32,17 @@ int main(int argc, char **argv)
     CheckedOutput outBuffer(STDOUT_FILENO);
     CheckedOutput errBuffer(STDERR_FILENO);
     // On a terminal no control character of the input may act: everything is written out.
-    ControlEscapingOutput outEscaped(outBuffer);
-    ControlEscapingOutput errEscaped(errBuffer);
+    // A terminal of a Chinese GB codeset is given GB18030, whose bytes are no C1 controls.
+    const bool utf8 = chineseLocaleCodeset().empty();
+    ControlEscapingOutput outEscaped(outBuffer, utf8);
+    ControlEscapingOutput errEscaped(errBuffer, utf8);
     const bool outTerminal = ::isatty(STDOUT_FILENO) == 1;
     const bool errTerminal = ::isatty(STDERR_FILENO) == 1;
     std::istream in(&inBuffer);
     std::ostream out(outTerminal ? static_cast<std::streambuf *>(&outEscaped) : &outBuffer);
     std::ostream err(errTerminal ? static_cast<std::streambuf *>(&errEscaped) : &errBuffer);
-    int status = run(argc, argv, in, out, err);
+    const Terminals terminals{ outTerminal, errTerminal, {} };
+    int status = run(argc, argv, in, out, err, terminals);
     if (outTerminal)
         outEscaped.finish();
     if (const int error = outBuffer.finish(); error != 0) {

@@ -2,6 +2,7 @@
 #include "cli/names.h"
 
 #include "cli/materials.h"
+#include "cli/messages.h"
 
 #include <algorithm>
 
@@ -80,10 +81,12 @@ UsageError refusedName(const std::string &option, std::string_view text,
                        const std::vector<NameEntry> &entries)
 {
     if (foldedName(text).empty())
-        return UsageError(option, "the value is empty; it must be one of " + entryList(entries));
-    std::string detail = "'" + std::string(text) + "' is not one of " + entryList(entries);
+        return UsageError(option,
+                          trf("the value is empty; it must be one of %s", { entryList(entries) }));
+    std::string detail = trf("'%s' is not one of %s", { std::string(text), entryList(entries) });
     if (const NameEntry *nearest = nearestEntry(text, entries))
-        detail += "; did you mean " + described(*nearest) + "?";
+        detail += nearest->caption.empty() ? trf("; did you mean '%s'?", { nearest->name })
+                                           : "; did you mean " + described(*nearest) + "?";
     return UsageError(option, detail);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/outputfile.h"
+#include "cli/messages.h"
 
 #include "cli/usage.h"
 

@@ -40,7 +40,7 @@ void ControlEscapingOutput::put(unsigned char c)
         }
         appendEscape(m_pending, "\\x", '\r');
     }
-    if (c == 0xC2)
+    if (c == 0xC2 && m_utf8)
         m_afterC2 = true;
     else if (c == '\r')
         m_afterCarriageReturn = true;

@@ -14,7 +14,11 @@ namespace varnholt::cli {
 // held back: a carriage return or the first byte of a C1 control, until the next byte tells.
 class ControlEscapingOutput : public std::streambuf {
 public:
-    explicit ControlEscapingOutput(std::streambuf &target) : m_target(target) { }
+    // `utf8`: the text is UTF-8, whose C1 controls (C2 80 to C2 9F) are written out too.
+    explicit ControlEscapingOutput(std::streambuf &target, bool utf8 = true)
+        : m_target(target), m_utf8(utf8)
+    {
+    }
     ~ControlEscapingOutput() override;
     ControlEscapingOutput(const ControlEscapingOutput &) = delete;
     ControlEscapingOutput &operator=(const ControlEscapingOutput &) = delete;
@@ -36,6 +40,7 @@ private:
     bool m_afterCarriageReturn = false;
     bool m_afterC2 = false; // the lead byte of U+0080 to U+00BF
     bool m_failed = false;
+    bool m_utf8 = true;
 };
 
 } // namespace varnholt::cli

@@ -451,8 +451,8 @@ void TestCommands::gnuConventions_data()
                                       << 2 << "did you mean 'storm'?"
                                       << "";
     QTest::addRow("mistyped format") << with(steel, { "--format", "jsno" }) << 2
-                                     << "--format: 'jsno' is not one of text, csv, json; did you "
-                                        "mean 'json'?"
+                                     << "--format: 'jsno' is not one of text, csv, json, xlsx; "
+                                        "did you mean 'json'?"
                                      << "";
     QTest::addRow("format in capitals") << with(steel, { "--format", "CSV" }) << 0 << ""
                                         << "100,36,0.01,10,";
