@@ -133,6 +133,19 @@ std::string parseErrorText(const CLI::ParseError &error)
         return trf("%s: a value is required",
                    { colon == std::string::npos ? what : what.substr(0, colon) });
     }
+    if (dynamic_cast<const CLI::ValidationError *>(&error)) {
+        // CLI11's set check: "--lang: xx not in {zh,en}"
+        const std::size_t colon = what.find(": ");
+        const std::size_t notIn = what.rfind(" not in {");
+        if (colon != std::string::npos && notIn != std::string::npos && notIn > colon
+            && what.back() == '}') {
+            std::string set = what.substr(notIn + 9, what.size() - notIn - 10);
+            for (std::size_t k = set.find(','); k != std::string::npos; k = set.find(',', k + 2))
+                set.replace(k, 1, ", ");
+            return what.substr(0, colon) + ": "
+                + trf("'%s' is not one of %s", { what.substr(colon + 2, notIn - colon - 2), set });
+        }
+    }
     if (dynamic_cast<const CLI::ConversionError *>(&error)) {
         // "Could not convert: --mode = x"
         const std::size_t colon = what.find(": ");

@@ -483,6 +483,9 @@ void TestCommands::gnuConventions_data()
     QTest::addRow("unexpected arguments")
         << with(steel, { "extra", "more" }) << 2 << "unexpected arguments 'extra' 'more'"
         << "";
+    QTest::addRow("value of a set")
+        << with(steel, { "--lang", "xx" }) << 2 << "--lang: 'xx' is not one of zh, en"
+        << "";
     QTest::addRow("option of another command")
         << with(steel, { "--no-total" }) << 2
         << "unknown option '--no-total' (see 'varnholt-calc help pipe')"
