@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch.h"
-#include "cli/messages.h"
 
 #include "cli/batchring.h"
 #include "cli/encoding.h"
+#include "cli/messages.h"
 #include "cli/names.h"
 #include "cli/pagerows.h"
 #include "cli/safetext.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchlayout.h"
-#include "cli/messages.h"
 
 #include "cli/batch.h"
 #include "cli/design.h"
+#include "cli/messages.h"
 #include "cli/names.h"
 #include "cli/pagerows.h"
 

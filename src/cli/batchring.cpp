@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchring.h"
-#include "cli/messages.h"
 
 #include "cli/checkedio.h"
+#include "cli/messages.h"
 #include "cli/safetext.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchrows.h"
-#include "cli/messages.h"
 
 #include "cli/batch.h"
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/safetext.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/checkedio.h"
+
 #include "cli/messages.h"
 
 #include <cerrno>

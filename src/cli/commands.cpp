@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The pipe, table and size commands: one page calculation, or many, printed as rows.
 #include "cli/commands.h"
-#include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/names.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"

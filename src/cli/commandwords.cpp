@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/commandwords.h"
+
 #include "cli/messages.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design.h"
-#include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/encoding.h"
-#include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/names.h"
 
 #include "cli/usage.h"

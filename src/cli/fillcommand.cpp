@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The fill command: the depth at which a partly full concrete pipe carries a flow.
 #include "cli/commands.h"
-#include "cli/messages.h"
 
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "cli/safetext.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The line command's options on the command line.
 #include "cli/linecommand.h"
+
 #include "cli/messages.h"
 
 #include <CLI/CLI.hpp>

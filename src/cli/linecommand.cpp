@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/linecommand.h"
-#include "cli/messages.h"
 
 #include "cli/checkedio.h"
 #include "cli/csvrows.h"
 #include "cli/encoding.h"
 #include "cli/linereader.h"
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/safetext.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -41,7 +41,6 @@ namespace varnholt::cli {
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
 char delimiterOf(const std::string &name)
 {
     if (name.empty())

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/linereader.h"
-#include "cli/messages.h"
 
 #include "cli/checkedio.h"
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/reader.h"

@@ -2,8 +2,8 @@
 // The table and size commands: a page calculation per size, fill ratio and flow or slope,
 // each a row of one listing.
 #include "cli/commands.h"
-#include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "common/numbers/reader.h"

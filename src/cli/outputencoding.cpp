@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "cli/outputencoding.h"
-#include "cli/messages.h"
 
 #include "cli/messages.h"
 #include "cli/usage.h"

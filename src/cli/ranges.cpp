@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ranges.h"
-#include "cli/messages.h"
 
 #include "cli/materials.h"
+#include "cli/messages.h"
 
 #include <algorithm>
 #include <cstdint>

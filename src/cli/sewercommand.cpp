@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // size concrete-partial --slope: the sewer sizing of the design checks.
 #include "cli/commands.h"
-#include "cli/messages.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "cli/xlsxoutput.h"
-#include "cli/messages.h"
 
 #include "cli/messages.h"
 #include "cli/usage.h"
@@ -229,6 +228,30 @@ std::optional<double> shownMagnitude(std::string_view text)
     }
 }
 
+// The text with each section's literal text taken out (a unit "m3/s", whose digit is no
+// digit of the number; "36.03" would show as "36.0 m3/s" too), then the text itself, for
+// the magnitude it shows.
+std::vector<std::string> withoutLiterals(const ParsedPattern &p, std::string_view text)
+{
+    std::vector<std::string> texts;
+    for (int k = 0; k < p.sectionCount(); ++k) {
+        const ParsedPattern::Section &s = p.section(k);
+        if (s.literals.empty())
+            continue;
+        std::string rest(text);
+        for (const ParsedPattern::Step &step : s.steps)
+            if (step.kind == Kind::Literal) {
+                const std::string literal = s.literals.substr(static_cast<std::size_t>(step.high),
+                                                              static_cast<std::size_t>(step.low));
+                if (const std::size_t at = rest.find(literal); at != std::string::npos)
+                    rest.erase(at, literal.size());
+            }
+        texts.push_back(std::move(rest));
+    }
+    texts.emplace_back(text);
+    return texts;
+}
+
 } // namespace
 
 std::optional<NumberCell> numberCell(std::string_view text, const std::string &pattern,
@@ -239,10 +262,13 @@ std::optional<NumberCell> numberCell(std::string_view text, const std::string &p
     if (!plainOnly) {
         try {
             const ParsedPattern &p = parsed(pattern);
-            const std::optional<double> magnitude = shownMagnitude(text);
             std::vector<double> candidates{ 0.0 };
-            if (magnitude && *magnitude != 0.0)
-                candidates = { *magnitude, -*magnitude };
+            for (const std::string &digits : withoutLiterals(p, text))
+                if (const std::optional<double> magnitude = shownMagnitude(digits);
+                    magnitude && *magnitude != 0.0) {
+                    candidates.push_back(*magnitude);
+                    candidates.push_back(-*magnitude);
+                }
             for (const double value : candidates) {
                 if (p.format(value, NumberLocale{}) != text)
                     continue;

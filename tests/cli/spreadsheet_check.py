@@ -41,7 +41,10 @@ LINE = (
 
 # The commands, each under display patterns of every kind: optional and forced decimals,
 # grouping with a negative and a zero section, an exponent, literal text, no integer place.
-PATTERNS = ["0.####", "#,##0.00;(#,##0.00);'zero'", "0.000E+00", "'DN'0.0", "#.##", "00.0###"]
+PATTERNS = ["0.####", "#,##0.00;(#,##0.00);'zero'", "0.000E+00", "'DN'0.0", "#.##", "00.0###",
+            "0.0' m3/s'"]
+# The literal text of a pattern: a cell that is a plain decimal without it is a number.
+LITERALS = {"'DN'0.0": "DN", "0.0' m3/s'": " m3/s"}
 COMMANDS = {
     "pipe": ["pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s", "--length", "1000"],
     "partial": ["pipe", "concrete-partial", "--size", "600", "--fill", "0.5", "--slope", "0.002"],
@@ -85,11 +88,13 @@ def main():
     with open(os.path.join(WORK, "sewers.csv"), "w", encoding="utf-8", newline="") as f:
         f.write(LINE)
     cases = {}
+    literal_of = {}
     for name, args in COMMANDS.items():
         # The sewer line writes its own decimals (no --pattern).
         patterns = {"fill": PATTERNS[:3], "line": [None]}.get(name, PATTERNS)
         for k, pattern in enumerate(patterns):
             case = f"{name}{k}"
+            literal_of[case] = LITERALS.get(pattern, "")
             full = args + (["--pattern", pattern] if pattern else [])
             book = run(full + ["--format", "xlsx", "-o", case + ".xlsx"])
             text = run(full + ["--format", "csv", "--header", "captions"])
@@ -132,7 +137,9 @@ def main():
                     if cell.number_format == "General":
                         fail(f"{case} {cell.coordinate}: a number without its format")
                     try:
-                        plain = float(text)
+                        # The value shown: the text without the pattern's literal text.
+                        plain = float(text.replace(literal_of[case], "", 1)
+                                      if literal_of[case] else text)
                     except ValueError:
                         plain = None
                     if plain is not None and abs(plain - value) > 1e-12 * max(1, abs(plain)):
@@ -143,7 +150,9 @@ def main():
                         fail(f"{case} {cell.coordinate}: format {cell.number_format} for {text}")
                 elif value != text:
                     fail(f"{case} {cell.coordinate}: {value!r} for {text!r}")
-                elif r > 0 and text.replace(".", "", 1).isdigit():
+                elif r > 0 and (text.replace(".", "", 1).isdigit() or (
+                        literal_of[case] and text.replace(literal_of[case], "", 1)
+                        .replace(".", "", 1).isdigit())):
                     fail(f"{case} {cell.coordinate}: the number {text} written as text")
         for c in range(len(rows[0])):
             letter = openpyxl.utils.get_column_letter(c + 1)
