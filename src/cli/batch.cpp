@@ -128,13 +128,17 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     BlockEmitter emitter(common.format, *writer, io, layout.output.size());
     runBlocks(reader, context, jobs, ring, emitter);
 
-    if (emitter.totalsRows() > 0)
-        io.err << "varnholt-calc: " << escapeControls(source) << ": row "
-               << emitter.firstTotalsLine() << ": a totals row (合计, 总计 or 小计 as material)"
+    if (emitter.totalsRows() > 0) {
+        const std::string line = std::to_string(emitter.firstTotalsLine());
+        io.err << "varnholt-calc: " << escapeControls(source) << ": "
                << (emitter.totalsRows() > 1
-                       ? " and " + std::to_string(emitter.totalsRows() - 1) + " more skipped"
-                       : std::string(" skipped"))
+                       ? trf("row %s: a totals row (合计, 总计 or 小计 as material) and %s more "
+                             "skipped",
+                             { line, std::to_string(emitter.totalsRows() - 1) })
+                       : trf("row %s: a totals row (合计, 总计 or 小计 as material) skipped",
+                             { line }))
                << '\n';
+    }
     writeTotal(*writer, layout, common, options, emitter);
     return exitStatus(emitter.allDone(), emitter.allPassed());
 }

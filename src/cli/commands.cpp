@@ -53,10 +53,11 @@ void checkSettingRanges(const CommonOptions &common)
     checkNumber("--local-ratio", common.localRatio);
     const NumberLocale point;
     if (readFloat(common.wall, point) < 0)
-        throw UsageError("--wall", "'" + common.wall + "' mm is below 0; a wall is at least 0 mm");
+        throw UsageError("--wall",
+                         trf("'%s' mm is below 0; a wall is at least 0 mm", { common.wall }));
     if (readFloat(common.localRatio, point) < 0)
         throw UsageError("--local-ratio",
-                         "'" + common.localRatio + "' is below 0; a local loss is at least 0");
+                         trf("'%s' is below 0; a local loss is at least 0", { common.localRatio }));
 }
 
 // A wall that the page takes off the diameter (steel from DN 100) leaves a bore: it is
@@ -70,9 +71,10 @@ void checkWallFits(const MaterialInfo &m, const PageInput &in)
     const NumberLocale point;
     const double dn = readFloat(in.size, point);
     if (dn >= 100 && !(2 * readFloat(in.settings.wallThickness, point) < dn))
-        throw UsageError("--wall",
-                         "'" + in.settings.wallThickness + "' mm is not below half of DN " + in.size
-                             + " (" + formatFloat("0.##", dn / 2, point) + " mm)");
+        throw UsageError(
+            "--wall",
+            trf("'%s' mm is not below half of DN %s (%s mm)",
+                { in.settings.wallThickness, in.size, formatFloat("0.##", dn / 2, point) }));
 }
 
 const std::string &sizeEntry(const MaterialInfo &material, const std::string &text)

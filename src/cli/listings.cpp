@@ -129,8 +129,8 @@ bool flowsArePositive(const RangeValues &values, const TableOptions &o, const St
 {
     if (!o.slopes.empty() || values.size() == 0 || readFloat(values[0], NumberLocale{}) >= 0)
         return true;
-    io.err << "varnholt-calc: --flows: 请输入大于0的流量 (the range " << o.flows
-           << " reaches below 0)\n";
+    io.err << "varnholt-calc: --flows: "
+           << trf("请输入大于0的流量 (the range %s reaches below 0)", { o.flows }) << '\n';
     return false;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/numbermarks.h"
 
+#include "cli/messages.h"
 #include "cli/usage.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ char markNamed(const std::string &option, const std::string &name, bool noneAllo
         return ',';
     if (noneAllowed && (name == "none" || name == "NONE" || name == "None"))
         return 0;
-    throw UsageError(option, "'" + name + "' is not one of " + (noneAllowed ? ". , none" : ". ,"));
+    throw UsageError(option,
+                     trf("'%s' is not one of %s", { name, noneAllowed ? ". , none" : ". ," }));
 }
 
 // `text` read with the decimal mark `decimal` and the thousands mark `thousands` (0: none):
@@ -74,6 +76,16 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+// The cell with its one decimal mark as a point (an exponent and all), or as it is.
+bool withPoint(std::string_view cell, char decimal, std::string &out)
+{
+    out.assign(cell);
+    if (decimal == ',' && std::count(out.begin(), out.end(), ',') == 1
+        && out.find('.') == std::string::npos)
+        std::replace(out.begin(), out.end(), ',', '.');
+    return true;
+}
+
 } // namespace
 
 NumberMarks numberMarks(const std::string &decimal, const std::string &thousands, char delimiter)
@@ -88,9 +100,9 @@ NumberMarks numberMarks(const std::string &decimal, const std::string &thousands
         marks.thousands = markNamed("--thousands", thousands, true);
         if (marks.thousands == marks.decimal) {
             if (marks.decimalGiven)
-                throw UsageError("--thousands",
-                                 "'" + thousands
-                                     + "' is the decimal mark too (--decimal); give another");
+                throw UsageError(
+                    "--thousands",
+                    trf("'%s' is the decimal mark too (--decimal); give another", { thousands }));
             // The thousands mark given is the decimal mark that the delimiter implied: the
             // other one is the decimal mark then.
             marks.decimal = marks.thousands == '.' ? ',' : '.';
@@ -107,29 +119,24 @@ bool normalizeMarks(std::string_view cell, const NumberMarks &marks, std::string
         out.assign(cell); // the common case: nothing to rewrite
         return true;
     }
-    // The cell with its one decimal mark as a point (an exponent and all), or as it is.
-    auto plain = [&](char decimal) {
-        out.assign(cell);
-        if (decimal == ',' && std::count(out.begin(), out.end(), ',') == 1
-            && out.find('.') == std::string::npos)
-            std::replace(out.begin(), out.end(), ',', '.');
-        return true;
-    };
+    auto plain = [&](char decimal) { return withPoint(cell, decimal, out); };
     if (!hasOther)
         return plain(marks.decimal);
     if (marks.thousandsGiven) {
         if (marks.thousands != 0) {
             if (readWith(cell, marks.decimal, marks.thousands, out))
                 return true;
-            out = quoted(cell) + " does not have its thousands marks '" + marks.thousands
-                + "' between groups of three digits, or its decimal mark is not '" + marks.decimal
-                + "' (see --decimal and --thousands)";
+            out = trf(
+                "%s does not have its thousands marks '%s' between groups of three digits, "
+                "or its decimal mark is not '%s' (see --decimal and --thousands)",
+                { quoted(cell), std::string(1, marks.thousands), std::string(1, marks.decimal) });
             return false;
         }
         if (!marks.decimalGiven && cell.find(marks.decimal) == std::string_view::npos)
             return plain(other); // no thousands marks: the one mark is the decimal mark
-        out = quoted(cell) + " holds a '" + other + "', which is neither the decimal mark '"
-            + marks.decimal + "' nor a thousands mark (--thousands none)";
+        out = trf("%s holds a '%s', which is neither the decimal mark '%s' nor a thousands mark "
+                  "(--thousands none)",
+                  { quoted(cell), std::string(1, other), std::string(1, marks.decimal) });
         return false;
     }
     std::string asThousands;
@@ -138,20 +145,22 @@ bool normalizeMarks(std::string_view cell, const NumberMarks &marks, std::string
     const bool thousandsReading = readWith(cell, marks.decimal, other, asThousands);
     const bool decimalReading = readWith(cell, other, 0, asDecimal);
     if (thousandsReading) {
-        out = quoted(cell) + " depends on the number marks: with --thousands " + other + " it is "
-            + asThousands + ", with --decimal " + other + " it is "
-            + (decimalReading ? asDecimal : std::string("no number")) + "; give one of them";
+        const std::string mark(1, other);
+        out = trf("%s depends on the number marks: with --thousands %s it is %s, with --decimal "
+                  "%s it is %s; give one of them",
+                  { quoted(cell), mark, asThousands, mark,
+                    decimalReading ? asDecimal : std::string(tr("no number")) });
         return false;
     }
     if (marks.decimalGiven) {
-        out = quoted(cell) + " holds a '" + other + "', which is not the decimal mark '"
-            + marks.decimal + "' (--decimal)";
+        out = trf("%s holds a '%s', which is not the decimal mark '%s' (--decimal)",
+                  { quoted(cell), std::string(1, other), std::string(1, marks.decimal) });
         return false;
     }
     if (other == ',' && decimalReading) {
-        out = quoted(cell)
-            + " has a decimal comma: give --decimal , (files separated by "
-              "semicolons have them without it)";
+        out = trf("%s has a decimal comma: give --decimal , (files separated by semicolons "
+                  "have them without it)",
+                  { quoted(cell) });
         return false;
     }
     return plain(other); // a point in a file of decimal commas, as its only reading, or no number

@@ -79,8 +79,10 @@ std::optional<SewerSizing> sizingOf(double flow, double gradient, Service servic
     try {
         return sizeSewer(flow, gradient, service, diameters);
     } catch (const CalcError &) {
-        io.err << "varnholt-calc: --flow: " << flowText
-               << " m3/s is too small for a depth that the section's functions resolve\n";
+        io.err << "varnholt-calc: --flow: "
+               << trf("%s m3/s is too small for a depth that the section's functions resolve",
+                      { flowText })
+               << '\n';
         return std::nullopt;
     }
 }
