@@ -5,6 +5,8 @@
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
+#include "cli/materials.h"
+#include "cli/names.h"
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
@@ -76,9 +78,9 @@ std::optional<Service> serviceNamed(const std::string &name)
     if (name == "pressure-sewer")
         return Service::PressureSewer;
     if (!name.empty())
-        throw UsageError(
-            "--service",
-            trf("'%s' is not one of sewage, storm, combined, inlet, pressure-sewer", { name }));
+        throw refusedName(
+            "--service", name,
+            plainEntries({ "sewage", "storm", "combined", "inlet", "pressure-sewer" }));
     return std::nullopt;
 }
 
@@ -106,11 +108,15 @@ void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
 
 } // namespace
 
-DesignSettings designSettings(const DesignTexts &t)
+DesignSettings designSettings(const DesignTexts &given)
 {
     DesignSettings s;
+    // The names in any case.
+    DesignTexts t = given;
+    for (std::string *name : { &t.standard, &t.service, &t.method, &t.exponent })
+        *name = foldedName(*name);
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
+        throw refusedName("--standard", given.standard, plainEntries({ "gb", "none" }));
     s.options.checks = t.standard == "gb";
     s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
@@ -124,10 +130,9 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method == "chezy-manning")
         s.method = FrictionMethod::ChezyManning;
     else if (t.method != "handbook")
-        throw UsageError("--method",
-                         "'" + t.method
-                             + tr("' is not one of handbook, colebrook, hazen-williams, "
-                                  "chezy-manning"));
+        throw refusedName(
+            "--method", given.method,
+            plainEntries({ "handbook", "colebrook", "hazen-williams", "chezy-manning" }));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.method != method && text != defaultText)
@@ -143,7 +148,7 @@ DesignSettings designSettings(const DesignTexts &t)
     s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + tr("' is not one of 1/6, pavlovsky"));
+        throw refusedName("--exponent", given.exponent, plainEntries({ "1/6", "pavlovsky" }));
     s.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
         throw UsageError("--roughness",
