@@ -24,6 +24,10 @@ class QMenu;
 class QPoint;
 class QTimer;
 
+namespace varnholt::pages {
+class FormFields;
+} // namespace varnholt::pages
+
 namespace varnholt::report {
 
 class PageMenu : public QObject {
@@ -70,6 +74,7 @@ private:
     void confirm(const QString &text);
 
     QWidget *m_form;
+    const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
     QMenu *m_menu;
     QPointer<QWidget> m_page;
     QList<QPointer<QWidget>> m_pages; // the calculator pages
