@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
@@ -75,10 +76,9 @@ std::optional<Service> serviceNamed(const std::string &name)
     if (name == "pressure-sewer")
         return Service::PressureSewer;
     if (!name.empty())
-        throw UsageError("--service",
-                         "'" + name
-                             + "' is not one of sewage, storm, combined, inlet, "
-                               "pressure-sewer");
+        throw UsageError(
+            "--service",
+            trf("'%s' is not one of sewage, storm, combined, inlet, pressure-sewer", { name }));
     return std::nullopt;
 }
 
@@ -89,16 +89,19 @@ void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
     const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
     if (!lowest || !highest || *lowest <= *highest)
         return;
-    auto standard = [](LimitKind kind, const char *which) {
+    // "GB 50014-2021 5.2.5's lowest velocity 0.6", of the pressure sewers.
+    auto standard = [](LimitKind kind, const char *text) {
         const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
-        return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
+        return trf(text, { limitReference(*limit), limit->valueText });
     };
     throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
-                     (options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
-                         + " is above "
-                         + (options.highestVelocity ? "--vmax " + t.vmax
-                                                    : standard(LimitKind::MaxVelocity, "highest"))
-                         + "; the range is VMIN to VMAX");
+                     trf("%s is above %s; the range is VMIN to VMAX",
+                         { options.lowestVelocity
+                               ? t.vmin
+                               : standard(LimitKind::MinVelocity, N_("%s's lowest velocity %s")),
+                           options.highestVelocity ? "--vmax " + t.vmax
+                                                   : standard(LimitKind::MaxVelocity,
+                                                              N_("%s's highest velocity %s")) }));
 }
 
 } // namespace
@@ -107,7 +110,7 @@ DesignSettings designSettings(const DesignTexts &t)
 {
     DesignSettings s;
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
+        throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
     s.options.checks = t.standard == "gb";
     s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
@@ -123,12 +126,12 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method != "handbook")
         throw UsageError("--method",
                          "'" + t.method
-                             + "' is not one of handbook, colebrook, hazen-williams, "
-                               "chezy-manning");
+                             + tr("' is not one of handbook, colebrook, hazen-williams, "
+                                  "chezy-manning"));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.method != method && text != defaultText)
-            throw UsageError(option, std::string("applies to --method ") + name + " only");
+            throw UsageError(option, trf("applies to --method %s only", { name }));
     };
     only(FrictionMethod::ColebrookWhite, "--roughness", t.roughness, "", "colebrook");
     only(FrictionMethod::ColebrookWhite, "--temperature", t.temperature, "10", "colebrook");
@@ -140,17 +143,17 @@ DesignSettings designSettings(const DesignTexts &t)
     s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + "' is not one of 1/6, pavlovsky");
+        throw UsageError("--exponent", "'" + t.exponent + tr("' is not one of 1/6, pavlovsky"));
     s.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
         throw UsageError("--roughness",
-                         "is required for --method colebrook (the equivalent "
-                         "roughness in mm of the pipe's wall)");
+                         tr("is required for --method colebrook (the equivalent "
+                            "roughness in mm of the pipe's wall)"));
     if (s.method == FrictionMethod::HazenWilliams && !s.parameters.hazenWilliamsC)
-        throw UsageError("--c", "is required for --method hazen-williams");
+        throw UsageError("--c", tr("is required for --method hazen-williams"));
     s.zetaSum = optionalNumber("--zeta", t.zeta);
     if (s.zetaSum && !(*s.zetaSum >= 0.0))
-        throw UsageError("--zeta", "the sum of the coefficients must be 0 or more");
+        throw UsageError("--zeta", tr("the sum of the coefficients must be 0 or more"));
     return s;
 }
 
@@ -160,12 +163,12 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
         return;
     if (in.material == Material::ConcretePartial)
         throw UsageError("--method",
-                         "applies to pipes flowing full (the pressure pipes and "
-                         "concrete-full)");
+                         tr("applies to pipes flowing full (the pressure pipes and "
+                            "concrete-full)"));
     if (in.material == Material::ConcreteFull && in.flow.empty())
         throw UsageError("--method",
-                         "needs a flow: the gradient of concrete-full from a "
-                         "--slope is the handbook's");
+                         tr("needs a flow: the gradient of concrete-full from a "
+                            "--slope is the handbook's"));
 }
 
 void checkDesignOptionsApply(const DesignSettings &s, Material material)
@@ -173,17 +176,18 @@ void checkDesignOptionsApply(const DesignSettings &s, Material material)
     const DesignPage page = designPageOf(pageEntry(material));
     const char *name = pageEntry(material).name;
     if (s.options.service && !serviceApplies(page, *s.options.service))
-        throw UsageError("--service",
-                         page == DesignPage::Pressure
-                             ? std::string("applies to ") + name
-                                 + " as pressure-sewer only (the gravity services are those "
-                                   "of concrete-full and concrete-partial)"
-                             : std::string("pressure-sewer applies to the pressure pipes, not ")
-                                 + name);
+        throw UsageError(
+            "--service",
+            page == DesignPage::Pressure
+                ? trf("applies to %s as pressure-sewer only (the gravity services "
+                      "are those of concrete-full and concrete-partial)",
+                      { name })
+                : trf("pressure-sewer applies to the pressure pipes, not %s", { name }));
     if (page != DesignPage::Pressure && (s.options.lowestVelocity || s.options.highestVelocity))
         throw UsageError(s.options.lowestVelocity ? "--vmin" : "--vmax",
-                         std::string("applies to the pressure pipes; ") + name
-                             + " is checked against the velocities of GB 50014-2021");
+                         trf("applies to the pressure pipes; %s is checked against the "
+                             "velocities of GB 50014-2021",
+                             { name }));
 }
 
 void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)
@@ -287,6 +291,15 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
     }
     out += ']';
     return out;
+}
+
+std::vector<std::pair<std::string, std::string>>
+checkOutcomes(const std::vector<DesignCheck> &checks)
+{
+    std::vector<std::pair<std::string, std::string>> outcomes;
+    for (const DesignCheck &c : checks)
+        outcomes.emplace_back(outcomeName(c), checkText(c));
+    return outcomes;
 }
 
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format)

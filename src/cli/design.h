@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnholt::cli {
@@ -61,6 +62,10 @@ std::vector<DesignCheck> resultChecks(const DesignSettings &settings, const Page
 // pass; in JSON an array of every check as an object.
 Column checksColumn();
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format);
+
+// Every check as its outcome ("passed", "warning", "failed") and its text.
+std::vector<std::pair<std::string, std::string>>
+checkOutcomes(const std::vector<DesignCheck> &checks);
 
 // The JSON objects of the checks: clause, quantity, relation (of a passing value to the
 // limit), limit, value, passed, strength (required, advisory), outcome (passed, warning,

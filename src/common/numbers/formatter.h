@@ -78,6 +78,10 @@ public:
         bool hasDigitPlaces() const { return integerPlaces + decimalPlaces > 0; }
     };
 
+    // The sections as parsed: 1 to 3 of them (those not given are not present).
+    int sectionCount() const { return m_sectionCount; }
+    const Section &section(int k) const { return m_sections[k]; }
+
 private:
     // Writes the digits d of a finite value of the given sign (-1, 0, 1); value itself is
     // only needed for the general format.
