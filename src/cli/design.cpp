@@ -17,6 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace varnholt::cli {
 
 namespace {
@@ -258,9 +262,29 @@ Column checksColumn()
 namespace {
 
 // A number as nlohmann's dump writes it (its own shortest digits that read back the same).
+// The limits come from a few standards' values, row after row: the texts of the last few
+// numbers are kept on each thread (matched bit for bit).
 void appendJsonNumber(std::string &out, double value)
 {
-    out += nlohmann::json(value).dump();
+    struct Kept {
+        std::uint64_t bits = 0;
+        std::string text;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.bits == bits) {
+            out += k.text;
+            return;
+        }
+    Kept &slot = kept[next];
+    next = (next + 1) % kKept;
+    slot.bits = bits;
+    slot.text = nlohmann::json(value).dump();
+    out += slot.text;
 }
 
 } // namespace
