@@ -65,7 +65,9 @@ run() {
   local name=$1
   shift
   /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >"$work/$name.out" 2>/dev/null || true
-  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$work/$name.times"
+  # The last line: time puts "Command exited with non-zero status 3" (rows whose design
+  # checks failed) before its figures.
+  tail -n 1 "$work/time" | awk '{ print $1, $2, $3 + $4 }' >>"$work/$name.times"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 seconds() { cut -d' ' -f1 "$work/$1.times" | median; }
@@ -107,12 +109,12 @@ floor=$(/usr/bin/time -f '%M' "$program" --version 2>&1 >/dev/null)
 printf "%-30s %16s %12s\n" "" "peak RSS (MiB)" "over floor"
 for count in 10000 100000 1000000; do
   head -n $((count + 1)) "$work/rows.csv" >"$work/part.csv"
-  kib=$(/usr/bin/time -f '%M' "$program" batch "$work/part.csv" 2>&1 >/dev/null | tail -1)
+  kib=$({ /usr/bin/time -f '%M' "$program" batch "$work/part.csv" 2>&1 >/dev/null || true; } | tail -1)
   awk -v c="$count" -v k="$kib" -v f="$floor" 'BEGIN {
     printf "%-30s %16.1f %12.2f\n", "batch, " c " rows", k / 1024, k / f }'
 done
-kib=$(/usr/bin/time -f '%M' "$program" table steel --flows 0.001:1000:0.001 --sizes 100 \
-  --format csv 2>&1 >/dev/null | tail -1)
+kib=$({ /usr/bin/time -f '%M' "$program" table steel --flows 0.001:1000:0.001 --sizes 100 \
+  --format csv 2>&1 >/dev/null || true; } | tail -1)
 awk -v k="$kib" -v f="$floor" 'BEGIN {
   printf "%-30s %16.1f %12.2f\n", "table, 10^6 flows", k / 1024, k / f }'
 awk -v f="$floor" 'BEGIN { printf "floor: varnholt-calc --version, %.1f MiB\n", f / 1024 }'
@@ -135,24 +137,24 @@ if command -v valgrind >/dev/null; then
   echo "== instructions a row (callgrind, 10^4 rows less the header alone, one worker)"
   head -n 10001 "$work/rows.csv" >"$work/ten.csv"
   head -n 1 "$work/rows.csv" >"$work/none.csv"
-  collected() { valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" 2>&1 >/dev/null |
-    sed -n -E 's/.*Collected : ([0-9]+).*/\1/p'; }
-  per_row() { # program, format options...
-    local p=$1
-    shift
+  collected() { { valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" 2>&1 >/dev/null ||
+    true; } | sed -n -E 's/.*Collected : ([0-9]+).*/\1/p'; }
+  per_row() { # program, options before the command word, options after it (split on blanks)
     local a b
-    a=$(collected "$p" "$@" batch "$work/ten.csv")
+    # shellcheck disable=SC2086
+    a=$(collected "$1" $2 batch "$work/ten.csv" $3)
     cp "$work/cg.out" "$work/cg.rows"
-    b=$(collected "$p" "$@" batch "$work/none.csv")
+    # shellcheck disable=SC2086
+    b=$(collected "$1" $2 batch "$work/none.csv" $3)
     echo $(((a - b) / 10000))
   }
-  base_ir=$(per_row "$baseline")
-  csv_ir=$(per_row "$program" --jobs 1)
+  base_ir=$(per_row "$baseline" "" "")
+  csv_ir=$(per_row "$program" "" "--jobs 1")
   serial=$(callgrind_annotate --inclusive=yes "$work/cg.rows" 2>/dev/null | awk '
     /fillBlock\(/ && !r { v = $1; gsub(",", "", v); r = v }
     /BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
     END { printf "%.0f", (r + e) / 10000 }')
-  json_ir=$(per_row "$program" --format json --jobs 1)
+  json_ir=$(per_row "$program" "--format json" "--jobs 1")
   printf "%-34s %12s %14s\n" "" "per row" "ratio"
   printf "%-34s %12d %14s\n" "baseline, CSV" "$base_ir" "1.00"
   awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" 'BEGIN {

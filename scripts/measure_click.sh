@@ -57,11 +57,11 @@ if command -v valgrind >/dev/null; then
     for name in ours baseline; do
       valgrind --tool=callgrind --collect-atstart=no --toggle-collect='QAbstractButton::click()' \
         --callgrind-out-file="$work/$name.cg" "${bench[$name]}" --benchmark_filter="$c/" \
-        --benchmark_min_time=0.01 >/dev/null 2>&1
+        --benchmark_min_time=0.3 >/dev/null 2>&1
       # The clicks of the benchmark's loop: the calls of click() from runClicks.
       callgrind_annotate --tree=caller --inclusive=yes "$work/$name.cg" 2>/dev/null |
-        awk '!done && /< .*runClicks.*\([0-9]+x\)/ {
-               n = $0; sub(/.*\(/, "", n); sub(/x\).*/, "", n)
+        awk '!done && /< .*runClicks.*\([0-9,]+x\)/ {
+               n = $0; sub(/.*\(/, "", n); sub(/x\).*/, "", n); gsub(",", "", n)
                ir = $1; gsub(",", "", ir); print int(ir / n); done = 1 }' >"$work/$name.ir"
     done
     awk -v c="$c" -v a="$(cat "$work/ours.ir")" -v b="$(cat "$work/baseline.ir")" \

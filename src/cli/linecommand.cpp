@@ -41,7 +41,6 @@ namespace varnholt::cli {
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
 char delimiterOf(const std::string &name)
 {
     if (name.empty())

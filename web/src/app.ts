@@ -42,11 +42,43 @@ function restingFlowControls(catalogue: Catalogue): string[] {
 
 const withoutColon = (text: string) => text.trim().replace(/[：:]+$/, "").trim();
 
+// One line of a page's copy, its text exactly as shown.
+export interface ReportLine {
+  section: "inputs" | "settings" | "results";
+  caption: string;
+  value: string;
+}
+
+export interface PageReport {
+  title: string;
+  lines: ReportLine[];
+  stale: boolean;
+}
+
+// What a stale copy says above its lines.
+export const staleNotice = "结果已过期，请重新计算";
+
+// Tabs and line breaks inside a text (pasted into a field) as spaces, so that every line stays
+// one caption and one value.
+const oneLine = (text: string) => text.replace(/[\t\n\r\u2028\u2029]/g, " ");
+
+// The title, the stale notice when the report is stale, then "caption<TAB>value" lines.
+export function reportText(report: PageReport): string {
+  const lines = [oneLine(report.title)];
+  if (report.stale) lines.push(staleNotice);
+  for (const l of report.lines) lines.push(`${oneLine(l.caption)}\t${oneLine(l.value)}`);
+  return lines.join("\n") + "\n";
+}
+
 export class App {
   private readonly box: MessageBox;
   private readonly announcer: HTMLElement;
   private readonly defaults = new Map<string, string | boolean>();
   readonly catalogue: Catalogue;
+  // The report lines of each page's last calculation, taken when it ended.
+  private readonly records = new Map<string, ReportLine[]>();
+  // The entry of the pattern list that its arrow keys step from.
+  private patternIndex = -1;
   lastCopy = "";
 
   constructor(
@@ -155,6 +187,7 @@ export class App {
         else this.field(id).value = value;
       }
     });
+    this.wirePatternList(this.field(this.setting("precision").control) as HTMLInputElement);
     const wall = this.field(this.setting("wallThickness").control) as HTMLInputElement;
     const step = (by: number) => {
       const shown = Number.parseInt(wall.value, 10);
@@ -168,6 +201,40 @@ export class App {
         e.preventDefault();
         step(e.key === "ArrowUp" ? 1 : -1);
       }
+    });
+  }
+
+  // The display pattern's list as the window's editable pick list keeps it: a current entry,
+  // which a pick from the list sets, and a typed text that matches an entry sets once it is
+  // committed (Enter, or leaving the field). Up and Page Up pick the entry before the current
+  // one, Down and Page Down the one after; they stop at the ends. Default Value sets the text
+  // alone, as the window's does.
+  private wirePatternList(field: HTMLInputElement): void {
+    const entries = () => Array.from(field.list?.options ?? [], (o) => o.value);
+    this.patternIndex = entries().indexOf(field.value);
+    const commit = () => {
+      const list = entries();
+      if (field.value !== "" && list[this.patternIndex] !== field.value) {
+        const at = list.indexOf(field.value);
+        if (at >= 0) this.patternIndex = at;
+      }
+    };
+    field.addEventListener("input", (e) => {
+      // A pick from the list's drop-down replaces the text in one step.
+      if ((e as InputEvent).inputType === "insertReplacementText") commit();
+    });
+    field.addEventListener("change", commit);
+    field.addEventListener("keydown", (e) => {
+      if (e.key === "Enter") commit();
+      const by = { ArrowUp: -1, PageUp: -1, ArrowDown: 1, PageDown: 1 }[e.key];
+      if (!by || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+      e.preventDefault();
+      const list = entries();
+      const to = this.patternIndex + by;
+      if (to < 0 || to >= list.length) return;
+      this.patternIndex = to;
+      field.value = list[to];
+      field.select();
     });
   }
 
@@ -231,7 +298,11 @@ export class App {
 
   private wirePages(): void {
     for (const page of this.catalogue.pages)
-      this.el(page.okButton).addEventListener("click", () => this.calculate(page));
+      this.el(page.okButton).addEventListener("click", () => {
+        this.calculate(page);
+        // What the copy prints from now on: the page as this calculation left it.
+        this.records.set(page.name, this.reportLines(page));
+      });
   }
 
   // The number of the checked option of a mode group; 0 when none is.
@@ -263,6 +334,7 @@ export class App {
 
   private replay(outcome: PageOutcome, controls: Map<string, string>): void {
     const written: string[] = [];
+    const shown = new Set<HTMLElement>();
     for (const event of outcome.events) {
       if (event.kind === "notice") {
         this.box.show(event.text);
@@ -272,13 +344,24 @@ export class App {
       if (!id) continue;
       this.field(id).value = event.text;
       written.push(`${this.captionOf(id)} ${event.text}`);
+      shown.add(this.el(id));
     }
+    this.bringIntoView(shown);
     if (outcome.end !== "done") {
       this.box.show(outcome.message, outcome.end === "error");
       this.announce(outcome.message);
     } else {
       this.announce(written.join("，"));
     }
+  }
+
+  // The fields just written come into view, the lowest of them at least: on a phone the
+  // results stand below the OK button, off the first screen.
+  private bringIntoView(fields: Set<HTMLElement>): void {
+    let lowest: HTMLElement | undefined;
+    for (const f of fields)
+      if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
+    lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
   }
 
   private announce(text: string): void {
@@ -351,8 +434,10 @@ export class App {
     form.addEventListener("keydown", (e) => {
       if (e.key !== "Enter" || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       const t = e.target as HTMLElement;
-      // On a button Enter presses that button; in the notice texts it starts a new line.
-      if (t instanceof HTMLButtonElement || t instanceof HTMLTextAreaElement) return;
+      // On a button Enter presses that button; in the notice texts it starts a new line. The
+      // tabs are buttons of the page only: on the tab control Enter runs the shown page's OK.
+      const isTab = t.getAttribute("role") === "tab";
+      if ((t instanceof HTMLButtonElement && !isTab) || t instanceof HTMLTextAreaElement) return;
       const page = this.catalogue.pages.find((p) => p.tab === this.shownSheet());
       if (!page) return;
       e.preventDefault();
@@ -373,56 +458,97 @@ export class App {
 
   // --- copy ----------------------------------------------------------------------------------
 
-  // The page's caption, then "caption<TAB>value" lines: the inputs (the flow panel's first),
-  // the settings that its calculation reads and the results, every text as shown. On the
-  // partial-flow page the mode decides: the fields it enables are inputs, the others results.
-  copyText(page: CataloguePage): string {
+  // The page's "caption<TAB>value" lines: the inputs (the flow panel's first), the settings
+  // that its calculation reads and the results, every text as shown. On the partial-flow page
+  // the mode decides: the fields it enables are inputs, the others results.
+  reportLines(page: CataloguePage): ReportLine[] {
     const optionText = (options: string[]) => {
       const on = options.find((o) => this.checked(o));
       return on ? (this.el(on).parentElement?.textContent ?? "").trim() : "";
     };
     const value = (id: string) => (this.field(id) as HTMLInputElement).value;
-    const lines = [page.caption];
+    const lines: ReportLine[] = [];
+    const add = (section: ReportLine["section"], caption: string, text: string) => lines.push({ section, caption, value: text });
     if (page.usesFlowPanel)
-      for (const unit of this.catalogue.flowPanel.units) lines.push(`${this.captionOf(unit.control)}\t${value(unit.control)}`);
+      for (const unit of this.catalogue.flowPanel.units) add("inputs", this.captionOf(unit.control), value(unit.control));
     const isInput = (f: CataloguePage["fields"][number]) =>
       f.use === "read" || (f.use === "bymode" && !this.field(f.control).disabled);
-    for (const f of page.fields.filter(isInput))
-      lines.push(`${f.caption}\t${f.options.length ? optionText(f.options) : value(f.control)}`);
+    for (const f of page.fields.filter(isInput)) add("inputs", f.caption, f.options.length ? optionText(f.options) : value(f.control));
     for (const id of page.settings) {
       const s = this.setting(id);
       const caption = this.doc.getElementById(`${s.captionControl}-caption`) ?? this.el(s.captionControl);
-      lines.push(`${withoutColon(caption.textContent ?? "")}\t${s.options.length ? optionText(s.options) : value(s.control)}`);
+      add("settings", withoutColon(caption.textContent ?? ""), s.options.length ? optionText(s.options) : value(s.control));
     }
-    for (const f of page.fields.filter((f) => !isInput(f))) lines.push(`${f.caption}\t${value(f.control)}`);
-    return lines.join("\n") + "\n";
+    for (const f of page.fields.filter((f) => !isInput(f))) add("results", f.caption, value(f.control));
+    return lines;
   }
 
+  // What the copy of a page prints: the lines of its last calculation, stale when its inputs
+  // or settings have changed since; the page as it stands when it has not been calculated.
+  report(page: CataloguePage): PageReport {
+    const now = this.reportLines(page);
+    const recorded = this.records.get(page.name);
+    if (!recorded) return { title: page.caption, lines: now, stale: false };
+    const given = (lines: ReportLine[]) =>
+      JSON.stringify(lines.filter((l) => l.section !== "results").map((l) => [l.section, l.caption, l.value]));
+    return { title: page.caption, lines: recorded, stale: given(recorded) !== given(now) };
+  }
+
+  copyText(page: CataloguePage): string {
+    return reportText(this.report(page));
+  }
+
+  // The page menu: a right click on a page's background opens it where the pointer is; the
+  // Menu key and Shift+F10 on any control of the shown calculator page open it below the
+  // control. Closing it gives the focus back to where it was.
   private wireCopy(): void {
     const menu = this.el("CopyMenu");
     const item = this.el<HTMLButtonElement>("CopyCalculation");
     let page: CataloguePage | undefined;
-    const close = () => (menu.hidden = true);
+    let opener: HTMLElement | null = null;
+    const open = (p: CataloguePage, x: number, y: number) => {
+      page = p;
+      opener = this.doc.activeElement instanceof HTMLElement ? this.doc.activeElement : null;
+      menu.style.left = `${x}px`;
+      menu.style.top = `${y}px`;
+      menu.hidden = false;
+      item.focus();
+    };
+    const close = (refocus: boolean) => {
+      if (menu.hidden) return;
+      menu.hidden = true;
+      if (refocus) opener?.focus();
+    };
     for (const p of this.catalogue.pages) {
       this.el(p.tab).addEventListener("contextmenu", (e) => {
         if ((e.target as HTMLElement).closest("input, select, button, textarea")) return;
         e.preventDefault();
-        page = p;
-        menu.style.left = `${e.clientX}px`;
-        menu.style.top = `${e.clientY}px`;
-        menu.hidden = false;
-        item.focus();
+        open(p, e.clientX, e.clientY);
       });
     }
+    this.el("Form1").addEventListener("keydown", (e) => {
+      const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+      const fromKeyboard = plain && ((e.key === "ContextMenu" && !e.shiftKey) || (e.key === "F10" && e.shiftKey));
+      if (!fromKeyboard) return;
+      const control = e.target as HTMLElement;
+      const p = this.catalogue.pages.find((q) => q.tab === this.shownSheet() && this.el(q.tab).contains(control));
+      if (!p || control === this.el(p.tab)) return;
+      e.preventDefault();
+      const box = control.getBoundingClientRect();
+      open(p, box.left, box.bottom);
+    });
     item.addEventListener("click", () => {
-      close();
+      close(true);
       if (page) void this.copy(this.copyText(page));
     });
     menu.addEventListener("keydown", (e) => {
-      if (e.key === "Escape") close();
+      if (e.key === "Escape") {
+        e.preventDefault();
+        close(true);
+      }
     });
     this.doc.addEventListener("pointerdown", (e) => {
-      if (!menu.contains(e.target as Node)) close();
+      if (!menu.contains(e.target as Node)) close(false);
     });
   }
 
