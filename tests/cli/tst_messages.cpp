@@ -151,7 +151,9 @@ void TestMessages::chineseHelpTranslatesEveryLine()
 {
     // Every option's description and every section of the help is Chinese; the notes of the
     // materials from the catalogue too.
-    for (const A &args : { A{ "--help" }, A{ "help", "pipe" }, A{ "help", "batch" } }) {
+    for (const A &args :
+         { A{ "--help" }, A{ "help", "pipe" }, A{ "help", "table" }, A{ "help", "size" },
+           A{ "help", "fill" }, A{ "help", "batch" }, A{ "help", "line" } }) {
         A zh{ "--lang", "zh" };
         zh.insert(zh.end(), args.begin(), args.end());
         const CliOutcome r = runCalc(zh);
