@@ -116,6 +116,7 @@ export class App {
     this.wireKeyboard();
     this.wireCopy();
     this.startNotices();
+    this.fitTabs();
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
     const root = this.doc.documentElement;
@@ -268,6 +269,23 @@ export class App {
         else c.classList.toggle("disabled", disabled);
       }
     }
+  }
+
+  // The page tabs stand whole on the bar, as in the window: in the window's font and margins
+  // where they fit, else in narrower margins, then a smaller font. On a phone the bar wraps.
+  private fitTabs(): void {
+    const bar = this.el("PageControl1");
+    const fit = () => {
+      for (const [font, pad] of [["7pt", "3px"], ["7pt", "2px"], ["7pt", "1px"], ["6.5pt", "2px"], ["6.5pt", "1px"], ["6pt", "1px"]]) {
+        bar.style.setProperty("--tab-font", font);
+        bar.style.setProperty("--tab-pad", pad);
+        if (bar.scrollWidth <= bar.clientWidth) return;
+      }
+    };
+    fit();
+    const view = this.doc.defaultView;
+    view?.matchMedia?.("(min-width: 560px)").addEventListener("change", fit);
+    void this.doc.fonts?.ready.then(fit);
   }
 
   private wireTabs(): void {
@@ -490,7 +508,7 @@ export class App {
     const recorded = this.records.get(page.name);
     if (!recorded) return { title: page.caption, lines: now, stale: false };
     const given = (lines: ReportLine[]) =>
-      JSON.stringify(lines.filter((l) => l.section !== "results").map((l) => [l.section, l.caption, l.value]));
+      JSON.stringify(lines.filter((l) => l.section === "inputs" || l.section === "settings").map((l) => [l.section, l.caption, l.value]));
     return { title: page.caption, lines: recorded, stale: given(recorded) !== given(now) };
   }
 
