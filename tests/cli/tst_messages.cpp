@@ -215,6 +215,11 @@ void TestMessages::parserMessagesInChinese_data()
     QTest::addRow("unknown command") << A{ "pip" } << "未知命令 'pip'；您是否要输入 'pipe'？";
     QTest::addRow("size list") << A{ "pipe", "steel", "--size", "101" }
                                << "--size: '101' 不在 steel 的列表中：8, 10, 15";
+    QTest::addRow("material suggested")
+        << A{ "pipe", "stel", "--size", "100" }
+        << "MATERIAL: 'stel' 不是下列之一：steel (钢管), cast-iron (铸铁管)";
+    QTest::addRow("material suggested, its caption")
+        << A{ "pipe", "stel", "--size", "100" } << "；您是否要输入 'steel' (钢管)？";
 }
 
 void TestMessages::parserMessagesInChinese()
@@ -227,7 +232,8 @@ void TestMessages::parserMessagesInChinese()
     QCOMPARE(r.status, 2);
     QVERIFY2(QString::fromStdString(r.err).contains(message), r.err.c_str());
     // The parser's messages end with the hint to the help, the commands' name the option.
-    if (!message.startsWith("--size"))
+    if (!message.startsWith("--size") && !message.startsWith("MATERIAL")
+        && !message.startsWith("；"))
         QVERIFY2(
             QString::fromStdString(r.err).contains("运行 'varnholt-calc --help' 查看命令和选项。"),
             r.err.c_str());
