@@ -5,6 +5,8 @@
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
+#include "cli/materials.h"
+#include "cli/names.h"
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
@@ -14,6 +16,10 @@
 #include "hydraulics/pages/pressurepage.h"
 
 #include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace varnholt::cli {
 
@@ -76,9 +82,9 @@ std::optional<Service> serviceNamed(const std::string &name)
     if (name == "pressure-sewer")
         return Service::PressureSewer;
     if (!name.empty())
-        throw UsageError(
-            "--service",
-            trf("'%s' is not one of sewage, storm, combined, inlet, pressure-sewer", { name }));
+        throw refusedName(
+            "--service", name,
+            plainEntries({ "sewage", "storm", "combined", "inlet", "pressure-sewer" }));
     return std::nullopt;
 }
 
@@ -106,11 +112,15 @@ void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
 
 } // namespace
 
-DesignSettings designSettings(const DesignTexts &t)
+DesignSettings designSettings(const DesignTexts &given)
 {
     DesignSettings s;
+    // The names in any case.
+    DesignTexts t = given;
+    for (std::string *name : { &t.standard, &t.service, &t.method, &t.exponent })
+        *name = foldedName(*name);
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
+        throw refusedName("--standard", given.standard, plainEntries({ "gb", "none" }));
     s.options.checks = t.standard == "gb";
     s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
@@ -124,10 +134,9 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method == "chezy-manning")
         s.method = FrictionMethod::ChezyManning;
     else if (t.method != "handbook")
-        throw UsageError("--method",
-                         "'" + t.method
-                             + tr("' is not one of handbook, colebrook, hazen-williams, "
-                                  "chezy-manning"));
+        throw refusedName(
+            "--method", given.method,
+            plainEntries({ "handbook", "colebrook", "hazen-williams", "chezy-manning" }));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.method != method && text != defaultText)
@@ -143,7 +152,7 @@ DesignSettings designSettings(const DesignTexts &t)
     s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + tr("' is not one of 1/6, pavlovsky"));
+        throw refusedName("--exponent", given.exponent, plainEntries({ "1/6", "pavlovsky" }));
     s.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
         throw UsageError("--roughness",
@@ -253,9 +262,29 @@ Column checksColumn()
 namespace {
 
 // A number as nlohmann's dump writes it (its own shortest digits that read back the same).
+// The limits come from a few standards' values, row after row: the texts of the last few
+// numbers are kept on each thread (matched bit for bit).
 void appendJsonNumber(std::string &out, double value)
 {
-    out += nlohmann::json(value).dump();
+    struct Kept {
+        std::uint64_t bits = 0;
+        std::string text;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.bits == bits) {
+            out += k.text;
+            return;
+        }
+    Kept &slot = kept[next];
+    next = (next + 1) % kKept;
+    slot.bits = bits;
+    slot.text = nlohmann::json(value).dump();
+    out += slot.text;
 }
 
 } // namespace

@@ -116,6 +116,7 @@ export class App {
     this.wireKeyboard();
     this.wireCopy();
     this.startNotices();
+    this.fitTabs();
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
     const root = this.doc.documentElement;
@@ -123,9 +124,10 @@ export class App {
     root.dataset.ready = "true";
   }
 
-  // Runs every page's procedure on its smallest and largest size, in each computing mode, the
-  // results discarded: the first run of the core's code pays for its compilation, which is
-  // better spent while the user reads the page than on the first OK.
+  // Runs every page's procedure on its smallest and largest size, in each computing mode, and
+  // reads every page's report lines, the results discarded: the first run of the code pays
+  // for its compilation, which is better spent while the user reads the page than on the
+  // first OK.
   warmUp(): void {
     const settings = { ...this.settings(), decimalSeparator: ".", thousandSeparator: "," };
     for (const page of this.catalogue.pages)
@@ -135,6 +137,8 @@ export class App {
           texts.fill = this.catalogue.fillRatios[mode * 5] ?? "";
           this.core.calculate(page.name, texts, settings);
         }
+    // The same for the page's own reading of the fields after each OK, the copy's record.
+    for (const page of this.catalogue.pages) this.reportLines(page);
   }
 
   // --- the settings page -------------------------------------------------------------------
@@ -270,6 +274,23 @@ export class App {
     }
   }
 
+  // The page tabs stand whole on the bar, as in the window: in the window's font and margins
+  // where they fit, else in narrower margins, then a smaller font. On a phone the bar wraps.
+  private fitTabs(): void {
+    const bar = this.el("PageControl1");
+    const fit = () => {
+      for (const [font, pad] of [["7pt", "3px"], ["7pt", "2px"], ["7pt", "1px"], ["6.5pt", "2px"], ["6.5pt", "1px"], ["6pt", "1px"]]) {
+        bar.style.setProperty("--tab-font", font);
+        bar.style.setProperty("--tab-pad", pad);
+        if (bar.scrollWidth <= bar.clientWidth) return;
+      }
+    };
+    fit();
+    const view = this.doc.defaultView;
+    view?.matchMedia?.("(min-width: 560px)").addEventListener("change", fit);
+    void this.doc.fonts?.ready.then(fit);
+  }
+
   private wireTabs(): void {
     const tabs = this.tabs();
     tabs.forEach((tab, i) => {
@@ -357,11 +378,19 @@ export class App {
 
   // The fields just written come into view, the lowest of them at least: on a phone the
   // results stand below the OK button, off the first screen.
+  // Done before the next frame, in the layout that its painting needs anyway, so that the
+  // calculation does not wait for one.
   private bringIntoView(fields: Set<HTMLElement>): void {
-    let lowest: HTMLElement | undefined;
-    for (const f of fields)
-      if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
-    lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
+    if (!fields.size) return;
+    const view = this.doc.defaultView;
+    const scroll = () => {
+      let lowest: HTMLElement | undefined;
+      for (const f of fields)
+        if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
+      lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
+    };
+    if (view?.requestAnimationFrame) view.requestAnimationFrame(scroll);
+    else scroll();
   }
 
   private announce(text: string): void {
@@ -490,7 +519,7 @@ export class App {
     const recorded = this.records.get(page.name);
     if (!recorded) return { title: page.caption, lines: now, stale: false };
     const given = (lines: ReportLine[]) =>
-      JSON.stringify(lines.filter((l) => l.section !== "results").map((l) => [l.section, l.caption, l.value]));
+      JSON.stringify(lines.filter((l) => l.section === "inputs" || l.section === "settings").map((l) => [l.section, l.caption, l.value]));
     return { title: page.caption, lines: recorded, stale: given(recorded) !== given(now) };
   }
 

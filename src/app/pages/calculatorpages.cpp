@@ -68,11 +68,12 @@ std::vector<QComboBox *> CalculatorPages::fillLists(const QWidget *tab)
         for (std::size_t k = 0; k < page.fields.size(); ++k) {
             const FieldRole role = page.fields[k].role;
             if (role != FieldRole::Size && role != FieldRole::FillRatio)
-                continue; // not a list: no cast to one
+                continue;
+            // A list: the constructor found it one.
             auto *list = static_cast<QComboBox *>(controls.fields[k]);
             if (role == FieldRole::Size) {
                 fill(list, sizeTexts(page.id));
-            } else if (role == FieldRole::FillRatio) {
+            } else {
                 // The ratios as the core writes them, with a full stop.
                 fill(list, fillRatios());
                 filledRatios.push_back(list);
