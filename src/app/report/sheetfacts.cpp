@@ -4,6 +4,7 @@
 #include "app/pages/pagetable.h"
 
 #include "hydraulics/catalogue/catalogue.h"
+#include "hydraulics/design/designchecks.h"
 #include "hydraulics/pressure/frictiongradient.h"
 #include "hydraulics/pressure/innerdiameters.h"
 
@@ -97,6 +98,18 @@ Formula formulaFor(const QWidget *form, const PageEntry &entry)
     return { "", "" };
 }
 
+// The service that the checks of the page assume (the window's design options are the
+// defaults): sewage on the partly-full page, storm or combined on the full-flow page.
+QString serviceText(const PageEntry &entry)
+{
+    const DesignPage page = designPageOf(entry);
+    if (page == DesignPage::Pressure)
+        return {};
+    return serviceOf(page, DesignOptions{}) == Service::Sewage
+        ? QStringLiteral("污水（按设计充满度校核）")
+        : QStringLiteral("雨水或合流（按满流校核）");
+}
+
 } // namespace
 
 SheetFacts sheetFacts(const QWidget *form, const QWidget *page)
@@ -116,6 +129,7 @@ SheetFacts sheetFacts(const QWidget *form, const QWidget *page)
                 facts.innerDiameterMm
                     = QString::number(innerDiameterMm(form, *entry, picked), 'g', 12);
         }
+    facts.service = serviceText(*entry);
     if (const PageFieldEntry *mode = findField(*entry, FieldRole::Mode))
         for (const char *option : mode->options)
             if (checked(form, option))

@@ -4,6 +4,7 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
+#include "app/access/fieldlook.h"
 #include "app/pages/calculatorpages.h"
 #include "app/pages/designmarks.h"
 #include "app/pages/pagepictures.h"
@@ -157,6 +158,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     loadWindowFont(); // the form's font
     ui->setupUi(this);
     setGlyphs(this);
+    access::installFieldFrames(this);
     decodePicturesWhenShown(ui->PageControl1);
     compactPageTabs(ui->PageControl1, this);
     fusionNoticeTabs(ui->PageControl2, this);
