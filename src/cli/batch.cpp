@@ -70,8 +70,10 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const BatchLayout layout = readHeader(row, source, headerDecoder);
     // A semicolon between the cells is what spreadsheets write where the comma is the
     // decimal separator: their numbers then have decimal commas.
-    const BatchContext context{ layout, common,   checkedDefaults,          design,
-                                source, encoding, reader.delimiter() == ';' };
+    const BatchContext context{
+        layout, common,   checkedDefaults,          design, design.calculation(),
+        source, encoding, reader.delimiter() == ';'
+    };
 
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(layout.output);

@@ -64,7 +64,8 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     const std::string pattern = pageSettings(common).displayPattern;
 
     const NumberLocale point;
-    const double diameter = store(Extended(readFloat(*size, point)) / 1000);
+    const double diameter = store(
+        Extended(pageInnerDiameterMm(*m.page, readInteger(*size), UpvcRating::None)) / EXT(1000.0));
     const double gradient = readFloat(o.slope, point);
     const double flow = readFloat(o.flow, point);
     auto text = [&](Extended value) { return formatFloat(pattern, value, point); };

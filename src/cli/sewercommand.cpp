@@ -25,7 +25,7 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
     checkNumber("--flow", o.flow);
     checkNumber("--slope", o.slope);
     const DesignSettings design = designSettings(common.design);
-    if (design.method != FrictionMethod::Handbook || design.zetaSum)
+    if (design.friction.method != FrictionMethod::Handbook || design.friction.zetaSum)
         throw UsageError("--method", "sizing takes the page's formula (n = 0.014)");
     const PageSettings settings = pageSettings(common);
     const NumberLocale point;

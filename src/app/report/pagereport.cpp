@@ -104,6 +104,9 @@ QString sheetHtml(const Report &report, const SheetHeading &heading)
         html += row(QStringLiteral("公式"), facts.formulaName, QString());
         html += QStringLiteral("<tr><td colspan=\"3\">%1</td></tr>")
                     .arg(facts.equation.toHtmlEscaped());
+        if (!facts.symbols.isEmpty())
+            html += QStringLiteral("<tr><td colspan=\"3\">%1</td></tr>")
+                        .arg(facts.symbols.toHtmlEscaped());
     }
     html += QStringLiteral("</table>");
 

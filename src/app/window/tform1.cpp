@@ -23,6 +23,7 @@
 #include "common/numbers/reader.h"
 #include "hydraulics/design/designchecks.h"
 #include "hydraulics/pages/flowconversion.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -409,14 +410,12 @@ void TForm1::calculatePage(PageId id)
     }
     texts.settings = pageSettings();
     m_pages->addFields(id, fields);
-    // The design checks read the texts as the procedure got them.
-    const PageTexts read = texts;
-    const PageOutcome outcome = runPage(page, std::move(texts));
-    apply(outcome, fields);
     // The concrete pages check their page's service; the window gives no velocity range to
     // the pressure pages, which so have no checks.
+    const PageRecord record = calculateRecord(page, std::move(texts), {});
+    apply(record.outcome, fields);
     pages::showChecks(
-        m_pages->tab(id), catalogueChecks(page, {}, read, outcome),
+        m_pages->tab(id), record.checks,
         { m_pages->field(id, FieldRole::Velocity), m_pages->field(id, FieldRole::Gradient),
           m_pages->field(id, FieldRole::FillRatio), m_pages->field(id, FieldRole::Size) });
 }

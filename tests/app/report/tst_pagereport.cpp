@@ -5,6 +5,7 @@
 #include "windowchecks.h"
 
 #include "app/report/pagemenu.h"
+#include "app/report/pagereport.h"
 #include "app/report/sheetdialog.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -186,6 +188,8 @@ private slots:
     void cancelledHeadingWritesNothing();
     void sheetTellsHowItWasCalculated();
     void sheetTablesLineUpAcrossPages();
+    void sheetGivesEachPressurePipesInnerDiameter_data();
+    void sheetGivesEachPressurePipesInnerDiameter();
 };
 
 void PageReportTest::menuOpensOnThePageBackground_data()
@@ -870,6 +874,100 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
                                 .arg(value.bottom())
                                 .arg(caption.bottom())));
     }
+}
+
+// One sheet line per pressure pipe: the inner diameter that its calculation took for the
+// picked size, from the pipe's table (cast iron DN 100 is 99 mm, not its nominal size; UPVC
+// by its rating), with the page's formula.
+void PageReportTest::sheetGivesEachPressurePipesInnerDiameter_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("rating"); // the UPVC rating's option; empty: the default
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("steel") << "TabSheet1"
+                           << "ComboBox1_1"
+                           << "100"
+                           << "BitBtn1"
+                           << ""
+                           << "105"
+                           << "舍维列夫公式";
+    QTest::newRow("cast iron") << "TabSheet2"
+                               << "ComboBox2_1"
+                               << "100"
+                               << "BitBtn2"
+                               << ""
+                               << "99"
+                               << "舍维列夫公式";
+    QTest::newRow("asbestos-cement") << "TabSheet3"
+                                     << "ComboBox3_1"
+                                     << "100"
+                                     << "BitBtn3"
+                                     << ""
+                                     << "100"
+                                     << "石棉水泥管公式";
+    QTest::newRow("plastic") << "TabSheet6"
+                             << "ComboBox6_1"
+                             << "100"
+                             << "BitBtn5"
+                             << ""
+                             << "103"
+                             << "塑料给水管公式";
+    QTest::newRow("UPVC 0.63 MPa") << "TabSheet7"
+                                   << "ComboBox8_1"
+                                   << "110"
+                                   << "BitBtn6"
+                                   << ""
+                                   << "103.2"
+                                   << "UPVC管公式";
+    QTest::newRow("UPVC 1.00 MPa") << "TabSheet7"
+                                   << "ComboBox8_1"
+                                   << "110"
+                                   << "BitBtn6"
+                                   << "RadioButton7_4"
+                                   << "99.4"
+                                   << "UPVC管公式";
+}
+
+void PageReportTest::sheetGivesEachPressurePipesInnerDiameter()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, list);
+    QFETCH(QString, size);
+    QFETCH(QString, ok);
+    QFETCH(QString, rating);
+    QFETCH(QString, inner);
+    QFETCH(QString, formula);
+    WindowFixture window;
+    if (!rating.isEmpty()) {
+        // The rating buttons are disabled in the layout; enabled here to reach the other table.
+        window.w<QRadioButton>("RadioButton7_3")->setEnabled(true);
+        window.w<QRadioButton>(rating.toLatin1().constData())->setEnabled(true);
+        window.showPage("TabSheet8");
+        window.click(rating.toLatin1().constData());
+        QVERIFY(window.w<QRadioButton>(rating.toLatin1().constData())->isChecked());
+    }
+    window.showPage(tab.toLatin1().constData());
+    window.type("Edit1_13", QStringLiteral("10"));
+    window.pick(list.toLatin1().constData(), size);
+    window.click(ok.toLatin1().constData());
+    COMPARE_NO_BOX(window);
+    const QWidget *page = window.w<QWidget>(tab.toLatin1().constData());
+    const varnholt::report::Report report
+        = varnholt::report::pageReport(&window.form(), page, nullptr);
+    const QString html = varnholt::report::sheetHtml(report, kHeading);
+    const QRegularExpression line(
+        QStringLiteral("计算内径 d</td><td[^>]*>([^<]*)</td><td[^>]*>mm<"));
+    const QRegularExpressionMatch match = line.match(html);
+    QVERIFY2(match.hasMatch(), qPrintable(html));
+    QCOMPARE(match.captured(1), inner);
+    QVERIFY2(html.contains(QStringLiteral(">公式</td><td width=\"35%\" "
+                                          "style=\"white-space:pre-wrap\">")
+                           + formula),
+             qPrintable(html));
 }
 
 QTEST_MAIN(PageReportTest)
