@@ -15,6 +15,8 @@ constexpr const char *kMarkProperty = "varnholtCheckMark"; // the failed checks'
 constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before any mark
 constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
 constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
+constexpr const char *kServiceProperty = "varnholtService"; // on the page: the menu's choice
+constexpr const char *kCheckServiceProperty = "varnholtCheckService"; // of the last checks
 constexpr int kFrameWidth = 2;
 
 // Paints the frame over a marked field after the field has painted itself, so the field
@@ -87,8 +89,69 @@ QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
 
 } // namespace
 
-void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields)
+QString serviceText(ServiceChoice choice)
 {
+    switch (choice) {
+    case ServiceChoice::Sewage:
+        return QStringLiteral("污水");
+    case ServiceChoice::Storm:
+        return QStringLiteral("雨水");
+    case ServiceChoice::Combined:
+        return QStringLiteral("合流");
+    case ServiceChoice::NoChecks:
+        break;
+    }
+    return QStringLiteral("不校核");
+}
+
+DesignOptions designOptionsOf(ServiceChoice choice)
+{
+    DesignOptions options;
+    switch (choice) {
+    case ServiceChoice::Sewage:
+        options.service = Service::Sewage;
+        break;
+    case ServiceChoice::Storm:
+    case ServiceChoice::Combined: // the standard's limits of both are those of pipes flowing full
+        options.service = Service::StormOrCombined;
+        break;
+    case ServiceChoice::NoChecks:
+        options.checks = false;
+        break;
+    }
+    return options;
+}
+
+bool offersService(const PageEntry &page)
+{
+    return designPageOf(page) != DesignPage::Pressure;
+}
+
+ServiceChoice pageService(const QWidget *page, const PageEntry &entry)
+{
+    const QVariant chosen = page ? page->property(kServiceProperty) : QVariant();
+    if (chosen.isValid())
+        return static_cast<ServiceChoice>(chosen.toInt());
+    return designPageOf(entry) == DesignPage::PartialFlowConcrete ? ServiceChoice::Sewage
+                                                                  : ServiceChoice::Storm;
+}
+
+void choosePageService(QWidget *page, ServiceChoice choice)
+{
+    if (page)
+        page->setProperty(kServiceProperty, static_cast<int>(choice));
+}
+
+QString pageCheckService(const QWidget *page)
+{
+    return page ? page->property(kCheckServiceProperty).toString() : QString();
+}
+
+void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields,
+                const QString &service)
+{
+    const QString serviceLine
+        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
     QStringList kept;
     QStringList velocity, gradient, fill, size;
     for (const DesignCheck &check : checks) {
@@ -127,11 +190,15 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         for (const auto &[other, more] : groups)
             if (fieldOf(other, fields) == field)
                 all << *more;
+        if (!all.isEmpty() && !serviceLine.isEmpty())
+            all.prepend(serviceLine);
         mark(field, all.join(QLatin1Char('\n')));
         done << field;
     }
-    if (page)
+    if (page) {
         page->setProperty(kChecksProperty, kept);
+        page->setProperty(kCheckServiceProperty, service);
+    }
 }
 
 bool isMarked(const QWidget *field)

@@ -167,6 +167,15 @@ QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
         if (sectionOf(form, row) == Section::Results)
             lines << ReportLine{ Section::Results, pages::captionText(form, row),
                                  pages::valueText(form, row) };
+    lines << checkReportLines(page);
+    return lines;
+}
+
+QList<ReportLine> checkReportLines(const QWidget *page)
+{
+    QList<ReportLine> lines;
+    if (const QString service = pages::pageCheckService(page); !service.isEmpty())
+        lines << ReportLine{ Section::Checks, QStringLiteral("校核管道类别"), service };
     for (const pages::CheckLine &check : pages::pageCheckLines(page))
         lines << ReportLine{ Section::Checks, check.text, pages::passText(check.passed) };
     return lines;

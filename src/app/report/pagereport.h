@@ -48,6 +48,9 @@ QString staleNotice();
 
 // The lines of a calculator page of the form as it stands; none for the tools page.
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
+// The checks' lines of the page's last calculation: the service they assumed (a gravity
+// page's), then each check with "通过" or "未通过".
+QList<ReportLine> checkReportLines(const QWidget *page);
 
 // The report of a page: `recorded` (the lines taken when its last calculation ended),
 // stale when the page's inputs or settings now differ from them; the page as it stands

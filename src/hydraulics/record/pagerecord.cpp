@@ -188,11 +188,17 @@ PageRecord calculateRecord(const PageEntry &page, PageTexts texts,
         record.message = record.outcome.end == PageEnd::Error ? errorBoxText(record.outcome.message)
                                                               : record.outcome.message;
     }
-    const DesignPage design = designPageOf(page);
-    if (options.design.checks && design != DesignPage::Pressure)
-        record.service = serviceOf(design, options.design);
-    record.checks = catalogueChecks(page, options.design, record.inputs, record.outcome);
+    checkRecord(record, options.design);
     return record;
+}
+
+void checkRecord(PageRecord &record, const DesignOptions &design)
+{
+    const DesignPage page = designPageOf(*record.page);
+    record.service.reset();
+    if (design.checks && page != DesignPage::Pressure)
+        record.service = serviceOf(page, design);
+    record.checks = catalogueChecks(*record.page, design, record.inputs, record.outcome);
 }
 
 } // namespace varnholt

@@ -70,6 +70,10 @@ struct PageRecord {
 PageRecord calculateRecord(const PageEntry &page, PageTexts texts,
                            const CalculationOptions &options);
 
+// Checks the record's finished calculation again under `design` (another service, checks on
+// or off): its checks and the service they assume.
+void checkRecord(PageRecord &record, const DesignOptions &design);
+
 // The inner diameter in mm that the page's procedure takes for the picked size `size`.
 double pageInnerDiameterMm(const PageEntry &page, int size, UpvcRating rating);
 

@@ -76,6 +76,7 @@ private slots:
     void passingOrRefusedCalculationClearsTheMark();
     void fullPipeMarksVelocityAndSize();
     void copyAndSheetListEveryCheck();
+    void serviceFromThePageMenu();
 };
 
 void DesignMarksTest::failedFillMarksTheFillList()
@@ -132,7 +133,9 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     auto *velocity = window.w<QLineEdit>("Edit4_4");
     QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
     QVERIFY(isMarked(velocity));
-    QCOMPARE(velocity->toolTip(), QStringLiteral("GB 50014-2021 5.2.5: v 13.6873 > 5"));
+    // The service that the checks assumed (the full-flow page's own: storm) before the check.
+    QCOMPARE(velocity->toolTip(),
+             QStringLiteral("校核管道类别：雨水\nGB 50014-2021 5.2.5: v 13.6873 > 5"));
     QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
     QVERIFY(framed(velocity));
     auto *size = window.w<QComboBox>("ComboBox4_1");
@@ -174,6 +177,52 @@ void DesignMarksTest::copyAndSheetListEveryCheck()
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("h/D 0.85 > 0.55")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("5.2.7")), qPrintable(text));
+}
+
+// The page menu's service changes the checks of the last calculation at once, and of the
+// next ones: as storm pipes the overfull sewer has no fill limit; without checks nothing is
+// marked; the copy names the service. The pressure pages offer none.
+void DesignMarksTest::serviceFromThePageMenu()
+{
+    WindowFixture window;
+    auto *fill = window.w<QComboBox>("ComboBox5_3");
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(fill->toolTip().contains(QStringLiteral("校核管道类别：污水\n") + kFillCheck));
+    const auto copied = [&] {
+        rightClick(window.w("Label5_10"));
+        choose(pageMenu(window)->menu(), 0);
+        return QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    };
+    QVERIFY(copied().contains(QStringLiteral("校核管道类别\t污水")));
+    // Entries: copy, export, then 污水, 雨水, 合流, 不校核 (the separator is passed over).
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 3);
+    QVERIFY(!isMarked(fill));
+    QStringList lines = copied();
+    QVERIFY(lines.contains(QStringLiteral("校核管道类别\t雨水")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7: v 0.7914 >= 0.75\t通过")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("5.2.4")));
+
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 5);
+    lines = copied();
+    QVERIFY(lines.contains(QStringLiteral("校核管道类别\t不校核")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("GB 50014")));
+    // The choice stays with the page for its next calculation.
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(!isMarked(fill));
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 2);
+    QVERIFY(isMarked(fill));
+    QVERIFY(fill->toolTip().endsWith(kFillCheck));
+
+    window.showPage("TabSheet1");
+    rightClick(window.w("Label1_2"));
+    int visible = 0;
+    for (const QAction *action : pageMenu(window)->menu()->actions())
+        visible += action->isVisible() && !action->isSeparator();
+    QCOMPARE(visible, 2);
+    pageMenu(window)->menu()->hide();
 }
 
 QTEST_MAIN(DesignMarksTest)

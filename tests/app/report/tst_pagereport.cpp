@@ -232,9 +232,17 @@ void PageReportTest::menuOpensOnThePageBackground()
     QCOMPARE(pageMenu(window)->page()->objectName(), page);
     QStringList entries;
     for (const QAction *action : menu->actions())
-        entries << action->text();
-    // No accelerator letter: nothing else in the window takes a key.
-    QCOMPARE(entries, (QStringList{ "复制计算结果", "导出计算书…" }));
+        if (action->isVisible() && !action->isSeparator())
+            entries << action->text();
+    // No accelerator letter: nothing else in the window takes a key. The gravity pages offer
+    // the service of their checks besides.
+    QStringList expected{ "复制计算结果", "导出计算书…" };
+    if (page == QLatin1String("TabSheet4") || page == QLatin1String("TabSheet5"))
+        expected << "校核：污水"
+                 << "校核：雨水"
+                 << "校核：合流"
+                 << "校核：不校核";
+    QCOMPARE(entries, expected);
     menu->hide();
 }
 
