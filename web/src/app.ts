@@ -4,8 +4,10 @@
 // the message box; the flow panel, the partial-flow modes, the settings page, Enter for OK,
 // the tabs and the copy of a page.
 
+import { CheckMarks } from "./checks";
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
 import { MessageBox } from "./messagebox";
+import { type CopySections, PageMenu } from "./pagemenu";
 
 // The user's separators, as the window takes them from the regional settings.
 export interface NumberLocale {
@@ -45,17 +47,25 @@ export class App {
   private readonly box: MessageBox;
   private readonly announcer: HTMLElement;
   private readonly defaults = new Map<string, string | boolean>();
+  // What each page's last calculation read, to check it again under another service.
+  private readonly lastRead = new Map<string, { texts: PageTexts; settings: SettingsTexts }>();
   readonly catalogue: Catalogue;
+  readonly pages: CataloguePage[];
+  readonly marks: CheckMarks;
+  private readonly menu: PageMenu;
   lastCopy = "";
 
   constructor(
-    private readonly doc: Document,
+    readonly doc: Document,
     private readonly core: Core,
     private readonly locale: NumberLocale,
   ) {
     this.catalogue = core.catalogue();
+    this.pages = this.catalogue.pages;
     this.box = new MessageBox(doc);
     this.announcer = this.el("Announcer");
+    this.marks = new CheckMarks(doc);
+    this.menu = new PageMenu(this);
   }
 
   el<T extends HTMLElement = HTMLElement>(id: string): T {
@@ -81,7 +91,7 @@ export class App {
     this.wirePartialModes();
     this.wireSettings();
     this.wireKeyboard();
-    this.wireCopy();
+    this.menu.wire();
     this.startNotices();
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
@@ -100,7 +110,7 @@ export class App {
         for (const mode of [1, 2, 3]) {
           const texts: PageTexts = { flow_m3h: "1", flow_m3s: "0.001", gradient: "0.001", velocity: "1", size, length: "1", mode };
           texts.fill = this.catalogue.fillRatios[mode * 5] ?? "";
-          this.core.calculate(page.name, texts, settings);
+          this.core.calculate(page.name, texts, settings, {});
         }
   }
 
@@ -167,6 +177,22 @@ export class App {
         e.preventDefault();
         step(e.key === "ArrowUp" ? 1 : -1);
       }
+    });
+    this.wirePatternKeys();
+  }
+
+  // Up and Down step the display-pattern list through its entries, as the window's list does
+  // (Alt+Down opens it).
+  private wirePatternKeys(): void {
+    const pattern = this.field(this.setting("precision").control) as HTMLInputElement;
+    pattern.addEventListener("keydown", (e) => {
+      if ((e.key !== "ArrowUp" && e.key !== "ArrowDown") || e.altKey || e.ctrlKey) return;
+      const entries = Array.from(pattern.list?.options ?? []).map((o) => o.value);
+      if (!entries.length) return;
+      e.preventDefault();
+      const at = entries.indexOf(pattern.value);
+      const to = at < 0 ? 0 : Math.min(entries.length - 1, Math.max(0, at + (e.key === "ArrowDown" ? 1 : -1)));
+      pattern.value = entries[to];
     });
   }
 
@@ -255,13 +281,43 @@ export class App {
       texts[f.key] = this.field(f.control).value;
       controls.set(f.key, f.control);
     }
-    const outcome = this.core.calculate(page.name, texts, this.settings());
-    this.replay(outcome, controls);
+    const settings = this.settings();
+    const service = this.menu.service(page) || "none";
+    const outcome = this.core.calculate(page.name, texts, settings, { service });
+    this.lastRead.set(page.tab, { texts, settings });
+    const written = this.replay(outcome, controls);
+    this.showChecks(page, outcome);
+    this.announce(outcome.end === "done" ? this.resultSentence(written, page) : outcome.message);
+    this.menu.record(page);
     return outcome;
   }
 
-  private replay(outcome: PageOutcome, controls: Map<string, string>): void {
+  // The design checks of the page's calculation on its fields; a pressure page has none.
+  private showChecks(page: CataloguePage, outcome: PageOutcome): void {
+    this.marks.show(page, outcome.checks ?? [], outcome.end === "done" ? this.menu.serviceWord(page) : "");
+  }
+
+  // The results with their captions, then the failed checks, for the live region.
+  private resultSentence(written: string[], page: CataloguePage): string {
+    const failed = this.marks.failed(page);
+    return written.join("，") + (failed.length ? `。未通过：${failed.join("；")}` : "");
+  }
+
+  // The page menu's service changed: the last calculation's checks under the new one.
+  serviceChosen(page: CataloguePage): void {
+    const read = this.lastRead.get(page.tab);
+    if (!read) return;
+    const outcome = this.core.calculate(page.name, read.texts, read.settings, { service: this.menu.service(page) || "none" });
+    this.showChecks(page, outcome);
+    const failed = this.marks.failed(page);
+    if (failed.length) this.announce(`未通过：${failed.join("；")}`);
+  }
+
+  // Writes the outcome's texts into the fields and shows its boxes; the writes with their
+  // captions, for the live region. On a phone the last one is brought into view.
+  private replay(outcome: PageOutcome, controls: Map<string, string>): string[] {
     const written: string[] = [];
+    let last = "";
     for (const event of outcome.events) {
       if (event.kind === "notice") {
         this.box.show(event.text);
@@ -271,13 +327,12 @@ export class App {
       if (!id) continue;
       this.field(id).value = event.text;
       written.push(`${this.captionOf(id)} ${event.text}`);
+      last = id;
     }
-    if (outcome.end !== "done") {
-      this.box.show(outcome.message, outcome.end === "error");
-      this.announce(outcome.message);
-    } else {
-      this.announce(written.join("，"));
-    }
+    if (last && this.doc.defaultView?.matchMedia?.("(max-width: 559px)").matches)
+      this.el(last).scrollIntoView({ block: "nearest" });
+    if (outcome.end !== "done") this.box.show(outcome.message, outcome.end === "error");
+    return written;
   }
 
   private announce(text: string): void {
@@ -307,7 +362,9 @@ export class App {
     this.el(panel.convertButton).addEventListener("click", () => {
       const texts: PageTexts = {};
       for (const unit of panel.units) texts[unit.key] = this.field(unit.control).value;
-      this.replay(this.core.convert(texts, this.settings()), new Map(panel.units.map((u) => [u.key, u.control])));
+      const outcome = this.core.convert(texts, this.settings());
+      const written = this.replay(outcome, new Map(panel.units.map((u) => [u.key, u.control])));
+      this.announce(outcome.end === "done" ? written.join("，") : outcome.message);
     });
     // A click into a flow field selects its whole text, as entering any field by the
     // keyboard does.
@@ -350,8 +407,10 @@ export class App {
     form.addEventListener("keydown", (e) => {
       if (e.key !== "Enter" || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       const t = e.target as HTMLElement;
-      // On a button Enter presses that button; in the notice texts it starts a new line.
-      if (t instanceof HTMLButtonElement || t instanceof HTMLTextAreaElement) return;
+      // On a button Enter presses that button (the tab control is none: Enter there runs the
+      // shown page's OK); in the notice texts it starts a new line.
+      const isTab = t.getAttribute("role") === "tab";
+      if ((t instanceof HTMLButtonElement && !isTab) || t instanceof HTMLTextAreaElement) return;
       const page = this.catalogue.pages.find((p) => p.tab === this.shownSheet());
       if (!page) return;
       e.preventDefault();
@@ -375,57 +434,33 @@ export class App {
   // The page's caption, then "caption<TAB>value" lines: the inputs (the flow panel's first),
   // the settings that its calculation reads and the results, every text as shown. On the
   // partial-flow page the mode decides: the fields it enables are inputs, the others results.
-  copyText(page: CataloguePage): string {
+  sections(page: CataloguePage): CopySections {
     const optionText = (options: string[]) => {
       const on = options.find((o) => this.checked(o));
       return on ? (this.el(on).parentElement?.textContent ?? "").trim() : "";
     };
     const value = (id: string) => (this.field(id) as HTMLInputElement).value;
-    const lines = [page.caption];
+    const inputs: string[] = [];
     if (page.usesFlowPanel)
-      for (const unit of this.catalogue.flowPanel.units) lines.push(`${this.captionOf(unit.control)}\t${value(unit.control)}`);
+      for (const unit of this.catalogue.flowPanel.units) inputs.push(`${this.captionOf(unit.control)}\t${value(unit.control)}`);
     const isInput = (f: CataloguePage["fields"][number]) =>
       f.use === "read" || (f.use === "bymode" && !this.field(f.control).disabled);
     for (const f of page.fields.filter(isInput))
-      lines.push(`${f.caption}\t${f.options.length ? optionText(f.options) : value(f.control)}`);
-    for (const id of page.settings) {
+      inputs.push(`${f.caption}\t${f.options.length ? optionText(f.options) : value(f.control)}`);
+    const settings = page.settings.map((id) => {
       const s = this.setting(id);
       const caption = this.doc.getElementById(`${s.captionControl}-caption`) ?? this.el(s.captionControl);
-      lines.push(`${withoutColon(caption.textContent ?? "")}\t${s.options.length ? optionText(s.options) : value(s.control)}`);
-    }
-    for (const f of page.fields.filter((f) => !isInput(f))) lines.push(`${f.caption}\t${value(f.control)}`);
-    return lines.join("\n") + "\n";
+      return `${withoutColon(caption.textContent ?? "")}\t${s.options.length ? optionText(s.options) : value(s.control)}`;
+    });
+    const results = page.fields.filter((f) => !isInput(f)).map((f) => `${f.caption}\t${value(f.control)}`);
+    return { title: page.caption, inputs, settings, results };
   }
 
-  private wireCopy(): void {
-    const menu = this.el("CopyMenu");
-    const item = this.el<HTMLButtonElement>("CopyCalculation");
-    let page: CataloguePage | undefined;
-    const close = () => (menu.hidden = true);
-    for (const p of this.catalogue.pages) {
-      this.el(p.tab).addEventListener("contextmenu", (e) => {
-        if ((e.target as HTMLElement).closest("input, select, button, textarea")) return;
-        e.preventDefault();
-        page = p;
-        menu.style.left = `${e.clientX}px`;
-        menu.style.top = `${e.clientY}px`;
-        menu.hidden = false;
-        item.focus();
-      });
-    }
-    item.addEventListener("click", () => {
-      close();
-      if (page) void this.copy(this.copyText(page));
-    });
-    menu.addEventListener("keydown", (e) => {
-      if (e.key === "Escape") close();
-    });
-    this.doc.addEventListener("pointerdown", (e) => {
-      if (!menu.contains(e.target as Node)) close();
-    });
+  copyText(page: CataloguePage): string {
+    return this.menu.copyText(page);
   }
 
-  private async copy(text: string): Promise<void> {
+  async copy(text: string): Promise<void> {
     this.lastCopy = text;
     try {
       await this.doc.defaultView!.navigator.clipboard.writeText(text);

@@ -149,7 +149,8 @@ class Renderer {
         return `<span class="label${w.wordWrap ? " wrap" : ""}" id="${w.name}"${g}>${escapeHtml(w.text ?? "")}</span>`;
       case "QLineEdit":
         return (
-          `<input type="text" class="edit" id="${w.name}" autocomplete="off" spellcheck="false"` +
+          // Every line edit of the form takes a number: a phone shows its decimal keys.
+          `<input type="text" class="edit" id="${w.name}" inputmode="decimal" autocomplete="off" spellcheck="false"` +
           `${attr("value", w.text)}${attr("title", w.toolTip)}${this.name(w, labelledBy)}${disabled}${g}>`
         );
       case "QComboBox":
