@@ -57,6 +57,11 @@ export class CheckMarks {
     else control.setAttribute("aria-description", description);
   }
 
+  // The checks of the page's last calculation (of the page whose tab sheet is `tab`).
+  checksOf(tab: string): DesignCheck[] {
+    return this.last.get(tab)?.checks ?? [];
+  }
+
   // The failed checks of the page's last calculation, for the live region.
   failed(page: CataloguePage): string[] {
     return (this.last.get(page.tab)?.checks ?? []).filter((c) => !c.passed).map((c) => c.text);

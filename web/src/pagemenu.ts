@@ -86,8 +86,9 @@ export class PageMenu {
     for (const p of this.host.pages) {
       const sheet = doc.getElementById(p.tab)!;
       sheet.addEventListener("contextmenu", (e) => {
-        if (Date.now() - this.openedByKey < 500) {
-          e.preventDefault(); // the keyboard's menu, already open
+        if (!this.menu.hidden && Date.now() - this.openedByKey < 500) {
+          e.preventDefault(); // the browser's own menu of the key that opened this one
+          this.openedByKey = 0;
           return;
         }
         if ((e.target as HTMLElement).closest("input, select, button, textarea")) return;
@@ -124,9 +125,12 @@ export class PageMenu {
       item.hidden = !page.service;
       item.setAttribute("aria-checked", String(s.choice === chosen));
     });
-    this.menu.style.left = `${x}px`;
-    this.menu.style.top = `${y}px`;
     this.menu.hidden = false;
+    // Within the viewport, as a menu near the window's edge opens inwards.
+    const view = this.host.doc.documentElement;
+    const box = this.menu.getBoundingClientRect();
+    this.menu.style.left = `${Math.max(0, Math.min(x, view.clientWidth - box.width))}px`;
+    this.menu.style.top = `${Math.max(0, Math.min(y, view.clientHeight - box.height))}px`;
     this.copyItem.focus();
   }
 
