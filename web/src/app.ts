@@ -314,10 +314,10 @@ export class App {
   }
 
   // Writes the outcome's texts into the fields and shows its boxes; the writes with their
-  // captions, for the live region. On a phone the last one is brought into view.
+  // captions, for the live region. On a phone the lowest one is brought into view.
   private replay(outcome: PageOutcome, controls: Map<string, string>): string[] {
     const written: string[] = [];
-    let last = "";
+    const ids: string[] = [];
     for (const event of outcome.events) {
       if (event.kind === "notice") {
         this.box.show(event.text);
@@ -327,10 +327,10 @@ export class App {
       if (!id) continue;
       this.field(id).value = event.text;
       written.push(`${this.captionOf(id)} ${event.text}`);
-      last = id;
+      ids.push(id);
     }
-    if (last && this.doc.defaultView?.matchMedia?.("(max-width: 559px)").matches)
-      this.el(last).scrollIntoView({ block: "nearest" });
+    const lowest = ids.map((id) => this.el(id)).sort((a, b) => b.getBoundingClientRect().bottom - a.getBoundingClientRect().bottom)[0];
+    if (lowest && this.doc.defaultView?.matchMedia?.("(max-width: 559px)").matches) lowest.scrollIntoView({ block: "nearest" });
     if (outcome.end !== "done") this.box.show(outcome.message, outcome.end === "error");
     return written;
   }
