@@ -2,7 +2,8 @@
 # Shared by scripts/run and scripts/test: installs the missing Debian packages and builds.
 
 # Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
-# own Chinese texts (loaded at run time). The window and its PDF sheet carry their own font.
+# own Chinese texts (loaded at run time), Boost's headers (the tests' second references). The
+# window and its PDF sheet carry their own font.
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -22,6 +23,7 @@ test_packages=(
   adwaita-qt6 qt6ct
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
+  libxml2-utils
 )
 
 # Listening to the window with a screen reader (scripts/orca_check.sh): the X server, the
@@ -39,11 +41,10 @@ cross_packages=(
   qemu-user emscripten nodejs g++-mingw-w64-x86-64 wine64
 )
 
-# The browser page (scripts/web): the WebAssembly compiler and Boost's headers (the software
-# extended type), Node for its build and tests (npm comes with Node from some sources, else as
+# The browser page (scripts/web): the WebAssembly compiler, Node for its build and tests (npm comes with Node from some sources, else as
 # a package of its own), the font tools that write WOFF2, and the browser that the tests drive.
 web_packages=(
-  emscripten libboost-dev nodejs
+  emscripten nodejs
   python3-fonttools python3-brotli
   chromium
 )

@@ -187,6 +187,29 @@ esac
 echo "== $arch: number check"
 "${runner[@]}" "$check"
 
+if [[ $arch == mingw ]]; then
+  # A batch file named by an absolute path, as a Unix shell writes it under wine and as
+  # Windows writes it (Z:\...): the same rows as by its relative name, never an option.
+  echo "== $arch: batch files named by absolute paths"
+  corpus="$root/tests/corpus"
+  batch_output() {
+    local status=0
+    (cd "$corpus" && "${runner[@]}" "$calc" batch "$1" --pattern 0.0000000000 2>/dev/null) ||
+      status=$?
+    echo "exit $status"
+  }
+  relative=$(batch_output batch-03.csv)
+  windows="Z:${corpus//\//\\}\\batch-03.csv" # wine's drive Z: is the root
+  for name in "$corpus/batch-03.csv" "$windows"; do
+    if [[ $(batch_output "$name") != "$relative" ]]; then
+      echo "mingw: batch $name differs from batch batch-03.csv"
+      batch_output "$name" | head -5
+      exit 1
+    fi
+  done
+  echo "absolute names: 2 passed, 0 failed"
+fi
+
 echo "== $arch: command-line corpus (every ${every}. line)"
 start=$(date +%s)
 "$root/scripts/run_corpus.sh" "$work/output.txt" --timeout "$limit" --every "$every" \

@@ -4,7 +4,9 @@
 argument list of varnholt-calc a line, run from that folder) and the batch files they read,
 from a fixed seed. It covers every material and every listed size with random flows, lengths
 and settings, the partial-flow modes 1 to 3, table, size, fill and batch, under a dozen
-display patterns. The size lists are read from a built varnholt-calc.
+display patterns; then fill with a second depth near the crown, every friction method and the
+local loss from zeta, sewer sizing for every service, the design checks and batch files named
+by absolute paths. The size lists are read from a built varnholt-calc.
 
     scripts/make_corpus.py [build/varnholt-calc]
 
@@ -13,6 +15,7 @@ x86-64 build, and scripts/cross-check.sh compares other CPUs' against them byte 
 """
 import csv
 import io
+import math
 import random
 import shlex
 import subprocess
@@ -37,7 +40,8 @@ rng = random.Random(20261222)
 
 def sizes(material):
     text = subprocess.run(
-        [PROGRAM, "table", material, "--flows", "1:1:1", "--sizes", "all", "--format", "csv"]
+        [PROGRAM, "table", material, "--flows", "1:1:1", "--sizes", "all", "--format", "csv",
+         "--standard", "none"]
         + (["--fills", "0.50"] if material == "concrete-partial" else []),
         check=True, capture_output=True, text=True).stdout
     return sorted({row["size"] for row in csv.DictReader(io.StringIO(text))}, key=float)
@@ -66,6 +70,103 @@ def settings(material):
     if rng.random() < 0.3:
         out += ["--local-ratio", decimal(0, 1, 2)]
     return out
+
+
+def full_flow(size, slope):
+    """The full-pipe flow of a partly-full concrete size at a slope, from the program."""
+    text = subprocess.run(
+        [PROGRAM, "pipe", "concrete-partial", "--size", size, "--fill", "1.00", "--slope", slope,
+         "--format", "csv", "--pattern", "0.0000000000", "--standard", "none"],
+        check=True, capture_output=True, text=True).stdout
+    return float(next(csv.DictReader(io.StringIO(text)))["flow_m3s"])
+
+
+def add_checked_paths(lists, add, add_line):
+    """The paths that a rounding of doubles in wider registers would change, and the design
+    checks: written after the lines above from a generator of their own, so that those lines
+    and the batch files stay as they were."""
+    extra = random.Random(20270103)
+
+    def pick(low, high, places):
+        return "%.*f" % (places, extra.uniform(low, high))
+
+    fine = ["0.00000000000000000E+0", "0.000000000000000000", "0.0000000000", "0.####"]
+
+    # fill between the full-pipe flow and the peak: the second depth near the crown.
+    for n in range(40):
+        size = extra.choice(lists["concrete-partial"])
+        slope = pick(0.0003, 0.02, extra.randint(4, 8))
+        full = full_flow(size, slope)
+        flow = "%.*g" % (extra.randint(4, 9), full * extra.uniform(1.0005, 1.07))
+        if float(flow) <= full:
+            flow = "%.9g" % (full * 1.001)
+        add("fill", "--size", size, "--slope", slope, "--flow", flow, "--pattern",
+            fine[n % len(fine)])
+
+    # Every friction method and the local loss from a sum of zeta, on every pipe that flows
+    # full, one calculation and one table each.
+    full_pipes = PRESSURE + ["concrete-full"]
+    methods = [
+        lambda: ["--method", "colebrook", "--roughness", pick(0, 2, extra.randint(1, 4))]
+        + (["--temperature", pick(0, 40, 1)] if extra.random() < 0.6 else []),
+        lambda: ["--method", "hazen-williams", "--c", str(extra.choice([90, 100, 110, 120, 130,
+                                                                          140, 150]))],
+        lambda: ["--method", "chezy-manning", "--n", pick(0.011, 0.016, 3)],
+        lambda: ["--method", "chezy-manning", "--n", pick(0.011, 0.02, 3), "--exponent",
+                 "pavlovsky"],
+        lambda: ["--method", "handbook"],
+    ]
+    def full_flow_and_unit():
+        unit = extra.choice(["m3/h", "m3/s", "l/s"])
+        scale = {"m3/h": 400.0, "m3/s": 0.1, "l/s": 100.0}[unit]
+        value = extra.uniform(scale / 500, scale)
+        places = max(0, extra.randint(2, 7) - 1 - math.floor(math.log10(value)))
+        return "%.*f" % (places, value), unit
+
+    for material in full_pipes:
+        for k, method in enumerate(methods):
+            arguments = method()
+            # Pavlovsky's exponent holds from R = D/4 = 0.1 m up: a size of 500 or more.
+            large = [d for d in lists[material] if float(d) >= 500]
+            size = extra.choice(large if "pavlovsky" in arguments and large else lists[material])
+            flow, unit = full_flow_and_unit() if material != "concrete-full" else (
+                pick(0.01, 3, extra.randint(2, 5)), "m3/s")
+            zeta = ["--zeta", pick(0, 20, extra.randint(0, 3))] if (k + len(material)) % 2 else []
+            add("pipe", material, "--size", size, "--flow", flow, "--unit", unit, "--length",
+                pick(1, 3000, 1), *arguments, *zeta, "--pattern", fine[k % len(fine)])
+            add("table", material, "--flows", "%s:%.4f:%s" % (flow, float(flow) * 3, flow),
+                "--unit", unit, "--sizes", "all", *method(), *zeta, "--pattern",
+                fine[(k + 1) % len(fine)], "--format", extra.choice(["text", "csv", "json"]))
+
+    # Sewer sizing under every service, and the design checks of single calculations.
+    for service in ["sewage", "storm", "combined", "inlet"]:
+        for n in range(4):
+            add("size", "concrete-partial", "--flow", pick(0.005, 4, extra.randint(3, 6)),
+                "--slope", pick(0.0003, 0.015, extra.randint(4, 6)), "--service", service,
+                "--pattern", fine[n % len(fine)], "--format", ["text", "csv", "json"][n % 3])
+        add("pipe", "concrete-partial", "--size", extra.choice(lists["concrete-partial"]),
+            "--fill", extra.choice(FILLS), "--slope", pick(0.0003, 0.015, 5), "--service",
+            service, "--format", "json")
+        add("pipe", "concrete-full", "--size", extra.choice(lists["concrete-full"]), "--slope",
+            pick(0.0003, 0.015, 5), "--service", service)
+    for material in PRESSURE:
+        flow, unit = flow_and_unit(material)
+        low = pick(0.3, 1.0, 2)
+        add("pipe", material, "--size", extra.choice(lists[material]), "--flow", flow, "--unit",
+            unit, "--vmin", low, "--vmax", pick(1.0, 3.0, 2), "--format", "json")
+        add("table", material, "--flows", "%s:%.4f:%s" % (flow, float(flow) * 4, flow), "--unit",
+            unit, "--sizes", "all", "--vmin", low, "--vmax", pick(1.5, 2.5, 1))
+        add("pipe", material, "--size", extra.choice(lists[material]), "--flow", flow, "--unit",
+            unit, "--standard", "none", "--format", "csv")
+        add("size", material, "--flow", flow, "--unit", unit, "--service", "pressure-sewer")
+
+    # The sewer line: its command lines go here once the command exists.
+
+    # Batch files named by absolute paths: the run's folder is the corpus folder, and the
+    # line is expanded by the shell that runs it (scripts/run_corpus.sh), so no machine's
+    # path is written here.
+    for k in (0, 5, 11):
+        add_line('batch "$PWD/batch-%02d.csv" --pattern %s' % (k, shlex.quote(PATTERNS[k])))
 
 
 def main():
@@ -176,6 +277,8 @@ def main():
                     row["pattern"] = rng.choice(PATTERNS)
                 writer.writerow([row[c] for c in columns])
         add("batch", name, "--pattern", pattern)
+
+    add_checked_paths(lists, add, lines.append)
 
     (OUT / "commands.txt").write_text("\n".join(lines) + "\n")
     print("%d command lines" % len(lines))

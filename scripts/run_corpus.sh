@@ -47,9 +47,10 @@ while IFS= read -r line; do
   [[ $status -eq 124 ]] && status=timeout
   {
     printf '### %s\n' "$line"
-    cat "$work/out"
+    # A file named by its absolute path is named so in a message: as the line has it.
+    sed "s|$corpus/|\$PWD/|g" "$work/out"
     printf -- '--- stderr\n'
-    cat "$work/err"
+    sed "s|$corpus/|\$PWD/|g" "$work/err"
     printf -- '--- exit %s\n' "$status"
   } >>"$output"
 done <commands.txt

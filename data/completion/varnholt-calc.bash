@@ -6,7 +6,7 @@ _varnholt_calc()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="pipe table size fill batch help"
+    local commands="pipe table size fill batch line help"
     local materials="steel cast-iron asbestos-cement concrete-full concrete-partial plastic upvc"
     local global="--format -o --output -h --help -V --version"
     local settings="--formula --wall --local-ratio --rating --pattern"
@@ -14,7 +14,7 @@ _varnholt_calc()
     local command="" k
     for ((k = 1; k < COMP_CWORD; k++)); do
         case ${COMP_WORDS[k]} in
-        pipe | table | size | fill | batch | help)
+        pipe | table | size | fill | batch | line | help)
             command=${COMP_WORDS[k]}
             break
             ;;
@@ -59,11 +59,22 @@ _varnholt_calc()
         return
         ;;
     --service)
-        COMPREPLY=($(compgen -W "sewage storm combined" -- "$cur"))
+        COMPREPLY=($(compgen -W "sewage storm combined inlet pressure-sewer" -- "$cur"))
         return
         ;;
     --method)
         COMPREPLY=($(compgen -W "handbook colebrook hazen-williams chezy-manning" -- "$cur"))
+        return
+        ;;
+    --connection)
+        COMPREPLY=($(compgen -W "crown water" -- "$cur"))
+        return
+        ;;
+    --profile)
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+        ;;
+    --specific-flow | --kz | --rain | --return-period | --t1 | --start-depth | --min-cover)
         return
         ;;
     --exponent)
@@ -87,9 +98,10 @@ _varnholt_calc()
     case $command in
     pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings $design" ;;
     table) options="--flows --slopes --unit --sizes --fills --length $settings $design" ;;
-    size) options="--flow --unit --vmin --vmax --fill --slope --length $settings $design" ;;
+    size) options="--flow --unit --vmin --vmax --fill --slope --sizes --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
     batch) options="--delimiter --encoding --jobs $settings $design" ;;
+    line) options="--service --specific-flow --kz --rain --return-period --t1 --start-depth --connection --min-cover --sizes --n --profile --delimiter --encoding" ;;
     help)
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
@@ -101,7 +113,7 @@ _varnholt_calc()
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $global" -- "$cur"))
-    elif [[ $command == batch ]]; then
+    elif [[ $command == batch || $command == line ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
     elif [[ $command != fill ]]; then
         COMPREPLY=($(compgen -W "$materials" -- "$cur"))

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/commandwords.h"
 #include "cli/helptext.h"
+#include "cli/linecommand.h"
 #include "cli/materials.h"
 #include "cli/outputfile.h"
 #include "cli/safetext.h"
@@ -88,10 +89,12 @@ void addDesign(CLI::App *command, CommonOptions &c, bool range)
                      "design checks: gb (GB 50014-2021, the checks column) or none")
         ->capture_default_str();
     command->add_option("--service", d.service,
-                        "the service checked: sewage (the concrete-partial default) or storm "
-                        "/ combined (the concrete-full default)");
+                        "the service checked: sewage (the concrete-partial default), storm / "
+                        "combined (the concrete-full default) or inlet on the concrete pages; "
+                        "pressure-sewer on the pressure pipes");
     if (range) {
-        command->add_option("--vmin", d.vmin, "pressure pipes: lowest design velocity, m/s");
+        command->add_option("--vmin", d.vmin,
+                            "pressure pipes: lowest design velocity, m/s (at most --vmax)");
         command->add_option("--vmax", d.vmax, "pressure pipes: highest design velocity, m/s");
     }
     command
@@ -136,6 +139,8 @@ struct Parsed {
     FillOptions fill;
     std::string batchFile;
     BatchOptions batch;
+    std::string lineFile;
+    LineTexts line;
     std::string output; // -o FILE; empty: standard output
 };
 
@@ -195,6 +200,8 @@ void addSize(CLI::App &app, Parsed &p)
     c->add_option("--slope", p.size.slope,
                   "concrete-partial: size a sewer for the flow at this gradient: the fill of "
                   "every size, its checks, the smallest passing size marked");
+    c->add_option("--sizes", p.size.sizes,
+                  "sizes separated by commas (those stocked), or all (default)");
     c->add_option("--length", p.size.length, "pipe length in m for the losses")
         ->capture_default_str();
     addSettings(c, p.common);
@@ -251,6 +258,8 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         return runSize(p.size, p.common, io);
     if (app.got_subcommand("fill"))
         return runFill(p.fill, p.common, io);
+    if (app.got_subcommand("line"))
+        return runLineFile(p.lineFile, p.line, p.common, io);
     if (app.count("--format") == 0)
         p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
@@ -308,6 +317,10 @@ namespace {
 // The program's options and commands, into `p`.
 void addCommands(CLI::App &app, Parsed &p)
 {
+    // CLI11 reads /name as an option on Windows by default, which takes an absolute file name
+    // (batch /data/x.csv under wine, an MSYS shell) for an unknown option. The subcommands copy
+    // the setting when they are added, so it comes first.
+    app.allow_windows_style_options(false);
     app.footer(materialsHelp() + kFooter);
     auto formatter = std::make_shared<ManualFormatter>();
     formatter->label("SUBCOMMAND", "COMMAND");
@@ -326,6 +339,7 @@ void addCommands(CLI::App &app, Parsed &p)
     addSize(app, p);
     addFill(app, p);
     addBatch(app, p);
+    addLineCommand(app, p.lineFile, p.line);
     for (CLI::App *command : app.get_subcommands({}))
         command->group("Commands");
 }

@@ -353,6 +353,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const PageInput in = pipeInput(o, m, pageSettings(common));
     checkPipeNumbers(o);
     const DesignSettings design = designSettings(common.design);
+    checkDesignOptionsApply(design, in.material);
     checkDesignApplies(design, in);
     PageResult result = calculatePage(in, design.calculation());
     const std::vector<DesignCheck> &checks = result.checks;

@@ -72,6 +72,7 @@ struct SizeOptions {
     std::string fill;
     std::string slope; // concrete-partial: size the sewer for the flow at this slope
     std::string length = "1";
+    std::string sizes; // the sizes to list, entries of the page's list; empty: all
 };
 
 struct FillOptions {

@@ -5,7 +5,7 @@
 
 namespace varnholt::cli {
 
-const char *const kCommands[6] = { "pipe", "table", "size", "fill", "batch", "help" };
+const char *const kCommands[7] = { "pipe", "table", "size", "fill", "batch", "line", "help" };
 
 // The number of single-character edits that turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b)

@@ -10,7 +10,7 @@
 namespace varnholt::cli {
 
 // The commands, "help" last.
-extern const char *const kCommands[6];
+extern const char *const kCommands[7];
 
 // The number of single-character edits that turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b);

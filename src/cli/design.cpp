@@ -30,6 +30,44 @@ std::optional<double> optionalNumber(const std::string &option, const std::strin
     return numberOf(option, text);
 }
 
+// The service named by --service; none for an empty text.
+std::optional<Service> serviceNamed(const std::string &name)
+{
+    if (name == "sewage")
+        return Service::Sewage;
+    if (name == "storm" || name == "combined")
+        return Service::StormOrCombined;
+    if (name == "inlet")
+        return Service::Inlet;
+    if (name == "pressure-sewer")
+        return Service::PressureSewer;
+    if (!name.empty())
+        throw UsageError("--service",
+                         "'" + name
+                             + "' is not one of sewage, storm, combined, inlet, "
+                               "pressure-sewer");
+    return std::nullopt;
+}
+
+// An empty range fails every velocity: refused, whichever end the standard gives.
+void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
+{
+    const std::optional<double> lowest = lowestVelocity(options.service, options.lowestVelocity);
+    const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
+    if (!lowest || !highest || *lowest <= *highest)
+        return;
+    auto standard = [](LimitKind kind, const char *which) {
+        const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
+        return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
+    };
+    throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
+                     (options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
+                         + " is above "
+                         + (options.highestVelocity ? "--vmax " + t.vmax
+                                                    : standard(LimitKind::MaxVelocity, "highest"))
+                         + "; the range is VMIN to VMAX");
+}
+
 } // namespace
 
 DesignSettings designSettings(const DesignTexts &t)
@@ -38,14 +76,10 @@ DesignSettings designSettings(const DesignTexts &t)
     if (t.standard != "gb" && t.standard != "none")
         throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
     s.options.checks = t.standard == "gb";
-    if (t.service == "sewage")
-        s.options.service = Service::Sewage;
-    else if (t.service == "storm" || t.service == "combined")
-        s.options.service = Service::StormOrCombined;
-    else if (!t.service.empty())
-        throw UsageError("--service", "'" + t.service + "' is not one of sewage, storm, combined");
+    s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
     s.options.highestVelocity = optionalNumber("--vmax", t.vmax);
+    checkVelocityRange(s.options, t);
 
     if (t.method == "colebrook")
         s.friction.method = FrictionMethod::ColebrookWhite;
@@ -104,6 +138,24 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
                      "--slope is the handbook's");
 }
 
+void checkDesignOptionsApply(const DesignSettings &s, Material material)
+{
+    const DesignPage page = designPageOf(pageEntry(material));
+    const char *name = pageEntry(material).name;
+    if (s.options.service && !serviceApplies(page, *s.options.service))
+        throw UsageError("--service",
+                         page == DesignPage::Pressure
+                             ? std::string("applies to ") + name
+                                 + " as pressure-sewer only (the gravity services are those "
+                                   "of concrete-full and concrete-partial)"
+                             : std::string("pressure-sewer applies to the pressure pipes, not ")
+                                 + name);
+    if (page != DesignPage::Pressure && (s.options.lowestVelocity || s.options.highestVelocity))
+        throw UsageError(s.options.lowestVelocity ? "--vmin" : "--vmax",
+                         std::string("applies to the pressure pipes; ") + name
+                             + " is checked against the velocities of GB 50014-2021");
+}
+
 std::vector<std::pair<std::string, std::string>> methodUsed(const FrictionOptions &friction)
 {
     const NumberLocale point;
@@ -149,6 +201,8 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
         object["limit"] = c.limit;
         object["value"] = c.value;
         object["passed"] = c.passed;
+        object["strength"] = strengthName(c.strength);
+        object["outcome"] = outcomeName(c);
         object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
             : c.confirmation == Confirmation::Secondary                       ? "secondary"
                                                                               : "unconfirmed";

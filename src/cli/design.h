@@ -20,7 +20,7 @@ namespace varnholt::cli {
 // The options as typed.
 struct DesignTexts {
     std::string standard = "gb"; // gb (GB 50014-2021) or none
-    std::string service; // sewage, storm or combined; empty: the page's default
+    std::string service; // sewage, storm, combined, inlet, pressure-sewer; empty: the page's
     std::string vmin; // the velocity range of pressure pipes, m/s
     std::string vmax;
     std::string method = "handbook"; // handbook, colebrook, hazen-williams, chezy-manning
@@ -51,13 +51,18 @@ void checkDesignApplies(const DesignSettings &settings, const PageInput &input);
 // "roughness 0.1", "temperature 10"); empty for the page's own formula.
 std::vector<std::pair<std::string, std::string>> methodUsed(const FrictionOptions &friction);
 
+// Throws UsageError naming an option that the material does not read: a service that its
+// page cannot be checked as, a velocity range on a concrete page.
+void checkDesignOptionsApply(const DesignSettings &settings, Material material);
+
 // The checks column: in text and CSV the failed checks ("; " between them), empty when all
 // pass; in JSON an array of every check as an object.
 Column checksColumn();
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format);
 
 // The JSON objects of the checks: clause, quantity, relation (of a passing value to the
-// limit), limit, value, passed, confirmation (standard, secondary, unconfirmed), text.
+// limit), limit, value, passed, strength (required, advisory), outcome (passed, warning,
+// failed), confirmation (standard, secondary, unconfirmed), text.
 std::string checksJson(const std::vector<DesignCheck> &checks);
 
 } // namespace varnholt::cli

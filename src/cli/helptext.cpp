@@ -60,7 +60,9 @@ const char *const kFooter = R"(Output:
   error, checks; batch adds row and material; fill prints size, gradient, flow_m3s, fill,
   velocity, peak_flow_m3s, peak_fill, upper_fill (the second depth above the full-pipe
   flow, with a trailer design_depth naming the lower one as the design's); size --slope
-  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks.
+  prints size, fill, flow_m3s, velocity, gradient, peak_flow_m3s, selected, error, checks
+  (storm, combined and inlet service also full_flow_m3s and full_velocity before
+  selected).
   -o FILE writes the output to a temporary file beside FILE and renames it to FILE when
   the command has run.
 
@@ -68,10 +70,19 @@ Design checks:
   pipe, table, size and batch check each result against GB 50014-2021 (--standard none:
   no checks): concrete-partial as sewage (5.2.4 fill, 5.2.7 and 5.2.5 velocity),
   concrete-full as storm or combined flowing full (5.2.7 and 5.2.5 velocity), both the
-  minimum size and its slope (5.2.10); --service changes the service; pressure pipes
-  against --vmin and --vmax. The checks column lists the failed checks, e.g.
-  'GB 50014-2021 5.2.4: h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an
-  object. A limit not confirmed against the standard's text is marked as unconfirmed.
+  minimum size and its slope (5.2.10). --service sewage, storm, combined or inlet (a
+  gully connection, 5.2.10's DN 200 at 0.01) changes the service of the concrete pages;
+  storm, combined and inlet pipes are checked flowing full, their capacity against the
+  flow. Pressure pipes are checked against --vmin and --vmax, and with --service
+  pressure-sewer against 5.2.9's 0.7 to 2.0 m/s where no end is given. Each limit carries
+  the standard's word: a failed required limit (应) fails the design (exit status 3), a
+  failed advisory one (宜: 5.2.5, 5.2.9, 5.2.10) is a warning. A minimum velocity failed
+  at the minimum size of 5.2.10 is a warning naming 5.2.7 item 4 (anti-silting or
+  cleaning measures); size --slope then selects that size when no size passes. The
+  checks column lists the failed checks and the warnings, e.g. 'GB 50014-2021 5.2.4 应:
+  h/D 0.8355 > 0.55 (unconfirmed)'; JSON lists every check as an object with its
+  strength and outcome. A limit not confirmed against the standard's text is marked as
+  unconfirmed.
 
 Batch files:
   A header row names the columns: material, size, flow, unit, length (required), and
@@ -89,12 +100,27 @@ Batch files:
   256 KiB and 64 KiB. --jobs N workers compute blocks of rows (default: every core this
   process may use); the output is the same for any N.
 
+Sewer lines:
+  line FILE.csv computes the hydraulic calculation table of a sewer line: one row per
+  segment (columns segment, from, to, length, ground_from, ground_to required; flow, area,
+  point_flow, runoff, size, slope, invert_from optional; or their Chinese captions 管段编号,
+  起点, 终点, 管长, 起点地面标高, 终点地面标高, 本段流量, 汇水面积, 集中流量, 径流系数, 管径,
+  坡度, 起点管内底标高), the segments forming a tree that drains to one outlet. Sewage flows
+  accumulate with Kz of GB 50014-2021 4.1.15 interpolated; storm flows by the rational
+  method, q = 167 A1 (1 + C lg P) / (t + b)^n at t = t1 + the time of flow. Each segment
+  takes the smallest size, not below those entering it, and the flattest slope that passes
+  the checks, following the ground where it falls more steeply; a size or slope cell fixes
+  it. Levels connect crown to crown (--connection water: water surfaces) and never above
+  the lowest incoming invert. The rows come in flow order, after n and the outlet;
+  --profile FILE.svg draws the main line's profile on an A4 sheet.
+
 Exit status:
   0 everything was computed; 1 a calculation failed or was refused (its message is on
   standard error, naming the row in a batch); 2 the command line or the input file could
   not be used (the message names the option, or the row and column); 3 everything was
-  computed but a design check failed: for pipe and batch any result, for the listings of
-  table and size no row passes every check.
+  computed but a design check failed (a warning does not count): for pipe and batch any
+  result, for the listings of table and size no row passes every check, for line a
+  required (应) check.
 
 Examples:
   varnholt-calc pipe steel --size 100 --flow 10 --unit l/s --length 1000
@@ -107,6 +133,7 @@ Examples:
   varnholt-calc pipe plastic --size 110 --flow 5 --unit l/s --method colebrook --roughness 0.01
   varnholt-calc batch segments.csv -o results.csv
   varnholt-calc batch --encoding gbk --jobs 2 segments.csv --format json
+  varnholt-calc line sewers.csv --specific-flow 2.5 --profile profile.svg
   varnholt-calc help batch)";
 
 } // namespace varnholt::cli

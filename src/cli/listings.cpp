@@ -149,6 +149,7 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     // Every row takes the same options: a usage error shows in the first, before any output.
     const PipeOptions first = rowOptions(sizes.front(), fills.front(), values[0]);
     const DesignSettings design = designSettings(common.design);
+    checkDesignOptionsApply(design, m.id);
     checkDesignApplies(design, pipeInput(first, m, settings));
     checkPipeNumbers(first);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
@@ -177,8 +178,8 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
         checkNumber(option, text);
         return readFloat(text, NumberLocale{});
     };
-    const double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
-    const double vmax = bound("--vmax", o.vmax, HUGE_VAL);
+    double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
+    double vmax = bound("--vmax", o.vmax, HUGE_VAL);
     if (vmin > vmax)
         throw UsageError("--vmin",
                          o.vmin + " is above --vmax " + o.vmax + "; the range is VMIN to VMAX");
@@ -186,14 +187,24 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };
     };
-    // The velocity range is also the design check of the pressure pipes.
+    // The velocity range is also the design check of the pressure pipes; the concrete pages
+    // are checked against the standard's velocities, and the range only marks in_range.
+    const bool pressure = m.page->procedure == ProcedureKind::PressurePipe;
     DesignTexts designTexts = common.design;
-    designTexts.vmin = foldedName(o.vmin) == "none" ? std::string() : o.vmin;
-    designTexts.vmax = foldedName(o.vmax) == "none" ? std::string() : o.vmax;
+    designTexts.vmin = pressure && foldedName(o.vmin) != "none" ? o.vmin : std::string();
+    designTexts.vmax = pressure && foldedName(o.vmax) != "none" ? o.vmax : std::string();
     const DesignSettings design = designSettings(designTexts);
+    checkDesignOptionsApply(design, m.id);
+    // A pressure sewer's range is 5.2.9's where the user leaves an end open.
+    if (pressure && o.vmin.empty())
+        vmin = lowestVelocity(design.options.service, std::nullopt).value_or(vmin);
+    if (pressure && o.vmax.empty())
+        vmax = highestVelocity(design.options.service, std::nullopt).value_or(vmax);
+    const std::vector<std::string> sizes
+        = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
     // Usage errors before any output.
-    checkDesignApplies(design, pipeInput(rowOptions(m.sizes.front()), m, settings));
-    checkPipeNumbers(rowOptions(m.sizes.front()));
+    checkDesignApplies(design, pipeInput(rowOptions(sizes.front()), m, settings));
+    checkPipeNumbers(rowOptions(sizes.front()));
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, { listedColumn(ColumnId::InRange) }));
     ListingRows rows(*writer, design, common.format, io);
@@ -201,7 +212,7 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
         const auto &v = result.value(PageField::Velocity);
         cells.push_back(!v ? "" : (*v >= vmin && *v <= vmax) ? "yes" : "no");
     };
-    for (const std::string &size : m.sizes)
+    for (const std::string &size : sizes)
         rows.add(pipeInput(rowOptions(size), m, settings), o.flow, inRange);
     writer->end({});
     return rows.exitStatus();

@@ -57,18 +57,18 @@ Wide scaled(const Decimal &d, int decimals)
 {
     Wide v = d.digits;
     for (int k = d.decimals; k < decimals; ++k)
-        v *= 10;
+        v = v * 10;
     return v;
 }
 
 std::string digitsOf(Wide value) // value >= 0
 {
-    if (value <= INT64_MAX) // nearly always: the standard conversion, without 128-bit divisions
-        return std::to_string(static_cast<std::int64_t>(value));
+    if (value.fitsInt64()) // nearly always: the standard conversion, without 128-bit divisions
+        return std::to_string(value.toInt64());
     std::string digits;
     do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-        value /= 10;
+        digits.insert(digits.begin(), static_cast<char>('0' + (value % 10).toInt64()));
+        value = value / 10;
     } while (value > 0);
     return digits;
 }
@@ -136,19 +136,19 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
     if (b < a)
         throw UsageError(option, "'" + std::string(text) + "': TO must not be below FROM");
     // the count is checked before any value is formed
-    if ((b - a) / s >= static_cast<Wide>(kMaxRangeValues))
+    if ((b - a) / s >= Wide(static_cast<std::int64_t>(kMaxRangeValues)))
         throw UsageError(option,
                          "'" + std::string(text) + "' gives more than "
                              + std::to_string(kMaxRangeValues) + " values");
     m_first = a;
     m_step = s;
     m_decimals = decimals;
-    m_count = static_cast<std::size_t>((b - a) / s) + 1;
+    m_count = static_cast<std::size_t>(((b - a) / s).toInt64()) + 1;
 }
 
 std::string RangeValues::operator[](std::size_t k) const
 {
-    return decimalText(m_first + static_cast<Wide>(k) * m_step, m_decimals);
+    return decimalText(m_first + m_step * static_cast<std::int64_t>(k), m_decimals);
 }
 
 std::size_t rangeCount(const std::string &option, std::string_view text)

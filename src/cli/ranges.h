@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/usage.h"
+#include "common/numbers/uint128.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     // Values scaled to the most decimals of the three numbers: up to 18 digits times up to
     // 10^9, which needs more than 64 bits. 128 bits hold 10^27 and every sum of two such
     // values, so no step overflows.
-    __extension__ using Wide = __int128;
+    using Wide = Int128;
 
     RangeValues(const std::string &option, std::string_view text);
     std::size_t size() const { return m_count; }

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/pagerows.h"
+#include "cli/ranges.h"
 
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
@@ -12,9 +13,14 @@
 
 namespace varnholt::cli {
 
-int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Streams &io)
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The design options of sizing, checked: the page's formula, a gravity service.
+DesignSettings sizingDesign(const SizeOptions &o, const CommonOptions &common,
+                            const MaterialInfo &m)
 {
-    const MaterialInfo &m = materialNamed("concrete-partial");
     if (!o.fill.empty())
         throw UsageError("--fill", "sizing with --slope finds the fill ratio of each size");
     if (!o.vmin.empty() || !o.vmax.empty())
@@ -27,38 +33,81 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
     const DesignSettings design = designSettings(common.design);
     if (design.friction.method != FrictionMethod::Handbook || design.friction.zetaSum)
         throw UsageError("--method", "sizing takes the page's formula (n = 0.014)");
+    checkDesignOptionsApply(design, m.id);
+    return design;
+}
+
+// The row taken: the sizing's; without the checks the smallest size that carries the flow
+// (flowing full, for a service designed so).
+std::size_t chosenRow(const SewerSizing &sizing, bool checks, bool full, double flow)
+{
+    if (checks)
+        return sizing.smallest.value_or(kNone);
+    std::size_t chosen = kNone;
+    for (std::size_t k = sizing.rows.size(); k-- > 0;)
+        if (full ? sizing.rows[k].fullFlow >= flow : sizing.rows[k].carried)
+            chosen = k;
+    return chosen;
+}
+
+std::vector<Column> sizingColumns(const MaterialInfo &m, bool full)
+{
+    std::vector<Column> columns{
+        roleColumn(m.id, FieldRole::Size),     roleColumn(m.id, FieldRole::FillRatio),
+        roleColumn(m.id, FieldRole::FlowM3s),  roleColumn(m.id, FieldRole::Velocity),
+        roleColumn(m.id, FieldRole::Gradient), listedColumn(ColumnId::PeakFlow)
+    };
+    // A service designed flowing full is sized by the pipe flowing full.
+    if (full) {
+        columns.push_back(listedColumn(ColumnId::FullFlow));
+        columns.push_back(listedColumn(ColumnId::FullVelocity));
+    }
+    for (Column c : { listedColumn(ColumnId::Selected), errorColumn(), checksColumn() })
+        columns.push_back(std::move(c));
+    return columns;
+}
+
+} // namespace
+
+int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Streams &io)
+{
+    const MaterialInfo &m = materialNamed("concrete-partial");
+    const DesignSettings design = sizingDesign(o, common, m);
+    std::vector<int> diameters;
+    for (const std::string &size :
+         pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes))
+        diameters.push_back(std::stoi(size));
     const PageSettings settings = pageSettings(common);
     const NumberLocale point;
     const double flow = readFloat(o.flow, point);
     const double gradient = readFloat(o.slope, point);
     if (!gravityInputsArePositive(gradient, flow, io))
         return kExitFailed;
-    const SewerSizing sizing
-        = sizeSewer(flow, gradient, design.options.service.value_or(Service::Sewage));
+    const Service service = design.options.service.value_or(Service::Sewage);
+    const bool full = flowsFull(service);
+    const SewerSizing sizing = sizeSewer(flow, gradient, service, diameters);
     auto text = [&](Extended value) { return formatFloat(settings.displayPattern, value, point); };
-    // Without the checks the smallest size that carries the flow is taken.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t chosen = sizing.smallest.value_or(kNone);
-    if (!design.options.checks) {
-        chosen = kNone;
-        for (std::size_t k = sizing.rows.size(); k-- > 0;)
-            if (sizing.rows[k].carried)
-                chosen = k;
-    }
+    const std::size_t chosen = chosenRow(sizing, design.options.checks, full, flow);
+    const bool byMinimumSize = design.options.checks && sizing.minimumSizeRule;
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin({ roleColumn(m.id, FieldRole::Size), roleColumn(m.id, FieldRole::FillRatio),
-                    roleColumn(m.id, FieldRole::FlowM3s), roleColumn(m.id, FieldRole::Velocity),
-                    roleColumn(m.id, FieldRole::Gradient), listedColumn(ColumnId::PeakFlow),
-                    listedColumn(ColumnId::Selected), errorColumn(), checksColumn() });
+    writer->begin(sizingColumns(m, full));
     for (std::size_t k = 0; k < sizing.rows.size(); ++k) {
         const SewerSizeRow &row = sizing.rows[k];
         const std::vector<DesignCheck> none;
-        const std::vector<DesignCheck> &checks = design.options.checks ? row.checks : none;
-        writer->row({ std::to_string(row.diameterMm), row.carried ? text(row.fillRatio) : "",
-                      o.flow, row.carried ? text(row.velocity) : "", o.slope, text(row.peak.flow),
-                      chosen == k ? "yes" : "",
-                      row.carried ? "" : "more than the peak flow of this size at this slope",
-                      checksCell(checks, common.format) });
+        std::vector<std::string> cells{ std::to_string(row.diameterMm),
+                                        row.carried ? text(row.fillRatio) : "",
+                                        o.flow,
+                                        row.carried ? text(row.velocity) : "",
+                                        o.slope,
+                                        text(row.peak.flow) };
+        if (full) {
+            cells.push_back(text(row.fullFlow));
+            cells.push_back(text(row.fullVelocity));
+        }
+        cells.push_back(chosen != k ? "" : byMinimumSize ? "yes (5.2.10 minimum size)" : "yes");
+        cells.push_back(row.carried ? "" : "more than the peak flow of this size at this slope");
+        cells.push_back(checksCell(design.options.checks ? row.checks : none, common.format));
+        writer->row(cells);
     }
     writer->end({});
     if (chosen == kNone) {
@@ -66,6 +115,11 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
                << (design.options.checks ? " and passes every check" : "") << '\n';
         return kExitChecks;
     }
+    if (byMinimumSize)
+        io.err << "varnholt-calc: no listed size passes every check; DN "
+               << sizing.rows[chosen].diameterMm
+               << ", the minimum size of GB 50014-2021 5.2.10, is selected at i " << o.slope
+               << ", its velocity below the minimum (5.2.7 item 4: 应增设防淤积或清淤措施)\n";
     return kExitOk;
 }
 

@@ -405,6 +405,10 @@ void TestCommands::helpExamplesRun()
         QVERIFY(segments.open(QIODevice::WriteOnly));
         segments.write("material,size,flow,unit,length\nsteel,100,10,l/s,1000\n"
                        "concrete-full,600,100,m3/h,50\n");
+        QFile sewers(QStringLiteral("sewers.csv"));
+        QVERIFY(sewers.open(QIODevice::WriteOnly));
+        sewers.write("segment,from,to,length,ground_from,ground_to,area\n"
+                     "S1,J1,J2,120,45,44.8,10.5\nS2,J2,J3,150,44.8,44.55,8.2\n");
     }
     const QString help = QString::fromStdString(runCalc({ "--help" }).out);
     const QString examples = help.section(QStringLiteral("Examples:\n"), 1);
@@ -424,6 +428,7 @@ void TestCommands::helpExamplesRun()
     }
     QVERIFY2(run >= 5, qPrintable(examples));
     QVERIFY(QFile::exists(QStringLiteral("results.csv")));
+    QVERIFY(QFile::exists(QStringLiteral("profile.svg")));
     QVERIFY(QDir::setCurrent(previous));
 }
 

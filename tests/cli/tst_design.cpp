@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The design options of the command line: the checks column in CSV and JSON, --standard and
-// --service, exit status 3, sewer sizing, the two depths of fill, and the friction methods
-// and local losses against the handbook's own formulas and an explicit approximation.
+// --service, exit status 3 (and warnings that do not raise it), sewer sizing (storm flowing
+// full, the minimum-size rule, stocked sizes), the two depths of fill, the refusals of
+// options that do not apply, a refused method's empty cells, and the friction methods and
+// local losses against the handbook's own formulas and an explicit approximation.
 #include "clirun.h"
 
 #include "hydraulics/design/frictionmethods.h"
@@ -17,7 +19,20 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-const QString kFillCheckText = QStringLiteral("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)");
+const QString kFillCheckText
+    = QStringLiteral("GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55 (unconfirmed)");
+const QString kSiltingMeasures = QStringLiteral("5.2.7 item 4: 应增设防淤积或清淤措施");
+
+// The last cell of a CSV line; a quoted one (a text with a comma) unquoted. The cells of
+// these cases hold no quotes.
+QString lastCell(const QString &line)
+{
+    if (line.endsWith(QLatin1Char('"'))) {
+        const QString opening = QString(QLatin1Char(',')) + QLatin1Char('"');
+        return line.mid(line.lastIndexOf(opening) + 2).chopped(1);
+    }
+    return line.section(QLatin1Char(','), -1);
+}
 
 // The CSV output as rows of cells by column key (the cells hold no commas in these cases,
 // except where a test splits a cell itself).
@@ -64,6 +79,7 @@ private slots:
     void methodsAgainstTheHandbook();
     void colebrookAgainstHaaland();
     void localLossesFromZeta();
+    void refusedMethodWritesEmptyCells();
     void refusedOptions_data();
     void refusedOptions();
     void batchChecksEachRow();
@@ -78,41 +94,93 @@ void TestDesign::checksColumnAndStatus_data()
     QTest::addRow("partly full DN 300 at h/D 0.85 as sewage")
         << Args{ "pipe", "concrete-partial", "--size", "300",     "--fill",
                  "0.85", "--mode",           "2",      "--slope", "0.003" }
-        << 3 << "GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)";
+        << 3 << kFillCheckText;
     QTest::addRow("the same with --standard none")
         << Args{ "pipe", "concrete-partial", "--size", "300",        "--fill", "0.85", "--mode",
                  "2",    "--slope",          "0.003",  "--standard", "none" }
         << 0 << "";
-    QTest::addRow("the same as storm: no fill limit")
+    // As storm, flowing full: no fill limit, but at h/D 0.85 the section carries more than
+    // the full pipe does, and flowing full it runs below 0.75 m/s (at the minimum size).
+    QTest::addRow("the same as storm: over its capacity flowing full")
         << Args{ "pipe", "concrete-partial", "--size", "300",       "--fill", "0.85", "--mode",
                  "2",    "--slope",          "0.003",  "--service", "storm" }
-        << 0 << "";
+        << 3
+        << "GB 50014-2021 5.2.4 应: Q 0.0507 > Q full 0.0492 (v full 0.6958 m/s); warning: "
+           "GB 50014-2021 5.2.7 应: v full 0.6958 < 0.75 at the minimum size (Q full 0.0492 "
+           "m3/s, "
+            + kSiltingMeasures + ")";
     QTest::addRow("partly full DN 400 at h/D 0.55 passes")
         << Args{ "pipe", "concrete-partial", "--size", "400",     "--fill",
                  "0.55", "--mode",           "2",      "--slope", "0.003" }
         << 0 << "";
-    QTest::addRow("full DN 200 at 13.7 m/s")
-        << Args{ "pipe", "concrete-full", "--size", "200", "--flow", "0.43", "--unit", "m3/s" } << 3
-        << "GB 50014-2021 5.2.5: v 13.6873 > 5; GB 50014-2021 5.2.10: DN 200 < 300";
+    // Between the rows of table 5.2.4: DN 950 is in the band from DN 500.
+    QTest::addRow("partly full DN 950 full")
+        << Args{ "pipe", "concrete-partial", "--size", "950",     "--fill",
+                 "1.00", "--mode",           "2",      "--slope", "0.002" }
+        << 3 << "GB 50014-2021 5.2.4 应: h/D 1 > 0.70 (unconfirmed)";
+    // Storm and combined pipes at full flow: 0.7918 m/s at h/D 0.75, 0.6985 flowing full;
+    // 0.6999 m/s at h/D 0.3, 0.9018 flowing full.
+    QTest::addRow("storm DN 600 h/D 0.75, too slow flowing full")
+        << Args{ "pipe", "concrete-partial", "--size", "600",       "--fill", "0.75", "--mode",
+                 "2",    "--slope",          "0.0012", "--service", "storm" }
+        << 3
+        << "GB 50014-2021 5.2.7 应: v full 0.6985 < 0.75 (Q full 0.1975 m3/s, " + kSiltingMeasures
+            + ")";
+    QTest::addRow("combined DN 600 h/D 0.3, fast enough flowing full")
+        << Args{ "pipe", "concrete-partial", "--size", "600",       "--fill",  "0.3", "--mode",
+                 "2",    "--slope",          "0.002",  "--service", "combined" }
+        << 0 << "";
+    // Digits enough to tell the value from its limit; an advisory limit only warns.
+    QTest::addRow("slope 0.00299 at DN 300: a warning")
+        << Args{ "pipe", "concrete-partial", "--size", "300",     "--fill",
+                 "0.5",  "--mode",           "2",      "--slope", "0.00299" }
+        << 0 << "warning: GB 50014-2021 5.2.10 宜: i 0.00299 < 0.003";
+    QTest::addRow("velocity 0.59999 at DN 600")
+        << Args{ "pipe", "concrete-partial", "--size", "600",        "--fill",
+                 "0.5",  "--mode",           "3",      "--velocity", "0.59999" }
+        << 3 << "GB 50014-2021 5.2.7 应: v 0.59999 < 0.6 (" + kSiltingMeasures + ")";
+    QTest::addRow("full DN 200 at 13.7 m/s: advisory limits warn")
+        << Args{ "pipe", "concrete-full", "--size", "200", "--flow", "0.43", "--unit", "m3/s" } << 0
+        << "warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s); warning: "
+           "GB 50014-2021 5.2.10 宜: DN 200 < 300";
     QTest::addRow("full DN 600 as sewage: flowing full is over 5.2.4")
         << Args{ "pipe", "concrete-full", "--size", "600",       "--flow",
                  "0.5",  "--unit",        "m3/s",   "--service", "sewage" }
-        << 3 << "GB 50014-2021 5.2.4: h/D 1 > 0.7 (unconfirmed)";
+        << 3 << "GB 50014-2021 5.2.4 应: h/D 1 > 0.70 (unconfirmed)";
+    // A full DN 300 below 0.75 m/s is at the minimum size: 5.2.7 item 4's measures instead.
     QTest::addRow("full DN 300 from a slope below 0.003")
-        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0025" } << 3
-        << "GB 50014-2021 5.2.7: v 0.684 < 0.75; GB 50014-2021 5.2.10: i 0.0025 < 0.003";
+        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0025" } << 0
+        << "warning: GB 50014-2021 5.2.7 应: v full 0.684 < 0.75 at the minimum size (Q full "
+           "0.0484 m3/s, "
+            + kSiltingMeasures + "); warning: GB 50014-2021 5.2.10 宜: i 0.0025 < 0.003";
     // At 0.003 itself a full DN 300 (n = 0.013) runs at 0.7493 m/s, just under 5.2.7.
     QTest::addRow("full DN 300 at a slope of 0.003")
-        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.003" } << 3
-        << "GB 50014-2021 5.2.7: v 0.7493 < 0.75";
+        << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.003" } << 0
+        << "warning: GB 50014-2021 5.2.7 应: v full 0.7493 < 0.75 at the minimum size (Q full "
+           "0.053 m3/s, "
+            + kSiltingMeasures + ")";
     QTest::addRow("full DN 300 at a slope of 0.0031")
         << Args{ "pipe", "concrete-full", "--size", "300", "--slope", "0.0031" } << 0 << "";
+    // A gully connection: DN 200, its slope at least 0.01 (a warning below).
+    QTest::addRow("inlet DN 200 at 0.008")
+        << Args{ "pipe", "concrete-partial", "--size", "200",       "--fill", "0.5", "--mode",
+                 "2",    "--slope",          "0.008",  "--service", "inlet" }
+        << 0 << "warning: GB 50014-2021 5.2.10 宜: i 0.008 < 0.01 (unconfirmed)";
     QTest::addRow("steel over the user's range")
         << Args{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s", "--vmax", "1" }
         << 3 << "velocity range: v 1.1549 > 1";
     QTest::addRow("steel within it") << Args{ "pipe",   "steel", "--size", "100",  "--flow", "10",
                                               "--unit", "l/s",   "--vmin", "1.15", "--vmax", "2" }
                                      << 0 << "";
+    // A pressure sewer: 5.2.9's 0.7 to 2.0 m/s, advisory.
+    QTest::addRow("steel as a pressure sewer within 5.2.9")
+        << Args{ "pipe", "steel",  "--size", "100",       "--flow",
+                 "10",   "--unit", "l/s",    "--service", "pressure-sewer" }
+        << 0 << "";
+    QTest::addRow("steel as a pressure sewer above 5.2.9")
+        << Args{ "pipe", "steel",  "--size", "100",       "--flow",
+                 "20",   "--unit", "l/s",    "--service", "pressure-sewer" }
+        << 0 << "warning: GB 50014-2021 5.2.9 宜: v 2.3097 > 2.0";
     QTest::addRow("a refused calculation is not checked")
         << Args{ "pipe", "steel", "--size", "100", "--vmax", "1" } << 1 << "";
     // A table fails its checks only when no row passes; so does a size listing.
@@ -121,7 +189,9 @@ void TestDesign::checksColumnAndStatus_data()
     } << 0 << "";
     QTest::addRow("table: no row passes")
         << Args{ "table", "concrete-full", "--flows", "0.01", "--unit", "m3/s", "--sizes", "400" }
-        << 3 << "GB 50014-2021 5.2.7: v 0.0796 < 0.75";
+        << 3
+        << "GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75 (Q full 0.01 m3/s, " + kSiltingMeasures
+            + ")";
 }
 
 void TestDesign::checksColumnAndStatus()
@@ -134,8 +204,8 @@ void TestDesign::checksColumnAndStatus()
     QCOMPARE(outcome.status, status);
     const QStringList lines = csvLines(outcome.out);
     QVERIFY(lines.first().endsWith(QStringLiteral(",checks")));
-    // The checks are the last cell; "; " joins failed ones, so no comma needs quoting.
-    QCOMPARE(lines.last().section(QLatin1Char(','), -1), checks);
+    // The checks are the last cell, "; " between them.
+    QCOMPARE(lastCell(lines.last()), checks);
 }
 
 void TestDesign::jsonGivesEveryCheck()
@@ -159,9 +229,16 @@ void TestDesign::jsonGivesEveryCheck()
             QCOMPARE(c.value("passed").toBool(), false);
             QCOMPARE(c.value("relation").toString(), QStringLiteral("<="));
             QCOMPARE(c.value("confirmation").toString(), QStringLiteral("unconfirmed"));
+            QCOMPARE(c.value("strength").toString(), QStringLiteral("required"));
+            QCOMPARE(c.value("outcome").toString(), QStringLiteral("failed"));
         } else {
             QCOMPARE(c.value("passed").toBool(), true);
+            QCOMPARE(c.value("outcome").toString(), QStringLiteral("passed"));
         }
+        const bool advisory = c.value("clause").toString().endsWith(QLatin1String("5.2.5"))
+            || c.value("clause").toString().endsWith(QLatin1String("5.2.10"));
+        QCOMPARE(c.value("strength").toString(),
+                 advisory ? QStringLiteral("advisory") : QStringLiteral("required"));
     }
     // Fill, the two velocities, the minimum size and the slope at DN 300.
     QCOMPARE(clauses,
@@ -177,6 +254,29 @@ void TestDesign::jsonGivesEveryCheck()
                                 .toObject();
     QVERIFY(row.value("checks").isArray());
     QVERIFY(row.value("checks").toArray().isEmpty());
+    // A failed advisory limit: "strength": "advisory", "outcome": "warning", exit 0.
+    const CliOutcome warned
+        = runCalc({ "--format", "json", "pipe", "concrete-partial", "--size", "300", "--fill",
+                    "0.5", "--mode", "2", "--slope", "0.00299" });
+    QCOMPARE(warned.status, 0);
+    bool sawWarning = false;
+    for (const QJsonValue &value : QJsonDocument::fromJson(QByteArray::fromStdString(warned.out))
+                                       .object()
+                                       .value("rows")
+                                       .toArray()
+                                       .at(0)
+                                       .toObject()
+                                       .value("checks")
+                                       .toArray()) {
+        const QJsonObject c = value.toObject();
+        if (c.value("quantity").toString() != QLatin1String("i"))
+            continue;
+        sawWarning = true;
+        QCOMPARE(c.value("strength").toString(), QStringLiteral("advisory"));
+        QCOMPARE(c.value("outcome").toString(), QStringLiteral("warning"));
+        QCOMPARE(c.value("passed").toBool(), false);
+    }
+    QVERIFY(sawWarning);
 }
 
 void TestDesign::textShowsTheFailedChecksLast()
@@ -213,7 +313,7 @@ void TestDesign::sewerSizing()
     QCOMPARE(rows[3].value("size"), QStringLiteral("300"));
     QCOMPARE(rows[3].value("fill"), QStringLiteral("0.5641"));
     QCOMPARE(rows[3].value("checks"),
-             QStringLiteral("GB 50014-2021 5.2.4: h/D 0.5641 > 0.55 (unconfirmed)"));
+             QStringLiteral("GB 50014-2021 5.2.4 应: h/D 0.5641 > 0.55 (unconfirmed)"));
     QCOMPARE(rows[0].value("fill"), QString()); // DN 150 cannot carry it
     QVERIFY(!rows[0].value("error").isEmpty());
 
@@ -223,11 +323,85 @@ void TestDesign::sewerSizing()
     QCOMPARE(unchecked[2].value("size"), QStringLiteral("250"));
     QCOMPARE(unchecked[2].value("selected"), QStringLiteral("yes"));
 
-    // Too slow at every size: nothing is selected, exit 3.
+    // Too slow at every size: the minimum size, marked so, with its warnings; exit 0.
+    for (const char *slope : { "0.001", "0.003" }) {
+        const CliOutcome small
+            = csv({ "size", "concrete-partial", "--flow", "0.004", "--slope", slope });
+        QCOMPARE(small.status, 0);
+        const auto smallRows = csvRows(small);
+        QCOMPARE(smallRows[3].value("size"), QStringLiteral("300"));
+        QCOMPARE(smallRows[3].value("selected"), QStringLiteral("yes (5.2.10 minimum size)"));
+        QVERIFY(smallRows[3].value("checks").contains(
+            QStringLiteral("warning: GB 50014-2021 5.2.7 应: v 0.")));
+        QVERIFY(smallRows[3].value("checks").contains(kSiltingMeasures));
+        for (int k = 0; k < smallRows.size(); ++k)
+            QCOMPARE(smallRows[k].value("selected").isEmpty(), k != 3);
+        QVERIFY(
+            QString::fromStdString(small.err).contains("the minimum size of GB 50014-2021 5.2.10"));
+    }
+    // DN 300 too full, every larger size too slow: nothing is selected, exit 3.
     const CliOutcome none
-        = csv({ "size", "concrete-partial", "--flow", "0.001", "--slope", "0.001" });
+        = csv({ "size", "concrete-partial", "--flow", "0.03", "--slope", "0.0003" });
     QCOMPARE(none.status, 3);
     QVERIFY(QString::fromStdString(none.err).contains("no listed size carries"));
+
+    // Storm, flowing full: DN 650 at h/D 0.8415 carries 0.25 m3/s, but flowing full only
+    // 0.2445 at 0.7368 m/s; DN 700 carries 0.2979 at 0.7741 m/s.
+    const auto storm = csvRows(csv({ "size", "concrete-partial", "--flow", "0.25", "--slope",
+                                     "0.0012", "--service", "storm" }));
+    for (const auto &row : storm) {
+        if (row.value("size") == QLatin1String("650")) {
+            QCOMPARE(row.value("selected"), QString());
+            QCOMPARE(row.value("full_flow_m3s"), QStringLiteral("0.2445"));
+            QCOMPARE(row.value("full_velocity"), QStringLiteral("0.7368"));
+        }
+        if (row.value("selected") == QLatin1String("yes")) {
+            QCOMPARE(row.value("size"), QStringLiteral("700"));
+            QVERIFY(numberOf(row.value("full_flow_m3s")) >= 0.25);
+            QVERIFY(numberOf(row.value("full_velocity")) >= 0.75);
+        }
+    }
+    // Without the checks a storm pipe is still taken flowing full: DN 700, not DN 650.
+    const auto uncheckedStorm
+        = csvRows(csv({ "size", "concrete-partial", "--flow", "0.25", "--slope", "0.0012",
+                        "--service", "storm", "--standard", "none" }));
+    for (const auto &row : uncheckedStorm)
+        QCOMPARE(row.value("selected") == QLatin1String("yes"),
+                 row.value("size") == QLatin1String("700"));
+    // The sizes stocked: only those are listed, the smallest passing one selected.
+    const auto stocked = csvRows(csv({ "size", "concrete-partial", "--flow", "0.25", "--slope",
+                                       "0.0012", "--sizes", "300,400,500,600,800" }));
+    QCOMPARE(stocked.size(), 5);
+    QCOMPARE(stocked[4].value("size"), QStringLiteral("800"));
+    QCOMPARE(stocked[4].value("selected"), QStringLiteral("yes"));
+    const auto pressure
+        = csvRows(csv({ "size", "steel", "--flow", "10", "--unit", "l/s", "--sizes", "100,150" }));
+    QCOMPARE(pressure.size(), 2);
+    QCOMPARE(pressure[1].value("size"), QStringLiteral("150"));
+}
+
+// A method that refuses leaves its gradient and the losses empty, never zeros; the
+// velocity, which it did not compute, stays.
+void TestDesign::refusedMethodWritesEmptyCells()
+{
+    const Args refused{ "pipe",        "cast-iron", "--size",        "1200",     "--flow",
+                        "2",           "--unit",    "l/s",           "--method", "colebrook",
+                        "--roughness", "1",         "--temperature", "20" };
+    Args asCsv = refused;
+    asCsv.insert(asCsv.begin(), { "--format", "csv" });
+    const CliOutcome outcome = runCalc(asCsv);
+    QCOMPARE(outcome.status, 1);
+    const auto rows = csvRows(outcome);
+    QCOMPARE(rows.size(), 1);
+    for (const char *key : { "gradient", "friction_loss", "local_loss", "total_loss" })
+        QVERIFY2(rows[0].value(key).isEmpty(), key);
+    QCOMPARE(rows[0].value("velocity"), QStringLiteral("0.0018"));
+    QVERIFY(QString::fromStdString(outcome.err).contains(QStringLiteral("below 4000")));
+    // In text: the row holds the size, the three flows and the velocity, nothing more.
+    const CliOutcome text = runCalc(refused);
+    const QStringList lines = QString::fromStdString(text.out).split(QLatin1Char('\n'));
+    QCOMPARE(lines[1].split(QLatin1Char(' '), Qt::SkipEmptyParts),
+             QStringList({ "1200", "7.2", "0.002", "2", "0.0018" }));
 }
 
 // DN 300 at i 0.003 carries 0.05 m3/s at 0.8355 and near the crown at 0.9985; 0.04 m3/s only
@@ -370,6 +544,53 @@ void TestDesign::refusedOptions_data()
     QTest::addRow("sizing a pressure pipe by slope")
         << Args{ "size", "steel", "--flow", "3", "--slope", "0.003" }
         << "--slope: applies to concrete-partial only";
+    // Options that the material or the service does not read.
+    QTest::addRow("a gravity service on a pressure pipe")
+        << with({ "--service", "storm" }) << "--service: applies to steel as pressure-sewer only";
+    QTest::addRow("a gravity service in a pressure table")
+        << Args{ "table", "upvc", "--flows", "1", "--service", "sewage" }
+        << "--service: applies to upvc as pressure-sewer only";
+    QTest::addRow("a pressure sewer on a concrete page")
+        << Args{ "pipe", "concrete-full", "--size", "600",       "--flow",
+                 "0.3",  "--unit",        "m3/s",   "--service", "pressure-sewer" }
+        << "--service: pressure-sewer applies to the pressure pipes";
+    QTest::addRow("a pressure sewer in sewer sizing")
+        << Args{ "size",  "concrete-partial", "--flow",        "0.03", "--slope",
+                 "0.003", "--service",        "pressure-sewer" }
+        << "--service: pressure-sewer applies to the pressure pipes";
+    QTest::addRow("--vmin on concrete-full")
+        << Args{ "pipe", "concrete-full", "--size", "600",    "--flow",
+                 "0.3",  "--unit",        "m3/s",   "--vmin", "0.5" }
+        << "--vmin: applies to the pressure pipes";
+    QTest::addRow("--vmax on concrete-partial")
+        << Args{ "pipe", "concrete-partial", "--size", "600",    "--fill",
+                 "0.5",  "--slope",          "0.002",  "--vmax", "3" }
+        << "--vmax: applies to the pressure pipes";
+    QTest::addRow("--vmin in a concrete table")
+        << Args{ "table", "concrete-full", "--flows", "0.1", "--unit", "m3/s", "--vmin", "0.5" }
+        << "--vmin: applies to the pressure pipes";
+    // An inverted range, on every command.
+    QTest::addRow("inverted range on pipe")
+        << with({ "--vmin", "1.2", "--vmax", "1.0" }) << "--vmin: 1.2 is above --vmax 1.0";
+    QTest::addRow("inverted range on table")
+        << Args{ "table", "steel", "--flows", "10", "--vmin", "1.2", "--vmax", "1.0" }
+        << "--vmin: 1.2 is above --vmax 1.0";
+    QTest::addRow("inverted range on size")
+        << Args{ "size", "steel", "--flow", "10", "--vmin", "1.2", "--vmax", "1.0" }
+        << "--vmin: 1.2 is above --vmax 1.0";
+    QTest::addRow("inverted range on batch")
+        << Args{ "batch", "-", "--vmin", "1.2", "--vmax", "1.0" }
+        << "--vmin: 1.2 is above --vmax 1.0";
+    QTest::addRow("a lowest velocity above 5.2.9's highest")
+        << with({ "--service", "pressure-sewer", "--vmin", "2.5" })
+        << "--vmin: 2.5 is above GB 50014-2021 5.2.9's highest velocity 2.0";
+    QTest::addRow("a highest velocity below 5.2.9's lowest")
+        << with({ "--service", "pressure-sewer", "--vmax", "0.5" })
+        << "--vmax: GB 50014-2021 5.2.9's lowest velocity 0.7 is above --vmax 0.5";
+    QTest::addRow("a size not stocked on the page")
+        << Args{ "size",  "concrete-partial", "--flow", "0.03", "--slope",
+                 "0.003", "--sizes",          "300,325" }
+        << "--sizes:";
 }
 
 void TestDesign::refusedOptions()
@@ -384,19 +605,37 @@ void TestDesign::refusedOptions()
 
 void TestDesign::batchChecksEachRow()
 {
+    // Advisory limits only warn: DN 200 at 13.7 m/s fails 5.2.5 and 5.2.10, both 宜.
     const std::string input = "material,size,flow,unit,length\n"
                               "steel,100,10,l/s,1000\n"
                               "concrete-full,200,430,l/s,10\n";
     const CliOutcome outcome = runCalc({ "batch", "-" }, input);
-    QCOMPARE(outcome.status, 3);
+    QCOMPARE(outcome.status, 0);
     const QStringList lines = csvLines(outcome.out);
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[1].endsWith(QStringLiteral(",,")));
     QVERIFY(lines[2].endsWith(
-        QStringLiteral(",GB 50014-2021 5.2.5: v 13.6873 > 5; GB 50014-2021 5.2.10: DN 200 < 300")));
+        QStringLiteral(",warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s); "
+                       "warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
     QVERIFY(lines[3].startsWith(QStringLiteral("total,")));
-    const CliOutcome off = runCalc({ "batch", "-", "--standard", "none" }, input);
+    // A required limit fails the batch: DN 400 flowing full at 0.08 m/s.
+    const CliOutcome failed = runCalc({ "batch", "-" }, input + "concrete-full,400,10,l/s,10\n");
+    QCOMPARE(failed.status, 3);
+    QVERIFY(csvLines(failed.out)[3].contains(
+        QStringLiteral("GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75")));
+    const CliOutcome off
+        = runCalc({ "batch", "-", "--standard", "none" }, input + "concrete-full,400,10,l/s,10\n");
     QCOMPARE(off.status, 0);
+    // One service over many pages: the rows whose page it fits take it, the others their
+    // page's own. Steel at 1.1549 m/s passes 5.2.9, at 2.3097 m/s warns.
+    const CliOutcome pressure
+        = runCalc({ "batch", "-", "--service", "pressure-sewer" },
+                  input + "steel,100,20,l/s,1000\nconcrete-full,400,10,l/s,10\n");
+    QCOMPARE(pressure.status, 3);
+    const QStringList rows = csvLines(pressure.out);
+    QVERIFY(rows[1].endsWith(QStringLiteral(",,")));
+    QVERIFY(rows[3].endsWith(QStringLiteral(",warning: GB 50014-2021 5.2.9 宜: v 2.3097 > 2.0")));
+    QVERIFY(rows[4].contains(QStringLiteral("GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75")));
 }
 
 QTEST_GUILESS_MAIN(TestDesign)

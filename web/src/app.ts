@@ -6,6 +6,7 @@
 
 import { CheckMarks } from "./checks";
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
+import { addLineTab, type LineTab } from "./linetab";
 import { MessageBox } from "./messagebox";
 import { type CopySections, PageMenu } from "./pagemenu";
 
@@ -492,8 +493,10 @@ export class App {
   }
 }
 
-export function startApp(doc: Document, core: Core): App {
+export function startApp(doc: Document, core: Core): App & { line: LineTab } {
+  // The ninth tab, after the window's eight, before the tabs are wired.
+  const line = addLineTab(doc, core);
   const app = new App(doc, core, localeOf(doc.defaultView?.navigator.language ?? "en"));
   app.start();
-  return app;
+  return Object.assign(app, { line });
 }

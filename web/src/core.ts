@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+import type { LineCore } from "./linetab";
+
 // The core as the WebAssembly module exports it (web/wasm/corebindings.cpp): the page
 // catalogue, and the page procedures that take a page's texts and give its outcome.
 
@@ -91,7 +93,8 @@ export interface SettingsTexts {
   thousandSeparator: string;
 }
 
-export interface Core {
+// The core also computes sewer lines (web/src/linetab.ts).
+export interface Core extends LineCore {
   catalogue(): Catalogue;
   calculate(page: string, texts: PageTexts, settings: SettingsTexts, design?: { service?: ServiceChoice }): PageOutcome;
   convert(texts: PageTexts, settings: SettingsTexts): PageOutcome;

@@ -57,7 +57,8 @@ const js = script.outputFiles[0].text.replace(/<\/script/gi, "<\\/script");
 
 const font = `@font-face{font-family:"Varnholt UI Sans";font-style:normal;font-weight:400;font-display:block;` +
   `src:url(data:font/woff2;base64,${base64(join(out, "VarnholtUiSans-Regular.woff2"))}) format("woff2")}`;
-const css = font + readFileSync(join(web, "src", "style.css"), "utf8").replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s*\n\s*/g, "");
+const styles = ["style.css", "linetab.css"].map((f) => readFileSync(join(web, "src", f), "utf8")).join("\n");
+const css = font + styles.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s*\n\s*/g, "");
 
 const icon = `data:image/svg+xml;base64,${base64(join(root, "data", "icons", "hicolor", "scalable", "apps", "io.github.varnholt.Varnholt.svg"))}`;
 const manifest = {

@@ -82,6 +82,7 @@ QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
     case CheckedQuantity::FillRatio:
         return fields.fillRatio;
     case CheckedQuantity::Diameter:
+    case CheckedQuantity::Flow: // the capacity flowing full: the size carries the flow
         break;
     }
     return fields.size;
@@ -170,6 +171,7 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
             fill << text;
             break;
         case CheckedQuantity::Diameter:
+        case CheckedQuantity::Flow:
             size << text;
             break;
         }

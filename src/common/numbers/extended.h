@@ -6,7 +6,7 @@
 // Where the compiler's long double is that format and rounds every long double operation to
 // it (x86 and x86-64 with GCC or MinGW) the type holds a long double. Elsewhere (64-bit long
 // double, binary128, the double-double of IBM POWER) it holds a software number with the same
-// significand and exponent range: Boost.Multiprecision's binary float, which rounds each
+// significand and exponent range (softextended.h, on 64-bit integers), which rounds each
 // operation correctly. Both give the same bits for the same operations, so a calculation
 // written with this type gives the same results on every CPU. Only the basic operations
 // are offered: the elementary functions are the project's own (elementary.h), built on them.
@@ -213,7 +213,12 @@ private:
 
 using Extended = SoftExtended;
 
-#define VARNHOLT_EXTENDED_LITERAL(text) (::varnholt::Extended::fromText(#text))
+// Read once per place in the code, on first use; later uses load the value kept.
+#define VARNHOLT_EXTENDED_LITERAL(text)                                                            \
+    ([] {                                                                                          \
+        static const ::varnholt::Extended value = ::varnholt::Extended::fromText(#text);           \
+        return value;                                                                              \
+    }())
 
 #endif
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // An unsigned 128-bit integer in two 64-bit halves, in standard C++ only (no compiler
 // extension): the operations that the digit conversion needs, with wrap-around like the
-// built-in unsigned types.
+// built-in unsigned types; and a signed one in two's complement on it.
 #pragma once
 
 #include <cstdint>
@@ -133,6 +133,86 @@ public:
 private:
     std::uint64_t m_high = 0;
     std::uint64_t m_low = 0;
+};
+
+// A signed 128-bit integer: the two's complement of UInt128, for sums, products by a 64-bit
+// number and divisions whose results stay within +-(2^127 - 1) (no overflow is checked).
+class Int128 {
+public:
+    constexpr Int128() = default;
+    constexpr Int128(std::int64_t v)
+        : m_bits(v < 0 ? ~std::uint64_t(0) : 0, static_cast<std::uint64_t>(v))
+    {
+    }
+
+    constexpr bool negative() const { return (m_bits.high() >> 63) != 0; }
+    // |value|, for any value but -2^127.
+    constexpr UInt128 magnitude() const { return negative() ? UInt128(0) - m_bits : m_bits; }
+    static constexpr Int128 fromMagnitude(bool negative, UInt128 m)
+    {
+        Int128 v;
+        v.m_bits = negative ? UInt128(0) - m : m;
+        return v;
+    }
+
+    // Whether the value lies in the range of std::int64_t, and the value there.
+    constexpr bool fitsInt64() const
+    {
+        const std::uint64_t signFill = (m_bits.low() >> 63) != 0 ? ~std::uint64_t(0) : 0;
+        return m_bits.high() == signFill;
+    }
+    constexpr std::int64_t toInt64() const
+    {
+        const std::uint64_t low = m_bits.low();
+        return (low >> 63) != 0 ? -static_cast<std::int64_t>(~low) - 1
+                                : static_cast<std::int64_t>(low);
+    }
+
+    friend constexpr Int128 operator+(Int128 a, Int128 b) { return raw(a.m_bits + b.m_bits); }
+    friend constexpr Int128 operator-(Int128 a, Int128 b) { return raw(a.m_bits - b.m_bits); }
+    constexpr Int128 operator-() const { return raw(UInt128(0) - m_bits); }
+    // The product with a 64-bit number (two's complement wraps the same as unsigned).
+    friend constexpr Int128 operator*(Int128 a, std::int64_t b)
+    {
+        const Int128 p = raw(a.m_bits
+                             * static_cast<std::uint64_t>(b < 0 ? 0 - static_cast<std::uint64_t>(b)
+                                                                : static_cast<std::uint64_t>(b)));
+        return b < 0 ? -p : p;
+    }
+    // Quotient and remainder truncated toward zero, as the built-in types divide; b != 0.
+    friend constexpr Int128 operator/(Int128 a, Int128 b)
+    {
+        UInt128 q, r;
+        UInt128::divide(a.magnitude(), b.magnitude(), q, r);
+        return fromMagnitude(a.negative() != b.negative(), q);
+    }
+    friend constexpr Int128 operator%(Int128 a, Int128 b)
+    {
+        UInt128 q, r;
+        UInt128::divide(a.magnitude(), b.magnitude(), q, r);
+        return fromMagnitude(a.negative(), r);
+    }
+
+    friend constexpr bool operator==(Int128 a, Int128 b) { return a.m_bits == b.m_bits; }
+    friend constexpr bool operator!=(Int128 a, Int128 b) { return a.m_bits != b.m_bits; }
+    friend constexpr bool operator<(Int128 a, Int128 b)
+    {
+        if (a.negative() != b.negative())
+            return a.negative();
+        return a.m_bits < b.m_bits; // the same sign: two's complement orders as unsigned
+    }
+    friend constexpr bool operator>(Int128 a, Int128 b) { return b < a; }
+    friend constexpr bool operator<=(Int128 a, Int128 b) { return !(b < a); }
+    friend constexpr bool operator>=(Int128 a, Int128 b) { return !(a < b); }
+
+private:
+    static constexpr Int128 raw(UInt128 bits)
+    {
+        Int128 v;
+        v.m_bits = bits;
+        return v;
+    }
+    UInt128 m_bits;
 };
 
 } // namespace varnholt

@@ -18,6 +18,8 @@ constexpr ColumnEntry kColumns[] = {
     { ColumnId::PeakFlow, "peak_flow_m3s", "最大流量(m3/s)" },
     { ColumnId::PeakFill, "peak_fill", "最大流量充满度" },
     { ColumnId::UpperFill, "upper_fill", "上部充满度" },
+    { ColumnId::FullFlow, "full_flow_m3s", "满流流量(m3/s)" },
+    { ColumnId::FullVelocity, "full_velocity", "满流流速(m/s)" },
     { ColumnId::Selected, "selected", "选用" },
 };
 

@@ -20,6 +20,8 @@ enum class ColumnId {
     PeakFlow, // fill and sewer sizing: the section's peak flow, m3/s
     PeakFill, // fill: the fill ratio of the peak
     UpperFill, // fill: the second depth that carries the flow
+    FullFlow, // sewer sizing flowing full (storm, combined, inlet): the capacity, m3/s
+    FullVelocity, // sewer sizing flowing full: the velocity, m/s
     Selected, // sewer sizing: the size taken
 };
 inline constexpr std::size_t kColumnIdCount = static_cast<std::size_t>(ColumnId::Selected) + 1;

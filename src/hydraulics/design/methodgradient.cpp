@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hydraulics/design/methodgradient.h"
 
+#include "common/numbers/checked.h"
 #include "common/numbers/formatter.h"
 #include "hydraulics/design/frictionmethods.h"
 
@@ -42,7 +43,9 @@ MethodResult methodGradient(FrictionMethod method, const MethodParameters &p, do
         if (re < 4000)
             return refused("Re " + formatFloat("0", re, NumberLocale{})
                            + " is below 4000, outside the turbulent flow of Colebrook-White");
-        const double lambda = colebrookLambda(re, *p.roughnessMm / 1000 / diameter).lambda;
+        // k / d, the roughness in m over the diameter, in one rounding.
+        const double relative = store(divide(*p.roughnessMm, Extended(diameter) * 1000));
+        const double lambda = colebrookLambda(re, relative).lambda;
         return gradient(darcyGradient(lambda, velocity, diameter));
     }
     case FrictionMethod::HazenWilliams:
@@ -54,8 +57,8 @@ MethodResult methodGradient(FrictionMethod method, const MethodParameters &p, do
     case FrictionMethod::ChezyManning: {
         if (!(p.manningN > 0.0))
             return refused("n must be above 0");
-        const double radius = diameter / 4;
-        double exponent = 1.0 / 6.0;
+        const double radius = store(Extended(diameter) / 4);
+        double exponent = store(Extended(1) / 6);
         if (p.pavlovsky) {
             const std::optional<double> y = pavlovskyExponent(p.manningN, radius);
             if (!y)

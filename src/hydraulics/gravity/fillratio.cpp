@@ -62,7 +62,8 @@ double bisect(double diameter, double gradient, double target, double lo, double
             flowHi = flowMid;
         }
     }
-    return target - flowLo < flowHi - target ? fromBits(low) : fromBits(high);
+    // The distances in the extended type: exact for flows this close, whatever registers carry.
+    return Extended(target) - flowLo < Extended(flowHi) - target ? fromBits(low) : fromBits(high);
 }
 
 // The half angle phi of the dry segment at the peak. With W = pi - phi (pi as the section

@@ -7,6 +7,7 @@
 #include "hydraulics/design/frictionmethods.h"
 #include "hydraulics/shared/resultblock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace varnholt {
@@ -184,6 +185,17 @@ PageRecord calculateRecord(const PageEntry &page, PageTexts texts,
         record.outcome.end = PageEnd::Error;
         record.outcome.message = refusal;
         record.message = refusal;
+        // No gradient, so no losses: their fields stay empty rather than show the page's.
+        auto &events = record.outcome.events;
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [](const PageEvent &e) {
+                                        return e.kind == PageEvent::Kind::Write
+                                            && (e.field == PageField::Gradient
+                                                || e.field == PageField::FrictionLoss
+                                                || e.field == PageField::LocalLoss
+                                                || e.field == PageField::TotalLoss);
+                                    }),
+                     events.end());
     } else {
         record.message = record.outcome.end == PageEnd::Error ? errorBoxText(record.outcome.message)
                                                               : record.outcome.message;

@@ -22,7 +22,7 @@ using varnholt::pages::isMarked;
 
 namespace {
 
-const QString kFillCheck = QStringLiteral("GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)");
+const QString kFillCheck = QStringLiteral("GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55 (unconfirmed)");
 
 // DN 300 at h/D 0.85 and i 0.003 on the partly-full page (mode 2): over 5.2.4.
 void runOverfullSewer(WindowFixture &window, const QString &size, const QString &fill)
@@ -121,7 +121,8 @@ void DesignMarksTest::passingOrRefusedCalculationClearsTheMark()
     QVERIFY(!isMarked(fill));
 }
 
-// DN 200 carrying 0.43 m3/s flowing full: 13.69 m/s over 5.2.5, and below DN 300 (5.2.10).
+// DN 200 carrying 0.43 m3/s flowing full: 13.69 m/s over 5.2.5, and below DN 300 (5.2.10);
+// both limits advisory, so both marks are told as warnings.
 void DesignMarksTest::fullPipeMarksVelocityAndSize()
 {
     WindowFixture window;
@@ -133,13 +134,16 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     auto *velocity = window.w<QLineEdit>("Edit4_4");
     QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
     QVERIFY(isMarked(velocity));
-    // The service that the checks assumed (the full-flow page's own: storm) before the check.
+    // The page's pipe flows full: the tooltip names the service that the checks assumed (the
+    // full-flow page's own: storm), then the capacity beside the velocity.
     QCOMPARE(velocity->toolTip(),
-             QStringLiteral("校核管道类别：雨水\nGB 50014-2021 5.2.5: v 13.6873 > 5"));
+             QStringLiteral("校核管道类别：雨水\nwarning: GB 50014-2021 5.2.5 宜: v full 13.6873 > "
+                            "5.0 (Q full 0.43 m3/s)"));
     QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
     QVERIFY(framed(velocity));
     auto *size = window.w<QComboBox>("ComboBox4_1");
-    QVERIFY(size->toolTip().endsWith(QStringLiteral("GB 50014-2021 5.2.10: DN 200 < 300")));
+    QVERIFY(
+        size->toolTip().endsWith(QStringLiteral("warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
     QVERIFY(!isMarked(window.w<QLineEdit>("Edit4_3"))); // the gradient has no check here
 }
 
@@ -151,8 +155,8 @@ void DesignMarksTest::copyAndSheetListEveryCheck()
     choose(pageMenu(window)->menu(), 0);
     const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
     QVERIFY(lines.contains(kFillCheck + QStringLiteral("\t未通过")));
-    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7: v 0.7914 >= 0.6\t通过")));
-    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.10: DN 300 >= 300\t通过")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7 应: v 0.7914 >= 0.6\t通过")));
+    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.10 宜: DN 300 >= 300\t通过")));
     // The results come before the checks.
     const auto at = [&](const QString &start) {
         for (int k = 0; k < lines.size(); ++k)
@@ -197,11 +201,13 @@ void DesignMarksTest::serviceFromThePageMenu()
     // Entries: copy, export, then 污水, 雨水, 合流, 不校核 (the separator is passed over).
     rightClick(window.w("Label5_10"));
     choose(pageMenu(window)->menu(), 3);
-    QVERIFY(!isMarked(fill));
+    QVERIFY(!fill->toolTip().contains(kFillCheck));
     QStringList lines = copied();
     QVERIFY(lines.contains(QStringLiteral("校核管道类别\t雨水")));
-    QVERIFY(lines.contains(QStringLiteral("GB 50014-2021 5.2.7: v 0.7914 >= 0.75\t通过")));
-    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("5.2.4")));
+    // A storm pipe is checked flowing full, the sewage fill limit not at all.
+    QVERIFY(lines.contains(
+        QStringLiteral("GB 50014-2021 5.2.5 宜: v full 0.6958 <= 5.0 (Q full 0.0492 m3/s)\t通过")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("h/D 0.85")));
 
     rightClick(window.w("Label5_10"));
     choose(pageMenu(window)->menu(), 5);

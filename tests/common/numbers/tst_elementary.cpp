@@ -4,8 +4,14 @@
 // (MPFR at 160 bits) and at least 99.9 % are the correctly rounded one (MPFR at 64 bits,
 // round to nearest).
 #include "common/numbers/elementary.h"
+#include "common/numbers/elementarytables.h"
 
 #include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <mpfr.h>
 
@@ -105,6 +111,7 @@ private slots:
     void againstMpfr_data();
     void againstMpfr();
     void exactCases();
+    void tablesAreTheirSeries();
 };
 
 void TestElementary::againstMpfr_data()
@@ -186,6 +193,37 @@ void TestElementary::exactCases()
     mpfr_const_pi(pi.get(), MPFR_RNDN);
     setExact(ours.get(), elementary::acos(Extended(-1)));
     QVERIFY(mpfr_equal_p(ours.get(), pi.get()));
+}
+
+// The tables' constants are the values that their series give, bit for bit, on this build's
+// extended type (the x87 or the software one). VARNHOLT_TABLES_UPDATE=1 writes the constants
+// anew from the series, after a change of a table.
+void TestElementary::tablesAreTheirSeries()
+{
+    const elementary::Tables computed = elementary::tablesFromSeries();
+    if (const char *update = std::getenv("VARNHOLT_TABLES_UPDATE"); update && *update == '1') {
+        const std::string path = VARNHOLT_SOURCE_DIR "/src/common/numbers/elementarytables.inc";
+        std::FILE *file = std::fopen(path.c_str(), "wb");
+        QVERIFY(file);
+        const std::string text = elementary::tablesSource(computed);
+        QCOMPARE(std::fwrite(text.data(), 1, text.size(), file), text.size());
+        QCOMPARE(std::fclose(file), 0);
+        return;
+    }
+    std::vector<Extended> series, constants;
+    elementary::forEachValue(computed, [&](const Extended &x) { series.push_back(x); });
+    elementary::forEachValue(elementary::tables(),
+                             [&](const Extended &x) { constants.push_back(x); });
+    QCOMPARE(constants.size(), series.size());
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const Extended a = constants[k], b = series[k];
+        const bool same = a == Extended(0)
+            ? b == Extended(0) && signBit(a) == signBit(b)
+            : b != Extended(0) && a.parts().mantissa == b.parts().mantissa
+                && a.parts().exponent == b.parts().exponent
+                && a.parts().negative == b.parts().negative;
+        QVERIFY2(same, qPrintable(QString("value %1 of the tables").arg(k)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestElementary)
