@@ -99,9 +99,10 @@ val pageValue(const PageEntry &page)
     // The service that the page's design checks assume by default; none on a pressure page,
     // which the window does not check.
     const DesignPage design = designPageOf(page);
-    entry.set("service", std::string(design == DesignPage::PartialFlowConcrete ? "sewage"
-                                     : design == DesignPage::FullFlowConcrete  ? "storm"
-                                                                               : ""));
+    entry.set("service",
+              std::string(design == DesignPage::PartialFlowConcrete    ? "sewage"
+                              : design == DesignPage::FullFlowConcrete ? "storm"
+                                                                       : ""));
     entry.set("usesFlowPanel", page.usesFlowPanel);
     entry.set("sizes", textList(sizeTexts(page.id)));
     entry.set("fields", fields);
@@ -274,10 +275,10 @@ val checkValue(const DesignCheck &c)
     check.set("limit", c.limit);
     check.set("value", c.value);
     check.set("passed", c.passed);
-    check.set("confirmation", std::string(c.confirmation == Confirmation::StandardText ? "standard"
-                                          : c.confirmation == Confirmation::Secondary
-                                              ? "secondary"
-                                              : "unconfirmed"));
+    check.set("confirmation",
+              std::string(c.confirmation == Confirmation::StandardText    ? "standard"
+                              : c.confirmation == Confirmation::Secondary ? "secondary"
+                                                                          : "unconfirmed"));
     check.set("text", checkText(c));
     return check;
 }

@@ -275,14 +275,16 @@ SoftExtended trunc(const SoftExtended &x)
     return y;
 }
 
-SoftExtended SoftExtended::fromText(const char *text)
+namespace {
+
+// A decimal text taken apart: its sign, its digits and the power of ten that scales them
+// (the value is digits * 10^scale); false for a text that is no number.
+bool parseDecimal(const char *p, bool &negative, BigInteger &digits, long &scale)
 {
-    const char *p = text;
-    bool negative = false;
+    negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    BigInteger digits;
-    long scale = 0; // the value is digits * 10^scale
+    scale = 0;
     bool any = false, point = false;
     for (;; ++p) {
         if (*p >= '0' && *p <= '9') {
@@ -296,20 +298,79 @@ SoftExtended SoftExtended::fromText(const char *text)
         }
     }
     if (!any)
-        return quietNaN();
+        return false;
     if (*p == 'e' || *p == 'E') {
         ++p;
         bool down = false;
         if (*p == '+' || *p == '-')
             down = *p++ == '-';
         if (!(*p >= '0' && *p <= '9'))
-            return quietNaN();
+            return false;
         long e = 0;
         for (; *p >= '0' && *p <= '9'; ++p)
             e = e < 100000 ? e * 10 + (*p - '0') : e;
         scale += down ? -e : e;
     }
-    if (*p != '\0')
+    return *p == '\0';
+}
+
+// What a rounding to 64 bits takes: the top bits, the bits below them (the half bit, then
+// any other), the exponent of the lowest top bit.
+struct RoundingBits {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    int exponent = 0;
+};
+
+// digits / 10^-scale (scale < 0): q = floor(digits 2^shift / 10^-scale), the shift chosen
+// from the lengths so that q has 64 or 65 bits, by long division; the remainder rounds it.
+// Where the digits are far longer than the power the shift is negative: the power is shifted
+// up instead, and d is the divisor in effect.
+RoundingBits quotientBits(const BigInteger &digits, long scale)
+{
+    const BigInteger divisor = powerOfTen(static_cast<int>(-scale));
+    const int shift = 64 + divisor.bitLength() - digits.bitLength();
+    BigInteger n = digits;
+    BigInteger d = divisor;
+    if (shift > 0)
+        n.shiftLeft(shift);
+    else
+        d.shiftLeft(-shift);
+    UInt128 q;
+    for (int k = 64; k >= 0; --k) {
+        BigInteger dk = d;
+        dk.shiftLeft(k);
+        q = q << 1;
+        if (order(n, dk) >= 0) {
+            n.subtract(dk);
+            q = q + UInt128(1);
+        }
+    }
+    // q = floor(digits 2^shift / 10^-scale), 2^63 < q < 2^65; n the remainder.
+    RoundingBits bits;
+    bits.exponent = -shift;
+    if (q.high() != 0) {
+        bits.high = static_cast<std::uint64_t>((q >> 1).low());
+        bits.low = ((q.low() & 1) << 63) | (n.isZero() ? 0U : 1U);
+        bits.exponent += 1;
+    } else {
+        bits.high = q.low();
+        BigInteger twice = n;
+        twice.shiftLeft(1);
+        const int c = order(twice, d);
+        bits.low = c > 0 ? kHalf + 1 : c == 0 ? kHalf : n.isZero() ? 0U : 1U;
+    }
+    return bits;
+}
+
+} // namespace
+
+SoftExtended SoftExtended::fromText(const char *text)
+{
+    bool negative = false;
+    BigInteger digits;
+    long scale = 0;
+    if (!parseDecimal(text, negative, digits, scale))
         return quietNaN();
     if (digits.isZero())
         return zero(negative);
@@ -337,43 +398,8 @@ SoftExtended SoftExtended::fromText(const char *text)
             = (n.bit(length - 65) ? kHalf : 0) | (n.anyBelow(length - 65) ? 1U : 0U);
         return rounded(negative, top, low, length - 64);
     }
-    // digits / 10^-scale: q = floor(digits 2^shift / 10^-scale), the shift chosen from the
-    // lengths so that q has 64 or 65 bits, by long division; the remainder rounds it. Where
-    // the digits are far longer than the power the shift is negative: the power is shifted
-    // up instead, and d is the divisor in effect.
-    const BigInteger divisor = powerOfTen(static_cast<int>(-scale));
-    const int shift = 64 + divisor.bitLength() - digits.bitLength();
-    BigInteger n = digits;
-    BigInteger d = divisor;
-    if (shift > 0)
-        n.shiftLeft(shift);
-    else
-        d.shiftLeft(-shift);
-    UInt128 q;
-    for (int k = 64; k >= 0; --k) {
-        BigInteger dk = d;
-        dk.shiftLeft(k);
-        q = q << 1;
-        if (order(n, dk) >= 0) {
-            n.subtract(dk);
-            q = q + UInt128(1);
-        }
-    }
-    // q = floor(digits 2^shift / 10^-scale), 2^63 < q < 2^65; n the remainder.
-    std::uint64_t high, low;
-    int exponent = -shift;
-    if (q.high() != 0) {
-        high = static_cast<std::uint64_t>((q >> 1).low());
-        low = ((q.low() & 1) << 63) | (n.isZero() ? 0U : 1U);
-        exponent += 1;
-    } else {
-        high = q.low();
-        BigInteger twice = n;
-        twice.shiftLeft(1);
-        const int c = order(twice, d);
-        low = c > 0 ? kHalf + 1 : c == 0 ? kHalf : n.isZero() ? 0U : 1U;
-    }
-    return rounded(negative, high, low, exponent);
+    const RoundingBits bits = quotientBits(digits, scale);
+    return rounded(negative, bits.high, bits.low, bits.exponent);
 }
 
 } // namespace varnholt
