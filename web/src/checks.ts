@@ -17,7 +17,8 @@ export const services: { choice: ServiceChoice; text: string }[] = [
 export const serviceText = (choice: ServiceChoice) => services.find((s) => s.choice === choice)?.text ?? "";
 
 // The field that shows a checked quantity, by the catalogue's field key.
-const fieldOfQuantity: Record<DesignCheck["quantity"], string> = { v: "velocity", i: "gradient", "h/D": "fill", DN: "size" };
+// The capacity flowing full (Q) is the size's: the size carries the flow.
+const fieldOfQuantity: Record<DesignCheck["quantity"], string> = { v: "velocity", i: "gradient", "h/D": "fill", DN: "size", Q: "size" };
 
 interface PageChecks {
   service: string; // the service's word; "" on a pressure page or after a refused calculation

@@ -33,11 +33,13 @@ export type ServiceChoice = "sewage" | "storm" | "combined" | "none";
 // One design check of a result, as the command line's JSON gives it.
 export interface DesignCheck {
   clause: string; // "GB 50014-2021 5.2.4"
-  quantity: "h/D" | "v" | "i" | "DN";
+  quantity: "h/D" | "v" | "i" | "DN" | "Q";
   relation: "<=" | ">=";
   limit: number;
   value: number;
   passed: boolean;
+  strength: "required" | "advisory";
+  outcome: "passed" | "warning" | "failed";
   confirmation: "standard" | "secondary" | "unconfirmed";
   text: string; // "GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)"
 }

@@ -125,7 +125,7 @@ describe("a failed check on the page", () => {
     withPage(async (page) => {
       await overfullSewer(page);
       const fill = await markOf(page, "ComboBox5_3");
-      const check = "GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)";
+      const check = "GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55 (unconfirmed)";
       expect(fill.framed).toBe(true);
       expect(fill.title.endsWith(`校核管道类别：污水\n${check}`)).toBe(true);
       expect(fill.description).toBe(fill.title);
@@ -135,7 +135,7 @@ describe("a failed check on the page", () => {
       const lines = await copied(page);
       expect(lines).toContain("校核管道类别\t污水");
       expect(lines).toContain(`${check}\t未通过`);
-      expect(lines).toContain("GB 50014-2021 5.2.10: DN 300 >= 300\t通过");
+      expect(lines).toContain("GB 50014-2021 5.2.10 宜: DN 300 >= 300\t通过");
     }));
 
   test("the page menu's service, from Shift+F10, checks the calculation again", () =>
@@ -150,12 +150,14 @@ describe("a failed check on the page", () => {
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("Enter");
       expect(await page.isVisible("#CopyMenu")).toBe(false);
+      // A storm pipe is checked flowing full, the sewage fill limit not at all.
       const fill = await markOf(page, "ComboBox5_3");
       expect(fill.framed).toBe(false);
-      expect(fill.title).not.toContain("5.2.4");
+      expect(fill.title).not.toContain("h/D 0.85");
       let lines = await copied(page);
       expect(lines).toContain("校核管道类别\t雨水");
-      expect(lines.join("\n")).not.toContain("5.2.4");
+      expect(lines).toContain("GB 50014-2021 5.2.5 宜: v full 0.6958 <= 5.0 (Q full 0.0492 m3/s)\t通过");
+      expect(lines.join("\n")).not.toContain("h/D 0.85");
       await page.focus("#Edit5_5");
       await page.keyboard.press("ContextMenu");
       await page.click("#Service-none");

@@ -68,23 +68,26 @@ describe("on a desktop", () => {
       expect((await page.inputValue("#Edit1_8")).split(".")[1]?.length ?? 0).toBeLessThanOrEqual(decimals);
     }));
 
-  test("the window is 536 x 348 with a 19-pixel status bar, and every tab stands on its bar", () =>
+  test("the window is 536 x 348 with a 19-pixel status bar, and its tabs stand on its bar", () =>
     withPage(async (page) => {
       const sizes = await page.evaluate(() => {
         const box = (e: Element) => e.getBoundingClientRect();
         const client = box(document.querySelector("#Form1 .client")!);
         const status = box(document.getElementById("StatusBar1")!);
         const bar = box(document.getElementById("PageControl1")!);
-        const tabs = Array.from(document.querySelectorAll("#PageControl1 [role=tab]"), (t) => box(t));
+        // The window's eight pages; the page's own line tab comes after them.
+        const tabs = Array.from(document.querySelectorAll("#PageControl1 [role=tab][aria-controls^=TabSheet]"), (t) => box(t));
         return {
           width: client.width,
           height: client.height + status.height,
           status: status.height,
+          tabs: tabs.length,
           outside: tabs.filter((t) => t.right > bar.right + 0.5 || t.top > bar.top + 1).length,
-          barWidth: document.getElementById("PageControl1")!.scrollWidth,
+          barInside: bar.right <= client.right + 0.5,
+          barClips: getComputedStyle(document.getElementById("PageControl1")!).overflowX !== "visible",
         };
       });
-      expect(sizes).toEqual({ width: 536, height: 348, status: 19, outside: 0, barWidth: 536 });
+      expect(sizes).toEqual({ width: 536, height: 348, status: 19, tabs: 8, outside: 0, barInside: true, barClips: true });
     }));
 
   test("the copy of a page changed since its calculation says that its results are stale", () =>

@@ -265,7 +265,7 @@ val failure(const std::string &message)
 }
 
 // A check as the command line's JSON gives it: clause, quantity, relation, limit, value,
-// passed, confirmation and text.
+// passed, strength, outcome, confirmation and text.
 val checkValue(const DesignCheck &c)
 {
     val check = val::object();
@@ -275,6 +275,8 @@ val checkValue(const DesignCheck &c)
     check.set("limit", c.limit);
     check.set("value", c.value);
     check.set("passed", c.passed);
+    check.set("strength", std::string(strengthName(c.strength)));
+    check.set("outcome", std::string(outcomeName(c)));
     check.set("confirmation",
               std::string(c.confirmation == Confirmation::StandardText    ? "standard"
                               : c.confirmation == Confirmation::Secondary ? "secondary"
