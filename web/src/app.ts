@@ -8,6 +8,7 @@ import { CheckMarks } from "./checks";
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
 import { addLineTab, type LineTab } from "./linetab";
 import { MessageBox } from "./messagebox";
+import { startNotices } from "./notices";
 import { type CopySections, PageMenu } from "./pagemenu";
 
 // The user's separators, as the window takes them from the regional settings.
@@ -93,7 +94,7 @@ export class App {
     this.wireSettings();
     this.wireKeyboard();
     this.menu.wire();
-    this.startNotices();
+    startNotices(this.doc, this.catalogue.settingsPage.notices.slice(1).map((id) => this.el(id)));
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
     const root = this.doc.documentElement;
@@ -474,22 +475,6 @@ export class App {
       this.doc.execCommand("copy");
       area.remove();
     }
-  }
-
-  // --- the notice area ---------------------------------------------------------------------
-
-  // Every 100 ms each notice text moves up by one pixel; past -450 it starts again at 140.
-  private startNotices(): void {
-    const memos = this.catalogue.settingsPage.notices.slice(1).map((id) => this.el(id));
-    const tops = memos.map((m) => Number.parseInt(m.style.getPropertyValue("--y"), 10) || 0);
-    if (this.doc.defaultView?.matchMedia?.("(prefers-reduced-motion: reduce)").matches) return;
-    this.doc.defaultView!.setInterval(() => {
-      memos.forEach((m, i) => {
-        tops[i] -= 1;
-        if (tops[i] < -450) tops[i] = 140;
-        m.style.setProperty("--y", `${tops[i]}px`);
-      });
-    }, 100);
   }
 }
 
