@@ -12,6 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 template <class T> T *control(varnholt::TForm1 &form, const char *name)
@@ -30,7 +34,10 @@ varnholt::TForm1 &steelWindow(const char *size, const char *wall)
         f->show();
         f->activateWindow();
         if (!QTest::qWaitForWindowExposed(f)
-            || !QTest::qWaitFor([f] { return !f->displayPattern().isEmpty(); }))
+            || !QTest::qWaitFor([f] { return !f->displayPattern().isEmpty(); })
+            // The page menu's record and the screen-reader notice, connected once the first
+            // paint has ended, are part of every click.
+            || !QTest::qWaitFor([f] { return f->startFinished(); }))
             qFatal("window_bench_click: the window did not come up");
         return f;
     }();
@@ -71,6 +78,28 @@ void BM_SteelClickDn200Wall8(benchmark::State &state)
     runClicks(state, "200", "8");
 }
 
+// A fixed number of clicks, for callgrind's instruction count:
+//   window_bench_click --clicks=N [--size=200 --wall=8]
+// counts from clickMany's entry to its return (--toggle-collect='*clickMany*').
+[[gnu::noinline]] void clickMany(QPushButton *ok, long count)
+{
+    for (long i = 0; i < count; ++i)
+        ok->click();
+}
+
+int countClicks(long count, const char *size, const char *wall)
+{
+    varnholt::TForm1 &form = steelWindow(size, wall);
+    auto *ok = control<QPushButton>(form, "BitBtn1");
+    ok->click();
+    if (control<QLineEdit>(form, "Edit1_4")->text().isEmpty()) {
+        std::fprintf(stderr, "window_bench_click: the calculation wrote no gradient\n");
+        return 1;
+    }
+    clickMany(ok, count);
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_SteelClickDn80)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -80,6 +109,20 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    long clicks = 0;
+    std::string size = "200";
+    std::string wall = "8";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--clicks=", 0) == 0)
+            clicks = std::atol(arg.c_str() + 9);
+        else if (arg.rfind("--size=", 0) == 0)
+            size = arg.substr(7);
+        else if (arg.rfind("--wall=", 0) == 0)
+            wall = arg.substr(7);
+    }
+    if (clicks > 0)
+        return countClicks(clicks, size.c_str(), wall.c_str());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -65,6 +65,11 @@ if [ -x "$stage/usr/bin/varnholt-calc" ]; then
   [ -f "$share/bash-completion/completions/varnholt-calc" ] ||
     fail "varnholt-calc has no bash completion"
   [ -f "$share/zsh/vendor-completions/_varnholt-calc" ] || fail "varnholt-calc has no zsh completion"
+  # Its Chinese messages and manual page (the latter from the Chinese help).
+  [ -f "$share/locale/zh_CN/LC_MESSAGES/varnholt-calc.mo" ] ||
+    fail "varnholt-calc has no Chinese message catalogue"
+  zcat "$share/man/zh_CN/man1/varnholt-calc.1.gz" 2>/dev/null | grep -q "显示此帮助信息并退出" ||
+    fail "varnholt-calc has no Chinese manual page from its Chinese help"
 fi
 
 # Each example of the command line's --help stands on a line of its own in its manual page.

@@ -7,7 +7,7 @@
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev
+  libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev libxlsxwriter-dev gettext
   qt6-translations-l10n
 )
 
@@ -15,14 +15,16 @@ run_packages=(
 # tests, the styles and the platform theme that the theme test runs under, the PDF tools, and
 # the Debian package tools (building it, its shared-library dependencies, checking the desktop
 # entry, the metainfo and the package, the manual page from --help, the icons from their
-# drawing).
+# drawing), the X damage headers of the start-up measurement's first-drawing probe, and the
+# command line's workbooks and CSV read back (openpyxl, LibreOffice).
 test_packages=(
-  libbenchmark-dev libmpfr-dev
+  libbenchmark-dev libmpfr-dev libxdamage-dev
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   adwaita-qt6 qt6ct
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream help2man man-db librsvg2-bin
+  python3-openpyxl libreoffice-calc-nogui
   libxml2-utils
 )
 

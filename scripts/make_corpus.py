@@ -5,8 +5,8 @@ argument list of varnholt-calc a line, run from that folder) and the batch files
 from a fixed seed. It covers every material and every listed size with random flows, lengths
 and settings, the partial-flow modes 1 to 3, table, size, fill and batch, under a dozen
 display patterns; then fill with a second depth near the crown, every friction method and the
-local loss from zeta, sewer sizing for every service, the design checks and batch files named
-by absolute paths. The size lists are read from a built varnholt-calc.
+local loss from zeta, sewer sizing for every service, the design checks, sewer lines of every
+service and batch files named by absolute paths. The size lists are read from a built varnholt-calc.
 
     scripts/make_corpus.py [build/varnholt-calc]
 
@@ -160,7 +160,44 @@ def add_checked_paths(lists, add, add_line):
             unit, "--standard", "none", "--format", "csv")
         add("size", material, "--flow", flow, "--unit", unit, "--service", "pressure-sewer")
 
-    # The sewer line: its command lines go here once the command exists.
+    # The sewer line: chains of segments with a branch, each service, from files of their own.
+    for k in range(12):
+        service = ["sewage", "storm", "combined"][k % 3]
+        name = "line-%02d.csv" % k
+        runoff = service != "sewage"
+        columns = ["segment", "from", "to", "length", "ground_from", "ground_to", "area",
+                   "runoff" if runoff else "point_flow"]
+        nodes = extra.randint(4, 9)
+        ground = [round(extra.uniform(40, 60), 2)]
+        for _ in range(nodes):
+            ground.append(round(ground[-1] - extra.uniform(0.05, 0.9), 2))
+        rows = []
+        for j in range(nodes):
+            extra_value = ("%.2f" % extra.uniform(0.4, 0.9) if runoff
+                           else ("%d" % extra.randint(1, 30) if extra.random() < 0.2 else ""))
+            rows.append(["S%d" % (j + 1), "J%d" % (j + 1), "J%d" % (j + 2),
+                         "%d" % extra.randint(60, 300), "%.2f" % ground[j], "%.2f" % ground[j + 1],
+                         pick(0.5, 12, 2), extra_value])
+        # A branch into a node of the main line.
+        join = extra.randint(2, nodes)
+        rows.append(["B1", "K1", "J%d" % join, "%d" % extra.randint(60, 200),
+                     "%.2f" % (ground[join - 1] + extra.uniform(0.1, 1.0)), "%.2f" % ground[join - 1],
+                     pick(0.5, 8, 2), "%.2f" % extra.uniform(0.4, 0.9) if runoff else ""])
+        with open(OUT / name, "w", newline="") as f:
+            writer = csv.writer(f, lineterminator="\n")
+            writer.writerow(columns)
+            writer.writerows(rows)
+        args = ["line", name, "--service", service, "--format", ["text", "csv", "json"][k % 3]]
+        if service != "storm":
+            args += ["--specific-flow", pick(0.5, 4, 2)]
+        if service != "sewage":
+            # A storm formula in L/(s hm2) (F = 1): A1 1000 to 3000, as cities publish them.
+            args += ["--rain", "%s,%s,%s,%s,1" % (pick(1000, 3000, 0), pick(0.5, 1.0, 3),
+                                                  pick(5, 15, 0), pick(0.6, 0.9, 3)),
+                     "--return-period", str(extra.choice([1, 2, 3, 5]))]
+        if k % 4 == 1:
+            args += ["--connection", "water"]
+        add(*args)
 
     # Batch files named by absolute paths: the run's folder is the corpus folder, and the
     # line is expanded by the shell that runs it (scripts/run_corpus.sh), so no machine's

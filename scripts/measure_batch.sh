@@ -10,7 +10,11 @@
 #    of `varnholt-calc --version`;
 #  - the output of 8 workers against that of one, byte for byte, in CSV and JSON;
 #  - in process (bench/cli_bench_batch, 10^5 rows, one worker): the batch command beside
-#    the page procedures alone and the pattern formatter alone.
+#    the page procedures alone and the pattern formatter alone;
+#  - with valgrind: instructions a row under callgrind (10^4 of the same rows less the header
+#    alone, one worker), CSV and JSON beside the baseline's CSV, and the share of a row that
+#    runs serially (reading the rows into blocks and writing the blocks out, which the
+#    workers take turns at), the figures that a busy machine does not move.
 # Each timing is the median of ROUNDS interleaved rounds. The load average is printed at
 # the start and the end: on a shared machine the figures are only as good as the cores that
 # were free.
@@ -61,7 +65,9 @@ run() {
   local name=$1
   shift
   /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >"$work/$name.out" 2>/dev/null || true
-  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$work/$name.times"
+  # The last line: time puts "Command exited with non-zero status 3" (rows whose design
+  # checks failed) before its figures.
+  tail -n 1 "$work/time" | awk '{ print $1, $2, $3 + $4 }' >>"$work/$name.times"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 seconds() { cut -d' ' -f1 "$work/$1.times" | median; }
@@ -103,12 +109,12 @@ floor=$(/usr/bin/time -f '%M' "$program" --version 2>&1 >/dev/null)
 printf "%-30s %16s %12s\n" "" "peak RSS (MiB)" "over floor"
 for count in 10000 100000 1000000; do
   head -n $((count + 1)) "$work/rows.csv" >"$work/part.csv"
-  kib=$(/usr/bin/time -f '%M' "$program" batch "$work/part.csv" 2>&1 >/dev/null | tail -1)
+  kib=$({ /usr/bin/time -f '%M' "$program" batch "$work/part.csv" 2>&1 >/dev/null || true; } | tail -1)
   awk -v c="$count" -v k="$kib" -v f="$floor" 'BEGIN {
     printf "%-30s %16.1f %12.2f\n", "batch, " c " rows", k / 1024, k / f }'
 done
-kib=$(/usr/bin/time -f '%M' "$program" table steel --flows 0.001:1000:0.001 --sizes 100 \
-  --format csv 2>&1 >/dev/null | tail -1)
+kib=$({ /usr/bin/time -f '%M' "$program" table steel --flows 0.001:1000:0.001 --sizes 100 \
+  --format csv 2>&1 >/dev/null || true; } | tail -1)
 awk -v k="$kib" -v f="$floor" 'BEGIN {
   printf "%-30s %16.1f %12.2f\n", "table, 10^6 flows", k / 1024, k / f }'
 awk -v f="$floor" 'BEGIN { printf "floor: varnholt-calc --version, %.1f MiB\n", f / 1024 }'
@@ -126,4 +132,36 @@ awk -F'[:,]' '
     for (i = 1; i <= n; i++)
       printf "%-20s %14.0f %22.2f\n", order[i], rate[order[i]], rate[order[i]] / rate["FormattingAlone"]
   }' "$work/bench.json"
+if command -v valgrind >/dev/null; then
+  echo
+  echo "== instructions a row (callgrind, 10^4 rows less the header alone, one worker)"
+  head -n 10001 "$work/rows.csv" >"$work/ten.csv"
+  head -n 1 "$work/rows.csv" >"$work/none.csv"
+  collected() { { valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" 2>&1 >/dev/null ||
+    true; } | sed -n -E 's/.*Collected : ([0-9]+).*/\1/p'; }
+  per_row() { # program, options before the command word, options after it (split on blanks)
+    local a b
+    # shellcheck disable=SC2086
+    a=$(collected "$1" $2 batch "$work/ten.csv" $3)
+    cp "$work/cg.out" "$work/cg.rows"
+    # shellcheck disable=SC2086
+    b=$(collected "$1" $2 batch "$work/none.csv" $3)
+    echo $(((a - b) / 10000))
+  }
+  base_ir=$(per_row "$baseline" "" "")
+  csv_ir=$(per_row "$program" "" "--jobs 1")
+  serial=$(callgrind_annotate --inclusive=yes "$work/cg.rows" 2>/dev/null | awk '
+    /fillBlock\(/ && !r { v = $1; gsub(",", "", v); r = v }
+    /BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
+    END { printf "%.0f", (r + e) / 10000 }')
+  json_ir=$(per_row "$program" "--format json" "--jobs 1")
+  printf "%-34s %12s %14s\n" "" "per row" "ratio"
+  printf "%-34s %12d %14s\n" "baseline, CSV" "$base_ir" "1.00"
+  awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" 'BEGIN {
+    printf "%-34s %12d %14.2f\n", "csv, --jobs 1", c, c / b
+    printf "%-34s %12d %14.2f\n", "json, --jobs 1", j, j / b
+    printf "json / csv: %.2f\n", j / c
+    printf "serial part of a csv row (reading into blocks, writing them): %d, %.1f %%\n", s, 100 * s / c
+    printf "the most that workers can speed a row up by: %.1f times\n", c / s }'
+fi
 echo "== load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -20,6 +20,11 @@
 # installed); with valgrind installed it also counts the user-space instructions of one start
 # of each program under callgrind (offscreen), a figure that does not drift, and where the
 # calculator's and floor d's instructions go, phase by phase (inclusive).
+# Beside Debian's desktop calculators (speedcrunch, kcalc, galculator, gnome-calculator,
+# installed for the run when missing and the script runs as root): under one Xvfb of their
+# own, interleaved rounds of each start from its exec to its first drawing (the first damage
+# that the X server reports on its window, tools/startup/firstdrawing.cpp) with its peak
+# resident memory then, and per round the ratio of each peer's time to the calculator's.
 #
 #   scripts/measure_startup.sh [build folder, default build] [rounds, default 31]
 set -euo pipefail
@@ -28,9 +33,10 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 rounds=${2:-31}
 
-if [ -z "${MEASURE_STARTUP_XCB_ONLY:-}" ]; then
+if [ -z "${MEASURE_STARTUP_XCB_ONLY:-}${MEASURE_STARTUP_PEERS_ONLY:-}" ]; then
   cmake --build "$build_dir" --target varnholt startup_probe startup_floor2 startup_floor3 \
     startup_floor4 startup_floor2_noto startup_floor3_noto startup_hook >/dev/null
+  cmake --build "$build_dir" --target startup_firstdrawing >/dev/null 2>&1 || true
 fi
 hook=$(find "$build_dir" -name 'libstartup_hook.so' -print -quit)
 program() { find "$build_dir" -name "$1" -type f -perm -u+x -print -quit; }
@@ -165,8 +171,47 @@ count_instructions() {
     'BEGIN { printf "  varnholt / floor d: %.3f\n", v / d }'
 }
 
+# The calculator and its peers, each from its exec to its first drawing, on this display.
+peers=(speedcrunch kcalc galculator gnome-calculator)
+measure_peers() {
+  local drawing samples round name line
+  drawing=$(program startup_firstdrawing)
+  samples=$(mktemp)
+  local all=(varnholt "${peers[@]}")
+  declare -A command=([varnholt]="${binary[varnholt]}")
+  for name in "${peers[@]}"; do command[$name]=$(command -v "$name"); done
+  for name in "${all[@]}"; do "$drawing" "${command[$name]}" >/dev/null 2>&1 || true; done # warm caches
+  for round in $(seq "$rounds"); do
+    for name in $(printf '%s\n' "${all[@]}" | shuf); do
+      line=$("$drawing" "${command[$name]}" 2>/dev/null | grep '^startup_ms=' || true)
+      [ -n "$line" ] || { echo "no first drawing from $name" >&2; continue; }
+      echo "$round $name $(sed -E 's/startup_ms=([0-9.]+) peak_rss_kib=([0-9]+)/\1 \2/' <<<"$line")" \
+        >>"$samples"
+    done
+  done
+  printf 'first drawing under Xvfb (XDamage), %d interleaved rounds (medians; ratio: its time / varnholt'"'"'s, per round)\n' \
+    "$rounds"
+  printf '  %-20s %14s %10s %22s\n' "" "drawn at (ms)" "peak (MiB)" "ratio to varnholt (Q1-Q3)"
+  for name in "${all[@]}"; do
+    local m k r q
+    m=$(awk -v n="$name" '$2 == n { print $3 }' "$samples" | median)
+    k=$(awk -v n="$name" '$2 == n { print $4 }' "$samples" | median)
+    r=$(awk -v n="$name" '{ t[$1, $2] = $3 } END { for (key in t) { split(key, p, SUBSEP)
+          if (p[2] == n && (p[1], "varnholt") in t) print t[key] / t[p[1], "varnholt"] } }' "$samples")
+    q=$(quartiles <<<"$r")
+    r=$(median <<<"$r")
+    awk -v n="$name" -v m="$m" -v k="$k" -v r="$r" -v q="$q" 'BEGIN {
+      printf "  %-20s %14.1f %10.1f %22s\n", n, m, k / 1024, n == "varnholt" ? "" : sprintf("%.2f (%s)", r, q) }'
+  done
+  rm -f "$samples"
+}
+
 if [ -n "${MEASURE_STARTUP_XCB_ONLY:-}" ]; then
   measure_platform xcb
+  exit 0
+fi
+if [ -n "${MEASURE_STARTUP_PEERS_ONLY:-}" ]; then
+  measure_peers
   exit 0
 fi
 
@@ -177,6 +222,21 @@ elif command -v xvfb-run >/dev/null; then
   MEASURE_STARTUP_XCB_ONLY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build_dir" "$rounds"
 else
   echo "xcb: no display and no xvfb-run, skipped"
+fi
+if [ -n "$(program startup_firstdrawing)" ] && command -v xvfb-run >/dev/null; then
+  missing=()
+  for name in "${peers[@]}"; do command -v "$name" >/dev/null || missing+=("$name"); done
+  if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" = 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
+      >/dev/null
+  fi
+  if [ ${#missing[@]} -eq 0 ] || [ "$(id -u)" = 0 ]; then
+    MEASURE_STARTUP_PEERS_ONLY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build_dir" "$rounds"
+  else
+    echo "peers: not installed (apt-get install ${missing[*]}), skipped"
+  fi
+else
+  echo "peers: no startup_firstdrawing (libxdamage-dev) or no xvfb-run, skipped"
 fi
 if command -v valgrind >/dev/null; then
   count_instructions

@@ -8,7 +8,7 @@ _varnholt_calc()
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
     local commands="pipe table size fill batch line help"
     local materials="steel cast-iron asbestos-cement concrete-full concrete-partial plastic upvc"
-    local global="--format -o --output -h --help -V --version"
+    local global="--format --header --output-encoding --bom --lang -o --output -h --help -V --version"
     local settings="--formula --wall --local-ratio --rating --pattern"
     local design="--standard --service --method --roughness --temperature --c --n --exponent --zeta"
     local command="" k
@@ -23,7 +23,19 @@ _varnholt_calc()
 
     case $prev in
     --format)
-        COMPREPLY=($(compgen -W "text csv json" -- "$cur"))
+        COMPREPLY=($(compgen -W "text csv json xlsx" -- "$cur"))
+        return
+        ;;
+    --header)
+        COMPREPLY=($(compgen -W "keys captions" -- "$cur"))
+        return
+        ;;
+    --output-encoding)
+        COMPREPLY=($(compgen -W "utf-8 gb18030 gbk" -- "$cur"))
+        return
+        ;;
+    --lang)
+        COMPREPLY=($(compgen -W "zh en" -- "$cur"))
         return
         ;;
     -o | --output)

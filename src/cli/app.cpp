@@ -8,7 +8,10 @@
 #include "cli/helptext.h"
 #include "cli/linecommand.h"
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/outputfile.h"
+#include "cli/outputsetup.h"
+#include "cli/parsertexts.h"
 #include "cli/safetext.h"
 #include "common/numbers/errors.h"
 #include "hydraulics/pages/pageoutcome.h"
@@ -53,9 +56,11 @@ public:
         std::string out;
         std::string line;
         std::getline(in, line);
-        out += "\nCommand " + line + ":\n";
+        out += "\n" + trf("Command %s:", { line }) + "\n";
+        const std::string positionals = std::string("  ") + tr("Positionals") + ":";
+        const std::string options = std::string("  ") + tr("Options") + ":";
         while (std::getline(in, line))
-            if (line != "  Positionals:" && line != "  Options:")
+            if (line != positionals && line != options)
                 out += line + '\n';
         return out;
     }
@@ -65,17 +70,19 @@ void addSettings(CLI::App *command, CommonOptions &c)
 {
     command
         ->add_option("--formula", c.formula,
-                     joinNames(pageNamesReading(SettingId::Formula), ", ", " and ")
-                         + " friction formula: " + joinNames(formulaNames(), ", ", " or "))
+                     joinNames(pageNamesReading(SettingId::Formula), ", ", tr(" and "))
+                         + tr(" friction formula: ") + joinNames(formulaNames(), ", ", tr(" or ")))
         ->capture_default_str();
-    command->add_option("--wall", c.wall, "wall thickness in mm of steel pipes above DN 100")
+    command->add_option("--wall", c.wall, tr("wall thickness in mm of steel pipes above DN 100"))
         ->capture_default_str();
     command
-        ->add_option("--local-ratio", c.localRatio, "local loss as a multiple of the friction loss")
+        ->add_option("--local-ratio", c.localRatio,
+                     tr("local loss as a multiple of the friction loss"))
         ->capture_default_str();
     command
         ->add_option("--rating", c.rating,
-                     "UPVC pressure rating in MPa: " + joinNames(ratingNames(), ", ", " or "))
+                     tr("UPVC pressure rating in MPa: ")
+                         + joinNames(ratingNames(), ", ", tr(" or ")))
         ->capture_default_str();
 }
 
@@ -86,44 +93,44 @@ void addDesign(CLI::App *command, CommonOptions &c, bool range)
     DesignTexts &d = c.design;
     command
         ->add_option("--standard", d.standard,
-                     "design checks: gb (GB 50014-2021, the checks column) or none")
+                     tr("design checks: gb (GB 50014-2021, the checks column) or none"))
         ->capture_default_str();
     command->add_option("--service", d.service,
-                        "the service checked: sewage (the concrete-partial default), storm / "
-                        "combined (the concrete-full default) or inlet on the concrete pages; "
-                        "pressure-sewer on the pressure pipes");
+                        tr("the service checked: sewage (the concrete-partial default), storm / "
+                           "combined (the concrete-full default) or inlet on the concrete pages; "
+                           "pressure-sewer on the pressure pipes"));
     if (range) {
         command->add_option("--vmin", d.vmin,
-                            "pressure pipes: lowest design velocity, m/s (at most --vmax)");
-        command->add_option("--vmax", d.vmax, "pressure pipes: highest design velocity, m/s");
+                            tr("pressure pipes: lowest design velocity, m/s (at most --vmax)"));
+        command->add_option("--vmax", d.vmax, tr("pressure pipes: highest design velocity, m/s"));
     }
     command
         ->add_option("--method", d.method,
-                     "friction: handbook (the page's formula), colebrook, hazen-williams or "
-                     "chezy-manning (GB 50013-2018 7.2.2; pipes flowing full, from a flow)")
+                     tr("friction: handbook (the page's formula), colebrook, hazen-williams or "
+                        "chezy-manning (GB 50013-2018 7.2.2; pipes flowing full, from a flow)"))
         ->capture_default_str();
     command->add_option("--roughness", d.roughness,
-                        "colebrook: equivalent roughness of the wall in mm (required)");
+                        tr("colebrook: equivalent roughness of the wall in mm (required)"));
     command
         ->add_option("--temperature", d.temperature,
-                     "colebrook: water temperature in degrees C, for the viscosity")
+                     tr("colebrook: water temperature in degrees C, for the viscosity"))
         ->capture_default_str();
-    command->add_option("--c", d.c, "hazen-williams: the coefficient C (required)");
-    command->add_option("--n", d.n, "chezy-manning: Manning's n")->capture_default_str();
+    command->add_option("--c", d.c, tr("hazen-williams: the coefficient C (required)"));
+    command->add_option("--n", d.n, tr("chezy-manning: Manning's n"))->capture_default_str();
     command
         ->add_option("--exponent", d.exponent,
-                     "chezy-manning: the exponent y of C = R^y / n, 1/6 or pavlovsky")
+                     tr("chezy-manning: the exponent y of C = R^y / n, 1/6 or pavlovsky"))
         ->capture_default_str();
     command->add_option("--zeta", d.zeta,
-                        "local loss as sum(zeta) v^2/2g (GB 50013-2018 7.2.3) instead of the "
-                        "ratio of the friction loss");
+                        tr("local loss as sum(zeta) v^2/2g (GB 50013-2018 7.2.3) instead of the "
+                           "ratio of the friction loss"));
 }
 
 void addPattern(CLI::App *command, CommonOptions &c)
 {
     command
         ->add_option("--pattern", c.pattern,
-                     "display pattern of every number, as on the settings page")
+                     tr("display pattern of every number, as on the settings page"))
         ->capture_default_str();
 }
 
@@ -142,24 +149,27 @@ struct Parsed {
     std::string lineFile;
     LineTexts line;
     std::string output; // -o FILE; empty: standard output
+    OutputOptions outputs;
 };
 
 void addPipe(CLI::App &app, Parsed &p)
 {
-    CLI::App *c = app.add_subcommand("pipe", "one calculation of one page, printing its fields");
-    c->add_option("MATERIAL", p.pipe.material, "the page: " + materialNames())->required();
-    c->add_option("--size", p.pipe.size, "pipe size, an entry of the page's list (mm)")->required();
-    c->add_option("--flow", p.pipe.flow, "flow in --unit");
+    CLI::App *c
+        = app.add_subcommand("pipe", tr("one calculation of one page, printing its fields"));
+    c->add_option("MATERIAL", p.pipe.material, tr("the page: ") + materialNames())->required();
+    c->add_option("--size", p.pipe.size, tr("pipe size, an entry of the page's list (mm)"))
+        ->required();
+    c->add_option("--flow", p.pipe.flow, tr("flow in --unit"));
     c->add_option("--unit", p.pipe.unit, unitHelp());
-    c->add_option("--length", p.pipe.length, "pipe length in m")->capture_default_str();
+    c->add_option("--length", p.pipe.length, tr("pipe length in m"))->capture_default_str();
     c->add_option("--slope", p.pipe.slope,
-                  "hydraulic gradient i (concrete-full, concrete-partial mode 2)");
+                  tr("hydraulic gradient i (concrete-full, concrete-partial mode 2)"));
     c->add_option("--fill", p.pipe.fill,
-                  "fill ratio h/D, an entry of the list 0.10 to 1.00 (concrete-partial)");
-    c->add_option("--velocity", p.pipe.velocity, "velocity in m/s (concrete-partial mode 3)");
+                  tr("fill ratio h/D, an entry of the list 0.10 to 1.00 (concrete-partial)"));
+    c->add_option("--velocity", p.pipe.velocity, tr("velocity in m/s (concrete-partial mode 3)"));
     c->add_option("--mode", p.pipe.mode,
-                  "concrete-partial calculation mode 1 to 5 (default: picked by the one of "
-                  "--flow, --slope and --velocity given)");
+                  tr("concrete-partial calculation mode 1 to 5 (default: picked by the one of "
+                     "--flow, --slope and --velocity given)"));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -168,16 +178,16 @@ void addPipe(CLI::App &app, Parsed &p)
 void addTable(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
-        "table", "a hydraulic table: every size against a range of flows or slopes");
-    c->add_option("MATERIAL", p.table.material, "the page: " + materialNames())->required();
-    c->add_option("--flows", p.table.flows, "flows FROM:TO:STEP (plain decimals) or one flow");
+        "table", tr("a hydraulic table: every size against a range of flows or slopes"));
+    c->add_option("MATERIAL", p.table.material, tr("the page: ") + materialNames())->required();
+    c->add_option("--flows", p.table.flows, tr("flows FROM:TO:STEP (plain decimals) or one flow"));
     c->add_option("--slopes", p.table.slopes,
-                  "gradients FROM:TO:STEP instead of flows (concrete-full)");
+                  tr("gradients FROM:TO:STEP instead of flows (concrete-full)"));
     c->add_option("--unit", p.table.unit, unitHelp());
-    c->add_option("--sizes", p.table.sizes, "sizes separated by commas, or all (default)");
+    c->add_option("--sizes", p.table.sizes, tr("sizes separated by commas, or all (default)"));
     c->add_option("--fills", p.table.fills,
-                  "fill ratios separated by commas, or all (default; concrete-partial)");
-    c->add_option("--length", p.table.length, "pipe length in m for the losses")
+                  tr("fill ratios separated by commas, or all (default; concrete-partial)"));
+    c->add_option("--length", p.table.length, tr("pipe length in m for the losses"))
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
@@ -187,22 +197,22 @@ void addTable(CLI::App &app, Parsed &p)
 void addSize(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
-        "size", "every listed size for one flow, marking those within a velocity range");
-    c->add_option("MATERIAL", p.size.material, "the page: " + materialNames())->required();
-    c->add_option("--flow", p.size.flow, "flow in --unit")->required();
+        "size", tr("every listed size for one flow, marking those within a velocity range"));
+    c->add_option("MATERIAL", p.size.material, tr("the page: ") + materialNames())->required();
+    c->add_option("--flow", p.size.flow, tr("flow in --unit"))->required();
     c->add_option("--unit", p.size.unit, unitHelp());
     c->add_option("--vmin", p.size.vmin,
-                  "lowest velocity in m/s of the range (none: no lower bound)");
+                  tr("lowest velocity in m/s of the range (none: no lower bound)"));
     c->add_option("--vmax", p.size.vmax,
-                  "highest velocity in m/s of the range (none: no upper bound)");
+                  tr("highest velocity in m/s of the range (none: no upper bound)"));
     c->add_option("--fill", p.size.fill,
-                  "fill ratio h/D (concrete-partial, required there unless --slope)");
+                  tr("fill ratio h/D (concrete-partial, required there unless --slope)"));
     c->add_option("--slope", p.size.slope,
-                  "concrete-partial: size a sewer for the flow at this gradient: the fill of "
-                  "every size, its checks, the smallest passing size marked");
+                  tr("concrete-partial: size a sewer for the flow at this gradient: the fill of "
+                     "every size, its checks, the smallest passing size marked"));
     c->add_option("--sizes", p.size.sizes,
-                  "sizes separated by commas (those stocked), or all (default)");
-    c->add_option("--length", p.size.length, "pipe length in m for the losses")
+                  tr("sizes separated by commas (those stocked), or all (default)"));
+    c->add_option("--length", p.size.length, tr("pipe length in m for the losses"))
         ->capture_default_str();
     addSettings(c, p.common);
     addPattern(c, p.common);
@@ -213,13 +223,13 @@ void addFill(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
         "fill",
-        "the fill ratio h/D at which a partly full concrete pipe (n = 0.014) carries a flow");
+        tr("the fill ratio h/D at which a partly full concrete pipe (n = 0.014) carries a flow"));
     c->add_option("--size", p.fill.size,
-                  "pipe diameter in mm, an entry of the concrete-partial list")
+                  tr("pipe diameter in mm, an entry of the concrete-partial list"))
         ->required();
-    c->add_option("--slope", p.fill.slope, "hydraulic gradient i, above 0")->required();
+    c->add_option("--slope", p.fill.slope, tr("hydraulic gradient i, above 0"))->required();
     c->add_option("--flow", p.fill.flow,
-                  "flow in m3/s, above 0 and at most the section's peak flow")
+                  tr("flow in m3/s, above 0 and at most the section's peak flow"))
         ->required();
     addPattern(c, p.common);
 }
@@ -227,29 +237,32 @@ void addFill(CLI::App &app, Parsed &p)
 void addBatch(CLI::App &app, Parsed &p)
 {
     CLI::App *c = app.add_subcommand(
-        "batch", "one pipe segment per CSV row; results as CSV, with the summed head loss");
-    c->add_option("FILE", p.batchFile, "the CSV file, or - for standard input")->required();
+        "batch", tr("one pipe segment per CSV row; results as CSV, with the summed head loss"));
+    c->add_option("FILE", p.batchFile, tr("the CSV file, or - for standard input"))->required();
     c->add_option("--delimiter", p.batch.delimiter,
-                  "the cells' separator: , ; or tab (default: picked from the header)");
+                  tr("the cells' separator: , ; or tab (default: picked from the header)"));
     c->add_option("--encoding", p.batch.encoding,
-                  "the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk")
+                  tr("the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk"))
         ->capture_default_str();
     c->add_option("--jobs", p.batch.jobs,
-                  "worker threads (default: the cores this process may use)")
+                  tr("worker threads (default: the cores this process may use)"))
         ->check(CLI::Range(1u, kMaxJobs));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
 }
 
-Format formatNamed(const std::string &name)
+// The command's format: the one given, else text (batch: CSV).
+Format commandFormat(const CLI::App &app, const Parsed &p)
 {
-    return name == "csv" ? Format::Csv : name == "json" ? Format::Json : Format::Text;
+    if (app.count("--format") == 0 && app.got_subcommand("batch"))
+        return Format::Csv;
+    return formatNamed(p.format);
 }
 
 int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
 {
-    p.common.format = formatNamed(p.format);
+    p.common.format = commandFormat(app, p);
     if (app.got_subcommand("pipe"))
         return runPipe(p.pipe, p.common, io);
     if (app.got_subcommand("table"))
@@ -260,10 +273,8 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
         return runFill(p.fill, p.common, io);
     if (app.got_subcommand("line"))
         return runLineFile(p.lineFile, p.line, p.common, io);
-    if (app.count("--format") == 0)
-        p.common.format = Format::Csv; // the batch command writes CSV unless told otherwise
     if (p.batchFile == "-")
-        return runBatch(io.in, "standard input", p.common, p.batch, io);
+        return runBatch(io.in, tr("standard input"), p.common, p.batch, io);
 #ifdef _WIN32
     // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
     const int fd = ::open(p.batchFile.c_str(), O_RDONLY | O_BINARY);
@@ -300,13 +311,13 @@ std::string nearestOption(const CLI::App &app, const std::string &message)
                     best = d;
                     nearest = "--" + name;
                 }
-    return nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?";
+    return nearest.empty() ? std::string() : trf("; did you mean '%s'?", { nearest });
 }
 
 int usageError(std::ostream &err, const std::string &message)
 {
-    err << "varnholt-calc: " << escapeControls(message)
-        << "\nRun 'varnholt-calc --help' for the commands and options.\n";
+    err << "varnholt-calc: " << escapeControls(message) << '\n'
+        << tr("Run 'varnholt-calc --help' for the commands and options.") << '\n';
     return kExitUsage;
 }
 
@@ -321,18 +332,21 @@ void addCommands(CLI::App &app, Parsed &p)
     // (batch /data/x.csv under wine, an MSYS shell) for an unknown option. The subcommands copy
     // the setting when they are added, so it comes first.
     app.allow_windows_style_options(false);
-    app.footer(materialsHelp() + kFooter);
+    app.footer(materialsHelp() + footer());
     auto formatter = std::make_shared<ManualFormatter>();
-    formatter->label("SUBCOMMAND", "COMMAND");
+    translateHelp(app, *formatter);
     app.formatter(formatter);
     app.require_subcommand(1, 1);
     app.fallthrough();
-    app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION);
+    app.set_version_flag("-V,--version", std::string("varnholt-calc ") + VARNHOLT_VERSION,
+                         tr("Display program version information and exit"));
     app.add_option("--format", p.format,
-                   "output format: text, csv or json (batch: csv unless given)")
-        ->check(CLI::IsMember({ "text", "csv", "json" }));
+                   tr("output format: text, csv, json or xlsx (batch: csv unless given; xlsx: "
+                      "a workbook, to -o FILE.xlsx)"))
+        ->check(CLI::IsMember({ "text", "csv", "json", "xlsx" }));
+    addOutputOptions(app, p.outputs);
     app.add_option("-o,--output", p.output,
-                   "write the output to FILE (through a temporary file renamed at the end)")
+                   tr("write the output to FILE (through a temporary file renamed at the end)"))
         ->type_name("FILE");
     addPipe(app, p);
     addTable(app, p);
@@ -340,8 +354,7 @@ void addCommands(CLI::App &app, Parsed &p)
     addFill(app, p);
     addBatch(app, p);
     addLineCommand(app, p.lineFile, p.line);
-    for (CLI::App *command : app.get_subcommands({}))
-        command->group("Commands");
+    translateGroups(app);
 }
 
 // The command word: help [COMMAND], or one of the commands; anything else is named. The
@@ -361,7 +374,7 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
             return kExitOk;
         }
         return usageError(
-            err, "help: unknown command '" + topic + "'; the commands are " + commandList());
+            err, trf("help: unknown command '%s'; the commands are %s", { topic, commandList() }));
     }
     if (at != std::string::npos && !isCommand(args[at])) {
         std::string nearest;
@@ -372,28 +385,38 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
                 nearest = c;
             }
         return usageError(err,
-                          "unknown command '" + args[at] + "'; did you mean '" + nearest
-                              + "'? The commands are " + commandList());
+                          trf("unknown command '%s'; did you mean '%s'? The commands are %s",
+                              { args[at], nearest, commandList() }));
     }
     const bool asksForHelp = std::any_of(args.begin(), args.end(), [](const std::string &a) {
         return a == "-h" || a == "--help" || a == "--help-all" || a == "-V" || a == "--version";
     });
     if (at == std::string::npos && !asksForHelp)
-        return usageError(err, "a command is required: one of " + commandList());
+        return usageError(err, trf("a command is required: one of %s", { commandList() }));
     return std::nullopt;
 }
 
 // Parses the arguments and runs the command, its output to -o FILE or `out`.
-int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, std::istream &in,
-                std::ostream &out, std::ostream &err)
+int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, const Terminals &on,
+                std::istream &in, std::ostream &out, std::ostream &err)
 {
+    const std::vector<std::string> typed = args;
     std::reverse(args.begin(), args.end()); // CLI11 takes them last first
     app.parse(args);
+    const Format format = commandFormat(app, p);
+    setUpOutputStyle(format, p.outputs, p.output, p.common,
+                     { typed, app.got_subcommand("fill"), app.got_subcommand("pipe") }, on.out);
     std::unique_ptr<OutputFile> file;
     if (!p.output.empty() && p.output != "-")
         file = std::make_unique<OutputFile>(p.output);
-    const Streams io{ in, file ? file->stream() : out, err };
+    CommandOutput output(file ? file->stream() : out, format, p.outputs, !file && on.out,
+                         on.codeset);
+    const Streams io{ in, output.stream(), err };
     const int status = dispatch(app, p, io);
+    if (const std::string failed = output.finish(); !failed.empty()) {
+        err << "varnholt-calc: " << failed << '\n';
+        return kExitUsage;
+    }
     if (file)
         if (const int error = file->commit(); error != 0) {
             err << writeErrorText(error);
@@ -404,35 +427,45 @@ int parseAndRun(CLI::App &app, Parsed &p, std::vector<std::string> args, std::is
 
 } // namespace
 
-int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err)
+namespace {
+
+// The program, its messages' language chosen: the command's output to `out`, the help to
+// `shown`.
+int runCommand(int argc, const char *const *argv, const Terminals &on, const RunStreams &io)
 {
+    std::istream &in = io.in;
+    std::ostream &out = io.out;
+    std::ostream &shown = io.shown;
+    std::ostream &err = io.err;
     for (int k = 1; k < argc; ++k) {
         if (!isUtf8(argv[k])) {
-            err << "varnholt-calc: argument " << k << " holds bytes that are not UTF-8\n";
+            err << "varnholt-calc: "
+                << trf("argument %s holds bytes that are not UTF-8", { std::to_string(k) }) << '\n';
             return kExitUsage;
         }
     }
     std::vector<std::string> args = splitEmptyValues(argc, argv);
     Parsed p;
-    CLI::App app(kDescription, "varnholt-calc");
+    CLI::App app(description(), "varnholt-calc");
     addCommands(app, p);
-    if (const std::optional<int> answered = answerCommandWord(app, args, out, err))
+    if (const std::optional<int> answered = answerCommandWord(app, args, shown, err))
         return *answered;
     try {
-        return parseAndRun(app, p, std::move(args), in, out, err);
+        return parseAndRun(app, p, std::move(args), on, in, out, err);
     } catch (const CLI::CallForHelp &) {
-        out << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All) : app.help());
+        shown << (app.get_subcommands().empty() ? app.help("", CLI::AppFormatMode::All)
+                                                : app.help());
         return kExitOk;
     } catch (const CLI::CallForAllHelp &) {
-        out << app.help("", CLI::AppFormatMode::All);
+        shown << app.help("", CLI::AppFormatMode::All);
         return kExitOk;
     } catch (const CLI::CallForVersion &) {
-        out << "varnholt-calc " << VARNHOLT_VERSION << '\n';
+        shown << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
     } catch (const CLI::ExtrasError &error) {
-        return usageError(err, error.what() + nearestOption(app, error.what()));
+        return usageError(err, parserMessage(error.what()) + nearestOption(app, error.what()));
     } catch (const CLI::ParseError &error) {
-        return usageError(err, error.what());
+        return usageError(err, parserMessage(error.what()));
     } catch (const UsageError &error) {
         err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;
@@ -444,6 +477,16 @@ int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, 
         err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitFailed;
     }
+}
+
+} // namespace
+
+int run(int argc, const char *const *argv, std::istream &in, std::ostream &out, std::ostream &err,
+        Terminals terminals)
+{
+    terminals.codeset = setUpLocale(argc, argv);
+    return onTerminals(terminals, { in, out, out, err },
+                       [&](const RunStreams &io) { return runCommand(argc, argv, terminals, io); });
 }
 
 } // namespace varnholt::cli

@@ -3,6 +3,7 @@
 
 #include "cli/batchring.h"
 #include "cli/encoding.h"
+#include "cli/messages.h"
 #include "common/numbers/formatter.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ char delimiterNamed(const std::string &name)
         return ';';
     if (name == "\t" || name == "tab")
         return '\t';
-    throw UsageError("--delimiter", "'" + name + "' is not one of , ; tab");
+    throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
 }
 
 } // namespace
@@ -65,7 +66,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     CsvRowReader reader(in, delimiter);
     CsvRow row;
     if (!nextRow(reader, row, source))
-        throw UsageError(source, "the input is empty; a header row must name the columns");
+        throw UsageError(source, tr("the input is empty; a header row must name the columns"));
     CellDecoder headerDecoder(encoding);
     const BatchLayout layout = readHeader(row, source, headerDecoder);
     // A semicolon between the cells is what spreadsheets write where the comma is the

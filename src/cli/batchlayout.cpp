@@ -3,6 +3,7 @@
 
 #include "cli/batch.h"
 #include "cli/design.h"
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 
 #include <algorithm>
@@ -69,10 +70,10 @@ std::vector<std::string> headerTexts(const CsvRow &header, const std::string &so
         std::size_t bad = 0;
         if (!decoder.decode(field, text, bad))
             throw UsageError(source,
-                             "line " + std::to_string(header.line) + ", header column "
-                                 + std::to_string(k + 1) + ": the byte at offset "
-                                 + std::to_string(bad) + " of the cell is not " + decoder.name()
-                                 + " (see --encoding)");
+                             trf("line %s, header column %s: the byte at offset %s of the cell "
+                                 "is not %s (see --encoding)",
+                                 { std::to_string(header.line), std::to_string(k + 1),
+                                   std::to_string(bad), decoder.name() }));
         texts.push_back(foldedName(text));
         if (!texts.back().empty())
             layout.width = k + 1;
@@ -107,23 +108,23 @@ std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
         const std::size_t c = inputColumnNamed(texts[k]);
         if (texts[k].empty())
             throw UsageError(source,
-                             "header column " + std::to_string(k + 1)
-                                 + " is empty; name it, or leave it out");
+                             trf("header column %s is empty; name it, or leave it out",
+                                 { std::to_string(k + 1) }));
         if (c == npos) {
             if (std::find(outputKeys.begin(), outputKeys.end(), texts[k]) != outputKeys.end())
                 throw UsageError(source,
-                                 "header column " + std::to_string(k + 1) + " '" + layout.names[k]
-                                     + "' is a column of the results; the input columns are "
-                                     + joined(keys));
+                                 trf("header column %s '%s' is a column of the results; the "
+                                     "input columns are %s",
+                                     { std::to_string(k + 1), layout.names[k], joined(keys) }));
             for (std::size_t p : passed)
                 if (texts[p] == texts[k])
-                    throw UsageError(source,
-                                     "the header names column '" + layout.names[k] + "' twice");
+                    throw UsageError(
+                        source, trf("the header names column '%s' twice", { layout.names[k] }));
             passed.push_back(k);
             continue;
         }
         if (layout.where[c] != npos)
-            throw UsageError(source, "the header names column '" + keys[c] + "' twice");
+            throw UsageError(source, trf("the header names column '%s' twice", { keys[c] }));
         layout.where[c] = k;
         layout.names[k] = keys[c];
     }
@@ -193,7 +194,7 @@ const std::vector<ResultColumn> &resultColumns()
 BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder)
 {
     if (header.tooLong)
-        throw UsageError(source, "the header row is too long");
+        throw UsageError(source, tr("the header row is too long"));
     BatchLayout layout;
     const std::vector<std::string> texts = headerTexts(header, source, decoder, layout);
     const std::vector<std::size_t> passed = placeColumns(texts, source, layout);
@@ -201,10 +202,9 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
     for (std::size_t c = 0; c < kRequiredColumns; ++c)
         if (layout.where[c] == npos)
             throw UsageError(source,
-                             "the header lacks the column '" + keys[c] + "'; the columns are "
-                                 + joined(keys)
-                                 + " (the first five required), and any others are passed "
-                                   "through");
+                             trf("the header lacks the column '%s'; the columns are %s (the "
+                                 "first five required), and any others are passed through",
+                                 { keys[c], joined(keys) }));
     placePassed(passed, layout);
     addOutputColumns(layout);
     return layout;

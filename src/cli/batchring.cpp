@@ -2,6 +2,7 @@
 #include "cli/batchring.h"
 
 #include "cli/checkedio.h"
+#include "cli/messages.h"
 #include "cli/safetext.h"
 
 #include <algorithm>
@@ -206,7 +207,7 @@ void BlockEmitter::emit(Block &block)
     if (block.fault)
         std::rethrow_exception(block.fault);
     const RowBuffer &out = *block.out;
-    if (m_format == Format::Text)
+    if (m_format == Format::Text || m_format == Format::Xlsx)
         writeText(out);
     else
         m_io.out.write(out.bytes().data(), static_cast<std::streamsize>(out.bytes().size()));

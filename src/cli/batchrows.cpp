@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchrows.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 
 #include <algorithm>
@@ -104,8 +105,11 @@ bool RowComputer::badByte(std::size_t column, std::size_t offset, unsigned char 
     value += kHex[byte >> 4];
     value += kHex[byte & 0xF];
     m_column = m_context.layout.names[column];
-    m_detail = "the byte " + value + " at offset " + std::to_string(offset) + " of the cell is not "
-        + m_decoder.name() + (m_context.encoding == Encoding::Utf8 ? " (see --encoding)" : "");
+    m_detail = m_context.encoding == Encoding::Utf8
+        ? trf("the byte %s at offset %s of the cell is not %s (see --encoding)",
+              { value, std::to_string(offset), m_decoder.name() })
+        : trf("the byte %s at offset %s of the cell is not %s",
+              { value, std::to_string(offset), m_decoder.name() });
     return false;
 }
 
@@ -157,7 +161,7 @@ void RowComputer::readPipe()
     m_pipe.mode = 0;
     if (const std::string_view mode = cell(kMode); !mode.empty()) {
         if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
-            throw UsageError("mode", "'" + std::string(mode) + "' is not a mode from 1 to 5");
+            throw UsageError("mode", "'" + std::string(mode) + tr("' is not a mode from 1 to 5"));
         m_pipe.mode = mode[0] - '0';
     }
 }
@@ -195,17 +199,21 @@ void RowComputer::writeRefused(Block &block, const Block::Row &row, bool first)
     for (std::size_t k = 0; k < resultColumns().size(); ++k)
         out.cell({});
     m_scratch.clear();
-    if (!m_column.empty())
-        m_scratch += "column " + m_column + ": ";
-    m_scratch += m_detail;
+    if (m_column.empty())
+        m_scratch += m_detail;
+    else
+        m_scratch += trf("column %s: %s", { m_column, m_detail });
     out.cell(m_scratch);
     out.cell({}); // no checks of a row not computed
     passThrough(out, m_context.layout.tail);
     out.endRow();
     block.totals.emplace_back();
     block.failed = true;
-    block.errors += "varnholt-calc: " + m_context.source + ": row " + std::string(line)
-        + (m_column.empty() ? "" : ", column " + m_column) + ": " + m_detail + '\n';
+    block.errors += "varnholt-calc: "
+        + (m_column.empty()
+               ? trf("%s: row %s: %s", { m_context.source, line, m_detail })
+               : trf("%s: row %s, column %s: %s", { m_context.source, line, m_column, m_detail }))
+        + '\n';
 }
 
 // Whether the row's cells can be read at all; the message set when not.
@@ -213,17 +221,17 @@ bool RowComputer::cellsUsable(Block &block, const Block::Row &row)
 {
     const BatchLayout &layout = m_context.layout;
     if (row.tooLong) {
-        m_detail = "the row is longer than " + std::to_string(CsvRowReader::kMaxRow / 1024)
-            + " KiB (or a field longer than " + std::to_string(CsvRowReader::kMaxField / 1024)
-            + " KiB)";
+        m_detail = trf("the row is longer than %s KiB (or a field longer than %s KiB)",
+                       { std::to_string(CsvRowReader::kMaxRow / 1024),
+                         std::to_string(CsvRowReader::kMaxField / 1024) });
         return false;
     }
     std::size_t count = row.fieldCount;
     while (count > layout.width && block.field(row.firstField + count - 1).empty())
         --count; // trailing empty cells, as spreadsheets write them
     if (count != layout.width) {
-        m_detail = std::to_string(count) + " columns where the header has "
-            + std::to_string(layout.width);
+        m_detail = trf("%s columns where the header has %s",
+                       { std::to_string(count), std::to_string(layout.width) });
         return false;
     }
     if (!decodeCells(block, row, count)) {
@@ -283,8 +291,8 @@ void RowComputer::writeResult(Block &block, const Block::Row &row, bool first,
     } else {
         block.totals.emplace_back();
         block.failed = true;
-        block.errors += "varnholt-calc: " + m_context.source + ": row " + std::string(line) + ": "
-            + result.message + '\n';
+        block.errors += "varnholt-calc: "
+            + trf("%s: row %s: %s", { m_context.source, line, result.message }) + '\n';
     }
 }
 

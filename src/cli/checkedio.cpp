@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/checkedio.h"
 
+#include "cli/messages.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -112,12 +114,13 @@ std::string readErrorText(const std::system_error &error)
     const std::error_code code = error.code();
     const bool system
         = code.category() == std::generic_category() || code.category() == std::system_category();
-    return "read error: " + (system ? std::string(std::strerror(code.value())) : code.message());
+    return tr("read error: ")
+        + (system ? std::string(std::strerror(code.value())) : code.message());
 }
 
 std::string writeErrorText(int error)
 {
-    return std::string("varnholt-calc: write error: ") + std::strerror(error) + '\n';
+    return std::string("varnholt-calc: ") + tr("write error: ") + std::strerror(error) + '\n';
 }
 
 } // namespace varnholt::cli

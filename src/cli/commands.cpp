@@ -2,6 +2,7 @@
 // The pipe, table and size commands: one page calculation, or many, printed as rows.
 #include "cli/commands.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "cli/safetext.h"
@@ -41,8 +42,8 @@ const std::string &sizeEntry(const MaterialInfo &material, const std::string &te
     const std::string *entry = matchEntry(material.sizes, text);
     if (!entry)
         throw UsageError("--size",
-                         "'" + text + "' is not in the list of " + material.name + ": "
-                             + listText(material.sizes));
+                         trf("'%s' is not in the list of %s: %s",
+                             { text, material.name, listText(material.sizes) }));
     return *entry;
 }
 
@@ -50,8 +51,9 @@ const std::string &fillEntry(const std::string &text)
 {
     const std::string *entry = matchEntry(fillRatios(), text);
     if (!entry)
-        throw UsageError("--fill",
-                         "'" + text + "' is not in the fill-ratio list: " + listText(fillRatios()));
+        throw UsageError(
+            "--fill",
+            trf("'%s' is not in the fill-ratio list: %s", { text, listText(fillRatios()) }));
     return *entry;
 }
 
@@ -59,7 +61,7 @@ const std::string &fillEntry(const std::string &text)
 UsageError notOneOf(const std::string &option, const std::string &text,
                     const std::vector<std::string> &names)
 {
-    return UsageError(option, "'" + text + "' is not one of " + joinNames(names, ", ", ", "));
+    return UsageError(option, trf("'%s' is not one of %s", { text, joinNames(names, ", ", ", ") }));
 }
 
 // Options that only the pages that read their field have.
@@ -69,7 +71,8 @@ void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &opti
     const PageFieldEntry *field = findField(*m.page, role);
     if ((!field || !isRead(field->use)) && !text.empty())
         throw UsageError(
-            option, "applies to " + joinNames(pageNamesReading(role), ", ", " and ") + " only");
+            option,
+            trf("applies to %s only", { joinNames(pageNamesReading(role), ", ", tr(" and ")) }));
 }
 
 } // namespace
@@ -183,18 +186,17 @@ int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
                 continue;
             if (given)
                 throw UsageError(input.option,
-                                 std::string("give one of --flow, --slope and --velocity, not "
-                                             "both this and ")
-                                     + given->option
-                                     + "; the one given picks the mode (or give --mode)");
+                                 trf("give one of --flow, --slope and --velocity, not both "
+                                     "this and %s; the one given picks the mode (or give --mode)",
+                                     { given->option }));
             given = &input;
         }
         if (!given)
             throw UsageError("--flow",
-                             std::string(m.name)
-                                 + " needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
-                                   "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
-                                   "=> Q+i)");
+                             trf("%s needs one of --flow (mode 1 Q+DN+h/D => v+i), --slope "
+                                 "(mode 2 DN+h/D+i => Q+v) or --velocity (mode 3 DN+h/D+v "
+                                 "=> Q+i)",
+                                 { m.name }));
         for (int mode = 1; mode <= modes; ++mode) {
             bool only = true;
             for (const ModeInput &input : inputs)
@@ -204,17 +206,18 @@ int pageMode(const PipeOptions &o, const MaterialInfo &m, int modes)
             if (only)
                 return mode;
         }
-        throw UsageError(given->option, std::string("picks no mode of ") + m.name);
+        throw UsageError(given->option, trf("picks no mode of %s", { m.name }));
     }
     if (o.mode < 1 || o.mode > modes)
-        throw UsageError(
-            "--mode", std::to_string(o.mode) + " is not a mode from 1 to " + std::to_string(modes));
+        throw UsageError("--mode",
+                         trf("%s is not a mode from 1 to %s",
+                             { std::to_string(o.mode), std::to_string(modes) }));
     if (o.mode <= 3)
         for (const ModeInput &input : inputs)
             if (!input.text.empty() && !modeReads(static_cast<PartialFlowMode>(o.mode), input.role))
-                throw UsageError(input.option,
-                                 std::string("does not apply to ") + m.name + " mode "
-                                     + partialModeText(o.mode));
+                throw UsageError(
+                    input.option,
+                    trf("does not apply to %s mode %s", { m.name, partialModeText(o.mode) }));
     return o.mode;
 }
 
@@ -236,18 +239,16 @@ void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettin
     const PageFieldEntry *mode = findField(*m.page, FieldRole::Mode);
     if (!mode && o.mode != 0)
         throw UsageError("--mode",
-                         "applies to " + joinNames(pageNamesReading(FieldRole::Mode), ", ", " and ")
-                             + " only");
+                         trf("applies to %s only",
+                             { joinNames(pageNamesReading(FieldRole::Mode), ", ", tr(" and ")) }));
     // A page with the flow panel and a gradient field computes from one of them.
     if (!mode && m.page->usesFlowPanel && !o.flow.empty() && !o.slope.empty())
         throw UsageError("--slope",
-                         std::string(m.name)
-                             + " computes from a flow or from a slope, not from "
-                               "both");
+                         trf("%s computes from a flow or from a slope, not from both", { m.name }));
     in.material = m.id;
     in.unit = flowUnitNamed("--unit", o.unit);
     if (!m.page->usesFlowPanel && !o.unit.empty() && in.unit != FlowUnit::CubicMetresPerSecond)
-        throw UsageError("--unit", std::string("the ") + m.name + " page takes its flow in m3/s");
+        throw UsageError("--unit", trf("the %s page takes its flow in m3/s", { m.name }));
     in.partialMode = mode ? pageMode(o, m, static_cast<int>(mode->options.size())) : 1;
     in.flow = o.flow;
     if (o.size.empty())
@@ -283,8 +284,8 @@ void checkNumber(const std::string &option, const std::string &text)
     } catch (const CalcError &error) {
         std::string detail = errorBoxText(error.message());
         if (text.find(',') != std::string::npos)
-            detail += " Numbers take a decimal point; decimal commas are read in batch files "
-                      "whose cells are separated by semicolons.";
+            detail += tr(" Numbers take a decimal point; decimal commas are read in batch files "
+                         "whose cells are separated by semicolons.");
         throw UsageError(option, detail);
     }
 }
@@ -322,9 +323,9 @@ PageSettings pageSettings(const CommonOptions &common)
     const std::string *ratingText = matchEntry(ratings, common.rating);
     const RatingEntry *rating = ratingText ? findRating(*ratingText) : nullptr;
     if (!rating)
-        throw UsageError("--rating",
-                         "'" + common.rating + "' is not one of " + joinNames(ratings, ", ", ", ")
-                             + " (MPa)");
+        throw UsageError(
+            "--rating",
+            trf("'%s' is not one of %s (MPa)", { common.rating, joinNames(ratings, ", ", ", ") }));
     s.upvcRating = rating->id;
     checkNumber("--wall", common.wall);
     checkNumber("--local-ratio", common.localRatio);
@@ -368,7 +369,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     writer->begin(columns);
     writer->row(cells);
     Summary summary;
-    if (common.format == Format::Json) {
+    if (common.format == Format::Json || common.format == Format::Xlsx) {
         summary.push_back({ "status",
                             result.end == PageEnd::Done         ? "done"
                                 : result.end == PageEnd::Notice ? "notice"
@@ -380,6 +381,8 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
         summary.push_back({ "inputs", "", pipeInputsUsed(in, m) });
         summary.push_back({ "settings", "", pipeSettingsUsed(in.settings, m, design.friction) });
     }
+    if (common.format == Format::Xlsx) // every check, passed or not, on the second sheet
+        summary.push_back({ "checks", "", checkOutcomes(checks) });
     writer->end(summary);
     reportMessage(result, "", io);
     return exitStatus(result.end == PageEnd::Done, allPassed(checks));

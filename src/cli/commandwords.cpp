@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/commandwords.h"
 
+#include "cli/messages.h"
+
 #include <algorithm>
 
 namespace varnholt::cli {
@@ -67,7 +69,8 @@ std::size_t commandAt(const std::vector<std::string> &args)
 {
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string &a = args[k];
-        if (a == "--format" || a == "-o" || a == "--output") {
+        if (a == "--format" || a == "-o" || a == "--output" || a == "--header"
+            || a == "--output-encoding" || a == "--lang") {
             ++k; // its value
             continue;
         }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
+#include "cli/output.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -42,10 +44,9 @@ std::optional<Service> serviceNamed(const std::string &name)
     if (name == "pressure-sewer")
         return Service::PressureSewer;
     if (!name.empty())
-        throw UsageError("--service",
-                         "'" + name
-                             + "' is not one of sewage, storm, combined, inlet, "
-                               "pressure-sewer");
+        throw UsageError(
+            "--service",
+            trf("'%s' is not one of sewage, storm, combined, inlet, pressure-sewer", { name }));
     return std::nullopt;
 }
 
@@ -56,16 +57,19 @@ void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
     const std::optional<double> highest = highestVelocity(options.service, options.highestVelocity);
     if (!lowest || !highest || *lowest <= *highest)
         return;
-    auto standard = [](LimitKind kind, const char *which) {
+    // "GB 50014-2021 5.2.5's lowest velocity 0.6", of the pressure sewers.
+    auto standard = [](LimitKind kind, const char *text) {
         const DesignLimit *limit = findLimit(kind, Service::PressureSewer, 0, false, false);
-        return limitReference(*limit) + "'s " + which + " velocity " + limit->valueText;
+        return trf(text, { limitReference(*limit), limit->valueText });
     };
     throw UsageError(options.lowestVelocity ? "--vmin" : "--vmax",
-                     (options.lowestVelocity ? t.vmin : standard(LimitKind::MinVelocity, "lowest"))
-                         + " is above "
-                         + (options.highestVelocity ? "--vmax " + t.vmax
-                                                    : standard(LimitKind::MaxVelocity, "highest"))
-                         + "; the range is VMIN to VMAX");
+                     trf("%s is above %s; the range is VMIN to VMAX",
+                         { options.lowestVelocity
+                               ? t.vmin
+                               : standard(LimitKind::MinVelocity, N_("%s's lowest velocity %s")),
+                           options.highestVelocity ? "--vmax " + t.vmax
+                                                   : standard(LimitKind::MaxVelocity,
+                                                              N_("%s's highest velocity %s")) }));
 }
 
 } // namespace
@@ -74,7 +78,7 @@ DesignSettings designSettings(const DesignTexts &t)
 {
     DesignSettings s;
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + "' is not one of gb, none");
+        throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
     s.options.checks = t.standard == "gb";
     s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
@@ -90,12 +94,12 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method != "handbook")
         throw UsageError("--method",
                          "'" + t.method
-                             + "' is not one of handbook, colebrook, hazen-williams, "
-                               "chezy-manning");
+                             + tr("' is not one of handbook, colebrook, hazen-williams, "
+                                  "chezy-manning"));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.friction.method != method && text != defaultText)
-            throw UsageError(option, std::string("applies to --method ") + name + " only");
+            throw UsageError(option, trf("applies to --method %s only", { name }));
     };
     only(FrictionMethod::ColebrookWhite, "--roughness", t.roughness, "", "colebrook");
     only(FrictionMethod::ColebrookWhite, "--temperature", t.temperature, "10", "colebrook");
@@ -107,17 +111,17 @@ DesignSettings designSettings(const DesignTexts &t)
     s.friction.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.friction.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + "' is not one of 1/6, pavlovsky");
+        throw UsageError("--exponent", "'" + t.exponent + tr("' is not one of 1/6, pavlovsky"));
     s.friction.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.friction.method == FrictionMethod::ColebrookWhite && !s.friction.parameters.roughnessMm)
         throw UsageError("--roughness",
-                         "is required for --method colebrook (the equivalent "
-                         "roughness in mm of the pipe's wall)");
+                         tr("is required for --method colebrook (the equivalent "
+                            "roughness in mm of the pipe's wall)"));
     if (s.friction.method == FrictionMethod::HazenWilliams && !s.friction.parameters.hazenWilliamsC)
-        throw UsageError("--c", "is required for --method hazen-williams");
+        throw UsageError("--c", tr("is required for --method hazen-williams"));
     s.friction.zetaSum = optionalNumber("--zeta", t.zeta);
     if (s.friction.zetaSum && !(*s.friction.zetaSum >= 0.0))
-        throw UsageError("--zeta", "the sum of the coefficients must be 0 or more");
+        throw UsageError("--zeta", tr("the sum of the coefficients must be 0 or more"));
     return s;
 }
 
@@ -128,14 +132,14 @@ void checkDesignApplies(const DesignSettings &s, const PageInput &in)
         return;
     case FrictionRefusal::NotFullPipe:
         throw UsageError("--method",
-                         "applies to pipes flowing full (the pressure pipes and "
-                         "concrete-full)");
+                         tr("applies to pipes flowing full (the pressure pipes and "
+                            "concrete-full)"));
     case FrictionRefusal::NoFlow:
         break;
     }
     throw UsageError("--method",
-                     "needs a flow: the gradient of concrete-full from a "
-                     "--slope is the handbook's");
+                     tr("needs a flow: the gradient of concrete-full from a "
+                        "--slope is the handbook's"));
 }
 
 void checkDesignOptionsApply(const DesignSettings &s, Material material)
@@ -143,17 +147,18 @@ void checkDesignOptionsApply(const DesignSettings &s, Material material)
     const DesignPage page = designPageOf(pageEntry(material));
     const char *name = pageEntry(material).name;
     if (s.options.service && !serviceApplies(page, *s.options.service))
-        throw UsageError("--service",
-                         page == DesignPage::Pressure
-                             ? std::string("applies to ") + name
-                                 + " as pressure-sewer only (the gravity services are those "
-                                   "of concrete-full and concrete-partial)"
-                             : std::string("pressure-sewer applies to the pressure pipes, not ")
-                                 + name);
+        throw UsageError(
+            "--service",
+            page == DesignPage::Pressure
+                ? trf("applies to %s as pressure-sewer only (the gravity services "
+                      "are those of concrete-full and concrete-partial)",
+                      { name })
+                : trf("pressure-sewer applies to the pressure pipes, not %s", { name }));
     if (page != DesignPage::Pressure && (s.options.lowestVelocity || s.options.highestVelocity))
         throw UsageError(s.options.lowestVelocity ? "--vmin" : "--vmax",
-                         std::string("applies to the pressure pipes; ") + name
-                             + " is checked against the velocities of GB 50014-2021");
+                         trf("applies to the pressure pipes; %s is checked against the "
+                             "velocities of GB 50014-2021",
+                             { name }));
 }
 
 std::vector<std::pair<std::string, std::string>> methodUsed(const FrictionOptions &friction)
@@ -190,26 +195,56 @@ Column checksColumn()
     return column;
 }
 
+namespace {
+
+// A number as nlohmann's dump writes it (its own shortest digits that read back the same).
+void appendJsonNumber(std::string &out, double value)
+{
+    out += nlohmann::json(value).dump();
+}
+
+} // namespace
+
 std::string checksJson(const std::vector<DesignCheck> &checks)
 {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    // Written straight, member by member, as nlohmann's compact dump of the same objects.
+    std::string out = "[";
     for (const DesignCheck &c : checks) {
-        nlohmann::ordered_json object;
-        object["clause"] = c.reference;
-        object["quantity"] = quantityName(c.quantity);
-        object["relation"] = c.bound == Bound::AtMost ? "<=" : ">=";
-        object["limit"] = c.limit;
-        object["value"] = c.value;
-        object["passed"] = c.passed;
-        object["strength"] = strengthName(c.strength);
-        object["outcome"] = outcomeName(c);
-        object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
-            : c.confirmation == Confirmation::Secondary                       ? "secondary"
-                                                                              : "unconfirmed";
-        object["text"] = checkText(c);
-        list.push_back(std::move(object));
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"clause\":";
+        appendJsonString(out, c.reference);
+        out += ",\"quantity\":";
+        appendJsonString(out, quantityName(c.quantity));
+        out += c.bound == Bound::AtMost ? ",\"relation\":\"<=\"" : ",\"relation\":\">=\"";
+        out += ",\"limit\":";
+        appendJsonNumber(out, c.limit);
+        out += ",\"value\":";
+        appendJsonNumber(out, c.value);
+        out += c.passed ? ",\"passed\":true" : ",\"passed\":false";
+        out += ",\"strength\":";
+        appendJsonString(out, strengthName(c.strength));
+        out += ",\"outcome\":";
+        appendJsonString(out, outcomeName(c));
+        out += ",\"confirmation\":";
+        out += c.confirmation == Confirmation::StandardText ? "\"standard\""
+            : c.confirmation == Confirmation::Secondary     ? "\"secondary\""
+                                                            : "\"unconfirmed\"";
+        out += ",\"text\":";
+        appendJsonString(out, checkText(c));
+        out += '}';
     }
-    return list.dump();
+    out += ']';
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>>
+checkOutcomes(const std::vector<DesignCheck> &checks)
+{
+    std::vector<std::pair<std::string, std::string>> outcomes;
+    for (const DesignCheck &c : checks)
+        outcomes.emplace_back(outcomeName(c), checkText(c));
+    return outcomes;
 }
 
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format)

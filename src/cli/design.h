@@ -60,6 +60,10 @@ void checkDesignOptionsApply(const DesignSettings &settings, Material material);
 Column checksColumn();
 std::string checksCell(const std::vector<DesignCheck> &checks, Format format);
 
+// Every check as its outcome ("passed", "warning", "failed") and its text.
+std::vector<std::pair<std::string, std::string>>
+checkOutcomes(const std::vector<DesignCheck> &checks);
+
 // The JSON objects of the checks: clause, quantity, relation (of a passing value to the
 // limit), limit, value, passed, strength (required, advisory), outcome (passed, warning,
 // failed), confirmation (standard, secondary, unconfirmed), text.

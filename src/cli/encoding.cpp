@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/encoding.h"
 
+#include "cli/messages.h"
 #include "cli/usage.h"
 
 #if __has_include(<iconv.h>)
@@ -37,7 +38,7 @@ Encoding encodingNamed(std::string_view name)
     if (n == "gb18030" || n == "gbk" || n == "gb2312" || n == "cp936")
         return Encoding::Gb18030;
     throw UsageError("--encoding",
-                     "'" + std::string(name) + "' is not one of utf-8, gb18030, gbk, gb2312");
+                     "'" + std::string(name) + tr("' is not one of utf-8, gb18030, gbk, gb2312"));
 }
 
 std::size_t invalidUtf8At(std::string_view text)
@@ -87,10 +88,10 @@ CellDecoder::CellDecoder(Encoding encoding) : m_encoding(encoding)
     iconv_t cd = iconv_open("UTF-8", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw UsageError("--encoding",
-                         std::string("GB18030 cannot be converted: ") + std::strerror(errno));
+                         std::string(tr("GB18030 cannot be converted: ")) + std::strerror(errno));
     m_iconv = cd;
 #else
-    throw UsageError("--encoding", "GB18030 cannot be converted in this build (no iconv)");
+    throw UsageError("--encoding", tr("GB18030 cannot be converted in this build (no iconv)"));
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "cli/safetext.h"
@@ -38,11 +39,13 @@ bool reproduces(double diameter, double gradient, double ratio, double flow)
 bool gravityInputsArePositive(double gradient, double flow, const Streams &io)
 {
     if (!(gradient > 0.0)) {
-        io.err << "varnholt-calc: --slope: the gradient must be above 0\n";
+        io.err << "varnholt-calc: "
+               << "--slope: " << tr("the gradient must be above 0") << '\n';
         return false;
     }
     if (!(flow > 0.0)) {
-        io.err << "varnholt-calc: --flow: the flow must be above 0\n";
+        io.err << "varnholt-calc: "
+               << "--flow: " << tr("the flow must be above 0") << '\n';
         return false;
     }
     return true;
@@ -57,7 +60,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         for (const std::string &e : m.sizes)
             list += (list.empty() ? "" : ", ") + e;
         throw UsageError("--size",
-                         "'" + o.size + "' is not in the list of concrete-partial: " + list);
+                         "'" + o.size + tr("' is not in the list of concrete-partial: ") + list);
     }
     checkNumber("--slope", o.slope);
     checkNumber("--flow", o.flow);
@@ -73,16 +76,20 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         return kExitFailed;
     const FillPeak peak = peakFlow(diameter, gradient);
     if (flow > peak.flow) {
-        io.err << "varnholt-calc: --flow: " << escapeControls(o.flow)
-               << " m3/s is more than this pipe can carry at this gradient: at most "
-               << text(peak.flow) << " m3/s, at h/D " << text(peak.ratio) << '\n';
+        io.err << "varnholt-calc: --flow: "
+               << trf("%s m3/s is more than this pipe can carry at this gradient: at most %s "
+                      "m3/s, at h/D %s",
+                      { escapeControls(o.flow), text(peak.flow), text(peak.ratio) })
+               << '\n';
         return kExitFailed;
     }
     const FillDepths depths = fillDepths(diameter, gradient, flow);
     const double ratio = depths.lower;
     if (!reproduces(diameter, gradient, ratio, flow)) {
-        io.err << "varnholt-calc: --flow: " << escapeControls(o.flow)
-               << " m3/s is too small for a depth that the section's functions resolve\n";
+        io.err << "varnholt-calc: --flow: "
+               << trf("%s m3/s is too small for a depth that the section's functions resolve",
+                      { escapeControls(o.flow) })
+               << '\n';
         return kExitFailed;
     }
     const GravityFlow pipe = partialPipeFromFlow(diameter, ratio, flow);
@@ -98,9 +105,9 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     Summary summary;
     if (depths.upper)
         summary.push_back({ "design_depth",
-                            "fill " + text(ratio) + " (upper_fill " + text(*depths.upper)
-                                + " also carries the flow: above the full-pipe flow "
-                                + text(depths.fullFlow) + " m3/s)",
+                            trf("fill %s (upper_fill %s also carries the flow: above the "
+                                "full-pipe flow %s m3/s)",
+                                { text(ratio), text(*depths.upper), text(depths.fullFlow) }),
                             {} });
     writer->end(summary);
     return kExitOk;

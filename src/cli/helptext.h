@@ -8,8 +8,8 @@
 
 namespace varnholt::cli {
 
-extern const char *const kDescription;
-extern const char *const kFooter;
+std::string description();
+std::string footer();
 
 // The materials, their pages grouped by their help notes in the order the notes first come.
 std::string materialsHelp();

@@ -6,6 +6,7 @@
 #include "cli/encoding.h"
 #include "cli/linereader.h"
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/safetext.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
@@ -40,7 +41,6 @@ namespace varnholt::cli {
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
 char delimiterOf(const std::string &name)
 {
     if (name.empty())
@@ -51,7 +51,7 @@ char delimiterOf(const std::string &name)
         return ';';
     if (name == "\t" || name == "tab")
         return '\t';
-    throw UsageError("--delimiter", "'" + name + "' is not one of , ; tab");
+    throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
 }
 
 std::string confirmationName(Confirmation c)
@@ -125,7 +125,7 @@ ReadLine readLine(std::istream &in, const std::string &source, const LineTexts &
         throw UsageError(source, readErrorText(error));
     }
     if (!any)
-        throw UsageError(source, "the input is empty; a header row must name the columns");
+        throw UsageError(source, tr("the input is empty; a header row must name the columns"));
     std::vector<std::string> resultKeys;
     for (const LineColumn &c : lineColumns())
         resultKeys.emplace_back(c.key);
@@ -143,10 +143,10 @@ ReadLine readLine(std::istream &in, const std::string &source, const LineTexts &
 std::string refusalText(const LineInputError &error, const LineFile &file)
 {
     if (error.segment() < file.lines.size()) {
-        std::string where = "line " + std::to_string(file.lines[error.segment()]);
-        if (!error.field().empty())
-            where += ", column " + error.field();
-        return where + ": " + error.what();
+        const std::string line = std::to_string(file.lines[error.segment()]);
+        return error.field().empty()
+            ? trf("line %s: %s", { line, error.what() })
+            : trf("line %s, column %s: %s", { line, error.field(), error.what() });
     }
     if (error.field() == "sizes" || error.field() == "n" || error.field() == "rain")
         throw UsageError("--" + error.field(), error.what());
@@ -215,7 +215,8 @@ int runLine(std::istream &in, const std::string &source, const LineTexts &texts,
                             profileSvg(design, read.file.segments,
                                        std::string(storm ? "雨水" : "污水") + "管道纵断面图"));
     if (!design.requiredPassed) {
-        io.err << "varnholt-calc: a required check failed (see the checks column)\n";
+        io.err << "varnholt-calc: " << tr("a required check failed (see the checks column)")
+               << '\n';
         return kExitChecks;
     }
     return kExitOk;
@@ -225,7 +226,7 @@ int runLineFile(const std::string &file, const LineTexts &texts, const CommonOpt
                 const Streams &io)
 {
     if (file == "-")
-        return runLine(io.in, "standard input", texts, common, io);
+        return runLine(io.in, tr("standard input"), texts, common, io);
 #ifdef _WIN32
     // Bytes as they are: no CRLF turned into LF, no Ctrl+Z taken for the end.
     const int fd = ::open(file.c_str(), O_RDONLY | O_BINARY);

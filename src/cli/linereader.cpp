@@ -3,6 +3,7 @@
 
 #include "cli/checkedio.h"
 #include "cli/materials.h"
+#include "cli/messages.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
 #include "common/numbers/reader.h"
@@ -95,7 +96,7 @@ std::vector<std::string> headerNames(const CsvRow &header, const std::string &so
                                      CellDecoder &decoder, LineLayout &layout)
 {
     if (header.tooLong)
-        throw UsageError(source, "the header row is too long");
+        throw UsageError(source, tr("the header row is too long"));
     std::vector<std::string> folded;
     for (std::size_t k = 0; k < header.fields.size(); ++k) {
         std::string_view field = header.fields[k];
@@ -105,10 +106,10 @@ std::vector<std::string> headerNames(const CsvRow &header, const std::string &so
         std::size_t bad = 0;
         if (!decoder.decode(field, text, bad))
             throw UsageError(source,
-                             "line " + std::to_string(header.line) + ", header column "
-                                 + std::to_string(k + 1) + ": the byte at offset "
-                                 + std::to_string(bad) + " of the cell is not " + decoder.name()
-                                 + " (see --encoding)");
+                             trf("line %s, header column %s: the byte at offset %s of the cell "
+                                 "is not %s (see --encoding)",
+                                 { std::to_string(header.line), std::to_string(k + 1),
+                                   std::to_string(bad), decoder.name() }));
         folded.push_back(foldedName(text));
         if (!folded.back().empty())
             layout.width = k + 1;
@@ -125,18 +126,22 @@ void passThrough(std::size_t k, const std::vector<std::string> &folded, const st
 {
     const std::string &name = folded[k];
     const std::vector<std::string> &keys = lineInputKeys();
-    const std::string column = "header column " + std::to_string(k + 1) + " '" + layout.names[k];
+    const std::string number = std::to_string(k + 1);
     if (std::find(resultKeys.begin(), resultKeys.end(), name) != resultKeys.end())
-        throw UsageError(
-            source, column + "' is a column of the results; the input columns are " + joined(keys));
+        throw UsageError(source,
+                         trf("header column %s '%s' is a column of the results; the "
+                             "input columns are %s",
+                             { number, layout.names[k], joined(keys) }));
     for (const std::string &key : keys)
         if (name.size() >= 4 && editDistance(name, key) <= 2)
             throw UsageError(source,
-                             column + "' is no column; did you mean '" + key + "'? The columns are "
-                                 + joined(keys));
+                             trf("header column %s '%s' is no column; did you mean "
+                                 "'%s'? The columns are %s",
+                                 { number, layout.names[k], key, joined(keys) }));
     for (const std::size_t p : layout.passed)
         if (folded[p] == name)
-            throw UsageError(source, "the header names column '" + layout.names[k] + "' twice");
+            throw UsageError(source,
+                             trf("the header names column '%s' twice", { layout.names[k] }));
     layout.passed.push_back(k);
 }
 
@@ -153,7 +158,7 @@ class RowReader {
 public:
     RowReader(const LineLayout &layout, const std::vector<std::string> &cells, std::size_t line,
               bool decimalComma, std::vector<std::string> &errors)
-        : m_layout(layout), m_cells(cells), m_where("line " + std::to_string(line)),
+        : m_layout(layout), m_cells(cells), m_line(std::to_string(line)),
           m_decimalComma(decimalComma), m_errors(errors)
     {
     }
@@ -165,7 +170,7 @@ public:
         s.to = cell(kTo);
         for (const std::size_t c : { kSegment, kFrom, kTo, kLength, kGroundFrom, kGroundTo })
             if (cell(c).empty())
-                fail(c, "the cell is empty; the column is required");
+                fail(c, tr("the cell is empty; the column is required"));
         s.length = number(kLength).value_or(0.0);
         s.groundFrom = number(kGroundFrom).value_or(0.0);
         s.groundTo = number(kGroundTo).value_or(0.0);
@@ -175,7 +180,7 @@ public:
         s.runoff = number(kRunoff);
         if (const auto v = number(kSize)) {
             if (*v != static_cast<double>(static_cast<int>(*v)) || *v <= 0.0)
-                fail(kSize, "'" + cell(kSize) + "' is not a whole size in mm");
+                fail(kSize, trf("'%s' is not a whole size in mm", { cell(kSize) }));
             else
                 s.sizeMm = static_cast<int>(*v);
         }
@@ -193,7 +198,7 @@ private:
 
     void fail(std::size_t c, const std::string &why)
     {
-        m_errors.push_back(m_where + ", column " + lineInputKeys()[c] + ": " + why);
+        m_errors.push_back(trf("line %s, column %s: %s", { m_line, lineInputKeys()[c], why }));
         m_fine = false;
     }
 
@@ -216,7 +221,7 @@ private:
 
     const LineLayout &m_layout;
     const std::vector<std::string> &m_cells;
-    std::string m_where;
+    std::string m_line; // the file's line, for messages
     bool m_decimalComma;
     std::vector<std::string> &m_errors;
     bool m_fine = true;
@@ -231,10 +236,11 @@ bool decodeRow(const CsvRow &row, const LineLayout &layout, CellDecoder &decoder
         std::string text;
         std::size_t bad = 0;
         if (!decoder.decode(row.fields[k], text, bad)) {
-            errors.push_back("line " + std::to_string(row.line) + ", column "
-                             + (k < layout.names.size() ? layout.names[k] : std::to_string(k + 1))
-                             + ": the byte at offset " + std::to_string(bad)
-                             + " of the cell is not " + decoder.name() + " (see --encoding)");
+            errors.push_back(trf(
+                "line %s, column %s: the byte at offset %s of the cell is not %s (see --encoding)",
+                { std::to_string(row.line),
+                  k < layout.names.size() ? layout.names[k] : std::to_string(k + 1),
+                  std::to_string(bad), decoder.name() }));
             return false;
         }
         cells.push_back(std::move(text));
@@ -254,25 +260,24 @@ LineLayout readLineHeader(const CsvRow &header, const std::string &source, CellD
     for (std::size_t k = 0; k < layout.width; ++k) {
         if (folded[k].empty())
             throw UsageError(source,
-                             "header column " + std::to_string(k + 1)
-                                 + " is empty; name it, or leave it out");
+                             trf("header column %s is empty; name it, or leave it out",
+                                 { std::to_string(k + 1) }));
         const std::size_t c = inputColumnNamed(folded[k]);
         if (c == npos) {
             passThrough(k, folded, source, resultKeys, layout);
             continue;
         }
         if (layout.where[c] != npos)
-            throw UsageError(source, "the header names column '" + keys[c] + "' twice");
+            throw UsageError(source, trf("the header names column '%s' twice", { keys[c] }));
         layout.where[c] = k;
         layout.names[k] = keys[c];
     }
     for (std::size_t c = 0; c < kRequired; ++c)
         if (layout.where[c] == npos)
             throw UsageError(source,
-                             "the header lacks the column '" + keys[c] + "'; the columns are "
-                                 + joined(keys)
-                                 + " (the first six required), and any others are "
-                                   "passed through");
+                             trf("the header lacks the column '%s'; the columns are %s (the "
+                                 "first six required), and any others are passed through",
+                                 { keys[c], joined(keys) }));
     return layout;
 }
 
@@ -291,7 +296,8 @@ LineFile readLineSegments(CsvRowReader &reader, const LineLayout &layout, Encodi
             throw UsageError(source, readErrorText(error));
         }
         if (row.tooLong) {
-            file.errors.push_back("line " + std::to_string(row.line) + ": the row is too long");
+            file.errors.push_back(
+                trf("line %s: the row is too long", { std::to_string(row.line) }));
             continue;
         }
         if (!decodeRow(row, layout, decoder, cells, file.errors))

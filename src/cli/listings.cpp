@@ -3,6 +3,7 @@
 // each a row of one listing.
 #include "cli/commands.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "common/numbers/reader.h"
@@ -34,8 +35,8 @@ std::vector<Column> listingColumns(const MaterialInfo &m, const std::vector<Colu
 // "size 100, h/D 0.50, 0.3: " for the message of a table or size row.
 std::string rowName(const PageInput &in, const std::string &value)
 {
-    return "size " + in.size + (in.fillRatio.empty() ? "" : ", h/D " + in.fillRatio) + ", " + value
-        + ": ";
+    return (in.fillRatio.empty() ? trf("size %s, %s: ", { in.size, value })
+                                 : trf("size %s, h/D %s, %s: ", { in.size, in.fillRatio, value }));
 }
 
 // The rows of a listing: each computed, written with its checks and its messages; the
@@ -87,14 +88,14 @@ void checkTableOptions(const TableOptions &o, bool full, bool partial)
 {
     if (o.flows.empty() == o.slopes.empty())
         throw UsageError(full ? "" : "--flows",
-                         full ? "give either --flows or --slopes" : "is required");
+                         full ? tr("give either --flows or --slopes") : tr("is required"));
     if (!full && !o.slopes.empty())
-        throw UsageError("--slopes", "applies to concrete-full only");
+        throw UsageError("--slopes", tr("applies to concrete-full only"));
     if (!partial && !o.fills.empty())
-        throw UsageError("--fills",
-                         "applies to "
-                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
-                             + " only");
+        throw UsageError(
+            "--fills",
+            trf("applies to %s only",
+                { joinNames(pageNamesReading(FieldRole::FillRatio), ", ", tr(" and ")) }));
 }
 
 // The options of a size listing that its material does not take; true when it sizes a
@@ -102,17 +103,17 @@ void checkTableOptions(const TableOptions &o, bool full, bool partial)
 bool checkSizeOptions(const SizeOptions &o, const MaterialInfo &m, bool partial)
 {
     if (o.flow.empty())
-        throw UsageError("--flow", "is required");
+        throw UsageError("--flow", tr("is required"));
     if (partial && !o.slope.empty())
         return true;
     if (!partial && !o.slope.empty())
-        throw UsageError("--slope",
-                         "applies to "
-                             + joinNames(pageNamesReading(FieldRole::FillRatio), ", ", " and ")
-                             + " only");
-    if (partial && o.fill.empty())
         throw UsageError(
-            "--fill", std::string("is required for ") + m.name + " (or --slope to size a sewer)");
+            "--slope",
+            trf("applies to %s only",
+                { joinNames(pageNamesReading(FieldRole::FillRatio), ", ", tr(" and ")) }));
+    if (partial && o.fill.empty())
+        throw UsageError("--fill",
+                         trf("is required for %s (or --slope to size a sewer)", { m.name }));
     return false;
 }
 
@@ -181,8 +182,8 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     double vmin = bound("--vmin", o.vmin, -HUGE_VAL);
     double vmax = bound("--vmax", o.vmax, HUGE_VAL);
     if (vmin > vmax)
-        throw UsageError("--vmin",
-                         o.vmin + " is above --vmax " + o.vmax + "; the range is VMIN to VMAX");
+        throw UsageError(
+            "--vmin", trf("%s is above --vmax %s; the range is VMIN to VMAX", { o.vmin, o.vmax }));
     const PageSettings settings = pageSettings(common);
     auto rowOptions = [&](const std::string &size) {
         return PipeOptions{ o.material, size, o.flow, o.unit, o.length, "", o.fill, "", 0 };

@@ -32,7 +32,8 @@ int main(int argc, char **argv)
     std::istream in(&inBuffer);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    int status = run(argc, argv, in, out, err);
+    const Terminals terminals{ ::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1, {} };
+    int status = run(argc, argv, in, out, err, terminals);
     if (const int error = outBuffer.finish(); error != 0) {
         err << writeErrorText(error);
         status = kExitUsage;

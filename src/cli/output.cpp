@@ -3,6 +3,7 @@
 
 #include "cli/encoding.h"
 #include "cli/safetext.h"
+#include "cli/xlsxoutput.h"
 
 #include <csv.h>
 #include <nlohmann/json.hpp>
@@ -56,10 +57,11 @@ public:
 
     void begin(const std::vector<Column> &columns) override
     {
-        std::vector<std::string> captions;
+        const bool captions = headerUsesCaptions(Format::Text);
+        std::vector<std::string> names;
         for (const Column &c : columns)
-            captions.push_back(c.caption);
-        m_kept.push_back(std::move(captions));
+            names.push_back(captions ? c.caption : c.key);
+        m_kept.push_back(std::move(names));
     }
     void row(const std::vector<std::string> &cells) override
     {
@@ -136,12 +138,13 @@ public:
 
     void begin(const std::vector<Column> &columns) override
     {
-        std::vector<std::string> keys;
+        const bool captions = headerUsesCaptions(Format::Csv);
+        std::vector<std::string> names;
         for (const Column &c : columns) {
-            keys.push_back(c.key);
+            names.push_back(captions ? c.caption : c.key);
             m_copied.push_back(c.copied);
         }
-        write(keys, false);
+        write(names, false);
     }
     void row(const std::vector<std::string> &cells) override { write(cells, true); }
     void end(const Summary &summary) override
@@ -181,8 +184,9 @@ public:
     void begin(const std::vector<Column> &columns) override
     {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        const bool captions = headerUsesCaptions(Format::Json);
         for (const Column &c : columns) {
-            m_keys.push_back(c.key);
+            m_keys.push_back(captions ? c.caption : c.key);
             m_json.push_back(c.json);
             list.push_back({ { "key", c.key }, { "caption", c.caption } });
         }
@@ -235,7 +239,36 @@ private:
     std::string m_line;
 };
 
+OutputStyle &style()
+{
+    static OutputStyle current;
+    return current;
+}
+
 } // namespace
+
+void setOutputStyle(OutputStyle s)
+{
+    style() = std::move(s);
+}
+
+const OutputStyle &outputStyle()
+{
+    return style();
+}
+
+bool headerUsesCaptions(Format format)
+{
+    switch (style().header) {
+    case Header::Keys:
+        return false;
+    case Header::Captions:
+        return true;
+    case Header::Default:
+        break;
+    }
+    return format == Format::Text || format == Format::Xlsx;
+}
 
 std::size_t displayWidth(std::string_view text)
 {
@@ -336,16 +369,17 @@ void appendJsonCell(std::string &out, std::string_view text, bool json)
     else if (text.empty())
         out += "[]";
     else
-        out += nlohmann::ordered_json::parse(text).dump(-1, ' ', false, kReplace);
+        out += text; // already the compact text that parsing and dumping it again would give
 }
 
 RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_format(format)
 {
+    const bool captions = headerUsesCaptions(Format::Json);
     for (const Column &c : columns) {
         m_json.push_back(c.json);
         m_copied.push_back(c.copied);
         std::string key;
-        appendJsonString(key, c.key);
+        appendJsonString(key, captions ? c.caption : c.key);
         key += ':';
         m_jsonKeys.push_back(std::move(key));
     }
@@ -376,6 +410,7 @@ void RowBuffer::cell(std::string_view text)
         appendJsonCell(m_bytes, text, m_json[m_cell]);
         break;
     case Format::Text:
+    case Format::Xlsx:
         m_bytes += text;
         m_cellEnds.push_back(m_bytes.size());
         break;
@@ -405,6 +440,8 @@ std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out)
         return std::make_unique<CsvWriter>(out);
     case Format::Json:
         return std::make_unique<JsonWriter>(out);
+    case Format::Xlsx:
+        return makeXlsxWriter(out, outputStyle());
     case Format::Text:
         break;
     }

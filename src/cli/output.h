@@ -14,7 +14,31 @@
 
 namespace varnholt::cli {
 
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Json, Xlsx };
+
+// What a header names its columns by: the keys (the default of CSV and JSON) or the window's
+// captions (the default of the text format and of a workbook).
+enum class Header { Default, Keys, Captions };
+
+// How every writer of one run writes, chosen from the command line before a command runs:
+// the header, and for a workbook the display pattern that wrote the numbers (to give their
+// cells the same number format) and the rows of its second sheet (the command, its inputs,
+// settings, method and design checks).
+struct Detail {
+    std::string group; // "command", "settings", "method", "checks", ...
+    std::string name;
+    std::string value;
+};
+struct OutputStyle {
+    Header header = Header::Default;
+    std::string pattern = "0.####";
+    std::vector<Detail> details;
+};
+void setOutputStyle(OutputStyle style);
+const OutputStyle &outputStyle();
+
+// Whether the header of `format` names the columns by their captions under the run's style.
+bool headerUsesCaptions(Format format);
 
 struct Column {
     std::string key; // the CSV header and the JSON key
@@ -22,7 +46,9 @@ struct Column {
     // Cells copied from the input file, not computed: CSV output guards them against being
     // taken for formulas (guardFormula).
     bool copied = false;
-    bool json = false; // the JSON format takes the cell as JSON text (empty: an empty array)
+    // The JSON format takes the cell as JSON text (empty: an empty array): compact JSON that
+    // the program wrote itself (nlohmann's dump()), valid UTF-8, copied as it is.
+    bool json = false;
 };
 
 // Facts about the whole output, written after the rows: the JSON object's extra members
@@ -45,7 +71,8 @@ public:
 };
 
 // The text format writes every cell with its control characters escaped (escapeControls);
-// CSV writes the cells of `copied` columns through guardFormula; JSON escapes them itself.
+// CSV writes the cells of `copied` columns through guardFormula; JSON escapes them itself; a
+// workbook (Format::Xlsx) is written to `out` whole when the writer ends.
 std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out);
 
 // The width of a UTF-8 text in terminal columns: East Asian wide and full-width characters
@@ -67,8 +94,8 @@ void appendJsonString(std::string &out, std::string_view text);
 // Cells written one at a time straight into a byte buffer, as the CSV and JSON writers write
 // rows (CSV lines; JSON row objects, each after ",\n" but the first of the output after
 // "\n"), or for the text format kept as cells for a TextWriter to line up.
-// Appends a cell's value: a JSON string, or for a column of JSON cells the cell's JSON text
-// as it is written compactly (an empty cell: an empty array).
+// Appends a cell's value: a JSON string, or for a column of JSON cells the cell's compact
+// JSON text as it is (an empty cell: an empty array).
 void appendJsonCell(std::string &out, std::string_view text, bool json);
 
 class RowBuffer {
@@ -79,9 +106,11 @@ public:
     void cell(std::string_view text);
     void endRow();
 
-    // CSV or JSON: the bytes of the rows so far. Text: the cells' bytes one after another.
+    // CSV or JSON: the bytes of the rows so far. Text and workbooks: the cells' bytes one
+    // after another.
     const std::string &bytes() const { return m_bytes; }
-    // Text: the end of every cell in bytes(), row by row (columns.size() cells each).
+    // Text and workbooks: the end of every cell in bytes(), row by row (columns.size() cells
+    // each).
     const std::vector<std::size_t> &cellEnds() const { return m_cellEnds; }
     void clear();
 

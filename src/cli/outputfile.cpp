@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/outputfile.h"
 
+#include "cli/messages.h"
 #include "cli/usage.h"
 
 #include <sys/stat.h>

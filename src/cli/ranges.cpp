@@ -2,6 +2,7 @@
 #include "cli/ranges.h"
 
 #include "cli/materials.h"
+#include "cli/messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,13 +42,14 @@ Decimal parseDecimal(const std::string &option, std::string_view text, std::stri
         } else {
             throw UsageError(option,
                              "'" + std::string(whole)
-                                 + "' is not FROM:TO:STEP of plain decimal numbers"
-                                   " (at most 18 digits, 9 after the point)");
+                                 + tr("' is not FROM:TO:STEP of plain decimal numbers"
+                                      " (at most 18 digits, 9 after the point)"));
         }
     }
     if (!anyDigit)
-        throw UsageError(
-            option, "'" + std::string(whole) + "' is not FROM:TO:STEP of plain decimal numbers");
+        throw UsageError(option,
+                         "'" + std::string(whole)
+                             + tr("' is not FROM:TO:STEP of plain decimal numbers"));
     if (negative)
         d.digits = -d.digits;
     return d;
@@ -117,7 +119,7 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() != 1 && parts.size() != 3)
         throw UsageError(option,
-                         "'" + std::string(text) + "' is not FROM:TO:STEP or a single number");
+                         "'" + std::string(text) + tr("' is not FROM:TO:STEP or a single number"));
     const Decimal from = parseDecimal(option, parts[0], text);
     if (parts.size() == 1) {
         m_first = from.digits;
@@ -132,14 +134,14 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
     const Wide b = scaled(to, decimals);
     const Wide s = scaled(step, decimals);
     if (s <= 0)
-        throw UsageError(option, "'" + std::string(text) + "': the step must be above 0");
+        throw UsageError(option, "'" + std::string(text) + tr("': the step must be above 0"));
     if (b < a)
-        throw UsageError(option, "'" + std::string(text) + "': TO must not be below FROM");
+        throw UsageError(option, "'" + std::string(text) + tr("': TO must not be below FROM"));
     // the count is checked before any value is formed
     if ((b - a) / s >= Wide(static_cast<std::int64_t>(kMaxRangeValues)))
-        throw UsageError(option,
-                         "'" + std::string(text) + "' gives more than "
-                             + std::to_string(kMaxRangeValues) + " values");
+        throw UsageError(
+            option,
+            trf("'%s' gives more than %s values", { text, std::to_string(kMaxRangeValues) }));
     m_first = a;
     m_step = s;
     m_decimals = decimals;
@@ -168,7 +170,7 @@ std::vector<std::string> pickEntries(const std::string &option, std::string_view
             std::string list;
             for (const std::string &e : entries)
                 list += (list.empty() ? "" : ", ") + e;
-            throw UsageError(option, "'" + std::string(part) + "' is not in the list: " + list);
+            throw UsageError(option, "'" + std::string(part) + tr("' is not in the list: ") + list);
         }
         picked.push_back(*entry);
     }

@@ -2,6 +2,7 @@
 // size concrete-partial --slope: the sewer sizing of the design checks.
 #include "cli/commands.h"
 
+#include "cli/messages.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 
@@ -22,17 +23,17 @@ DesignSettings sizingDesign(const SizeOptions &o, const CommonOptions &common,
                             const MaterialInfo &m)
 {
     if (!o.fill.empty())
-        throw UsageError("--fill", "sizing with --slope finds the fill ratio of each size");
+        throw UsageError("--fill", tr("sizing with --slope finds the fill ratio of each size"));
     if (!o.vmin.empty() || !o.vmax.empty())
         throw UsageError(o.vmin.empty() ? "--vmax" : "--vmin",
-                         "sizing with --slope checks the velocities of the standard");
+                         tr("sizing with --slope checks the velocities of the standard"));
     if (!o.unit.empty() && o.unit != "m3/s")
-        throw UsageError("--unit", "the concrete-partial page takes its flow in m3/s");
+        throw UsageError("--unit", tr("the concrete-partial page takes its flow in m3/s"));
     checkNumber("--flow", o.flow);
     checkNumber("--slope", o.slope);
     const DesignSettings design = designSettings(common.design);
     if (design.friction.method != FrictionMethod::Handbook || design.friction.zetaSum)
-        throw UsageError("--method", "sizing takes the page's formula (n = 0.014)");
+        throw UsageError("--method", tr("sizing takes the page's formula (n = 0.014)"));
     checkDesignOptionsApply(design, m.id);
     return design;
 }
@@ -65,6 +66,25 @@ std::vector<Column> sizingColumns(const MaterialInfo &m, bool full)
     for (Column c : { listedColumn(ColumnId::Selected), errorColumn(), checksColumn() })
         columns.push_back(std::move(c));
     return columns;
+}
+
+} // namespace
+
+namespace {
+
+// Why no size, or the minimum size though no size passes, was chosen.
+std::string choiceMessage(const SizeOptions &o, const SewerSizing &sizing, std::size_t chosen,
+                          bool checks)
+{
+    if (chosen != kNone)
+        return trf(
+            "no listed size passes every check; DN %s, the minimum size of GB "
+            "50014-2021 5.2.10, is selected at i %s, its velocity below the minimum "
+            "(5.2.7 item 4: %s)",
+            { std::to_string(sizing.rows[chosen].diameterMm), o.slope, "应增设防淤积或清淤措施" });
+    return checks
+        ? trf("no listed size carries %s m3/s at i %s and passes every check", { o.flow, o.slope })
+        : trf("no listed size carries %s m3/s at i %s", { o.flow, o.slope });
 }
 
 } // namespace
@@ -105,22 +125,16 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
             cells.push_back(text(row.fullVelocity));
         }
         cells.push_back(chosen != k ? "" : byMinimumSize ? "yes (5.2.10 minimum size)" : "yes");
-        cells.push_back(row.carried ? "" : "more than the peak flow of this size at this slope");
+        cells.push_back(row.carried ? ""
+                                    : tr("more than the peak flow of this size at this slope"));
         cells.push_back(checksCell(design.options.checks ? row.checks : none, common.format));
         writer->row(cells);
     }
     writer->end({});
-    if (chosen == kNone) {
-        io.err << "varnholt-calc: no listed size carries " << o.flow << " m3/s at i " << o.slope
-               << (design.options.checks ? " and passes every check" : "") << '\n';
-        return kExitChecks;
-    }
-    if (byMinimumSize)
-        io.err << "varnholt-calc: no listed size passes every check; DN "
-               << sizing.rows[chosen].diameterMm
-               << ", the minimum size of GB 50014-2021 5.2.10, is selected at i " << o.slope
-               << ", its velocity below the minimum (5.2.7 item 4: 应增设防淤积或清淤措施)\n";
-    return kExitOk;
+    if (chosen == kNone || byMinimumSize)
+        io.err << "varnholt-calc: " << choiceMessage(o, sizing, chosen, design.options.checks)
+               << '\n';
+    return chosen == kNone ? kExitChecks : kExitOk;
 }
 
 } // namespace varnholt::cli

@@ -15,16 +15,30 @@ fail() {
   failures=$((failures + 1))
 }
 
-for command in pipe table size fill batch; do
-  # The options the command's help lists (each at the start of its line).
-  for option in $("$program" help "$command" | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
-    [ "$option" = --help ] && continue
-    grep -q -- "$option" "$bash_file" || fail "bash completion lacks $command $option"
-    grep -q -- "'$option\[" "$zsh_file" || fail "zsh completion lacks $command $option"
+# In English and in Chinese: the help lists the same options, and the completion (which does
+# not run the program) offers them.
+for lang in en zh; do
+  for command in pipe table size fill batch; do
+    # The options the command's help lists (each at the start of its line).
+    for option in $("$program" --lang "$lang" help "$command" | grep -oE -- '^ +--[a-z][a-z-]*' | sort -u); do
+      [ "$option" = --help ] && continue
+      grep -q -- "$option" "$bash_file" || fail "bash completion lacks $command $option ($lang)"
+      grep -q -- "'$option\[" "$zsh_file" || fail "zsh completion lacks $command $option ($lang)"
+    done
+  done
+  # The program's own options: those before the first command's section.
+  for option in $("$program" --lang "$lang" --help | sed '/^\(Command\|命令\) [a-z]*[:：]/,$d' \
+    | grep -oE -- '^ +(-[a-zA-Z],)?--[a-z][a-z-]*' | grep -o -- '--[a-z][a-z-]*'); do
+    grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option ($lang)"
   done
 done
-for option in $("$program" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z][a-z-]*'); do
-  grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option"
+# The options of a command's help, before the text after them (Materials:, 管材：).
+options_of() {
+  "$program" --lang "$1" help "$2" | sed '/^\(Materials:\|管材：\)/,$d' | grep -oE -- '^ +--[a-z][a-z-]*' | sort
+}
+for command in pipe table size fill batch; do
+  [ "$(options_of zh "$command")" = "$(options_of en "$command")" ] ||
+    fail "the Chinese help of $command lists other options than the English"
 done
 
 # shellcheck source=/dev/null
@@ -53,6 +67,10 @@ expect "hazen-williams" table steel --formula h
 expect "gb18030 gbk" batch --encoding g
 expect "--jobs" batch x.csv --jo
 expect "csv" --format c
+expect "xlsx" --format x
+expect "captions" --header c
+expect "zh" --lang z
+expect "gb18030 gbk" --output-encoding g
 expect "batch" help ba
 
 [ "$failures" -eq 0 ] && echo "completion: all checks passed"

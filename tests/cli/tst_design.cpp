@@ -6,7 +6,10 @@
 // local losses against the handbook's own formulas and an explicit approximation.
 #include "clirun.h"
 
+#include "cli/design.h"
 #include "hydraulics/design/frictionmethods.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,6 +86,7 @@ private slots:
     void refusedOptions_data();
     void refusedOptions();
     void batchChecksEachRow();
+    void checksJsonIsTheLibrarysDump();
 };
 
 void TestDesign::checksColumnAndStatus_data()
@@ -636,6 +640,64 @@ void TestDesign::batchChecksEachRow()
     QVERIFY(rows[1].endsWith(QStringLiteral(",,")));
     QVERIFY(rows[3].endsWith(QStringLiteral(",warning: GB 50014-2021 5.2.9 宜: v 2.3097 > 2.0")));
     QVERIFY(rows[4].contains(QStringLiteral("GB 50014-2021 5.2.7 应: v full 0.0796 < 0.75")));
+}
+
+// The checks cell of the JSON output is written member by member; it must be the very
+// bytes of the JSON library's compact dump of the same objects, which the output held
+// before: every bound and confirmation, limits and values of every digit count and
+// magnitude (the library's shortest digits, its exponent form), a reference of the user's
+// with quotes and a backslash, non-ASCII text, and no checks at all.
+void TestDesign::checksJsonIsTheLibrarysDump()
+{
+    using namespace varnholt;
+    auto reference = [](const std::vector<DesignCheck> &checks) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const DesignCheck &c : checks) {
+            nlohmann::ordered_json object;
+            object["clause"] = c.reference;
+            object["quantity"] = quantityName(c.quantity);
+            object["relation"] = c.bound == Bound::AtMost ? "<=" : ">=";
+            object["limit"] = c.limit;
+            object["value"] = c.value;
+            object["passed"] = c.passed;
+            object["strength"] = strengthName(c.strength);
+            object["outcome"] = outcomeName(c);
+            object["confirmation"] = c.confirmation == Confirmation::StandardText ? "standard"
+                : c.confirmation == Confirmation::Secondary                       ? "secondary"
+                                                                                  : "unconfirmed";
+            object["text"] = checkText(c);
+            list.push_back(std::move(object));
+        }
+        return list.dump();
+    };
+    QCOMPARE(QString::fromStdString(cli::checksJson({})), QString::fromStdString(reference({})));
+
+    const double numbers[]
+        = { 0.0,  0.6,    5.0,       1.1549382716049383,    0.000433, 1e-7, 2.5e-5, 123456.0,
+            1e16, 3.0e21, 0.1 + 0.2, 0.0039999999999999996, -0.5 };
+    const char *const references[] = { "GB 50014-2021 5.2.4", "velocity range",
+                                       "my \"own\" range \\ 2", "\xE8\x87\xAA\xE5\xAE\x9A" };
+    std::vector<DesignCheck> all;
+    int k = 0;
+    for (const double limit : numbers)
+        for (const double value : numbers) {
+            DesignCheck c;
+            c.reference = references[k % 4];
+            c.quantity = static_cast<CheckedQuantity>(k % 4);
+            c.bound = k % 2 ? Bound::AtLeast : Bound::AtMost;
+            c.limit = limit;
+            c.value = value;
+            c.passed = k % 3 != 0;
+            c.confirmation = static_cast<Confirmation>(k % 3);
+            c.strength = k % 3 == 1 ? Strength::Advisory : Strength::Required;
+            c.fromStandard = k % 5 != 0;
+            all.push_back(c);
+            const std::vector<DesignCheck> one{ c };
+            QCOMPARE(QString::fromStdString(cli::checksJson(one)),
+                     QString::fromStdString(reference(one)));
+            ++k;
+        }
+    QCOMPARE(QString::fromStdString(cli::checksJson(all)), QString::fromStdString(reference(all)));
 }
 
 QTEST_GUILESS_MAIN(TestDesign)

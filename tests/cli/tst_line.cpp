@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -63,14 +64,15 @@ private slots:
     void unusableFiles();
     void captionsAndDecimalCommas();
     void failedRequiredCheckExits3();
+    void gb18030Files();
 };
 
 void TestLine::examplesAgreeWithTheirTables_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("sewage") << QStringList{ sourceFile("docs/sewer-line-sewage.csv"),
-                                            "--specific-flow", "2.5" }
+    QTest::newRow("sewage") << QStringList{ sourceFile("docs/sewer-line-sewage.csv"), "--service",
+                                            "sewage" }
                             << sourceFile("tests/hydraulics/line/data/sewage_expected.csv");
     QTest::newRow("storm") << QStringList{ sourceFile("docs/sewer-line-storm.csv"),
                                            "--service",
@@ -114,7 +116,7 @@ void TestLine::profileIsValidSvg()
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/profile.svg").toStdString();
     const CliOutcome run = runCalc({ "line", sourceFile("docs/sewer-line-sewage.csv").toStdString(),
-                                     "--specific-flow", "2.5", "--profile", path });
+                                     "--service", "sewage", "--profile", path });
     QCOMPARE(run.status, 0);
     const std::string svg = readAll(QString::fromStdString(path));
     QVERIFY(svg.find("width=\"297mm\" height=\"210mm\"") != std::string::npos);
@@ -128,6 +130,15 @@ void TestLine::profileIsValidSvg()
     QVERIFY(lint.waitForFinished());
     QCOMPARE(lint.exitCode(), 0);
     QCOMPARE(lint.readAllStandardError(), QByteArray());
+    // And librsvg draws it, as the README's picture is drawn.
+    QProcess draw;
+    draw.start("rsvg-convert",
+               { "-w", "600", "-o", dir.path() + "/profile.png", QString::fromStdString(path) });
+    if (!draw.waitForStarted())
+        QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+    QVERIFY(draw.waitForFinished());
+    QCOMPARE(draw.exitCode(), 0);
+    QVERIFY(QFileInfo(dir.path() + "/profile.png").size() > 0);
 }
 
 void TestLine::unusableFiles_data()
@@ -194,6 +205,31 @@ void TestLine::failedRequiredCheckExits3()
     QCOMPARE(run.status, 3);
     QVERIFY2(run.out.find("GB 50014-2021 5.2.4") != std::string::npos, run.out.c_str());
     QVERIFY(run.err.find("a required check failed") != std::string::npos);
+}
+
+// A GB18030 file, as Chinese spreadsheet programs save them: read with --encoding, the
+// passed-through cell written as UTF-8; read as UTF-8, its first foreign byte is named.
+void TestLine::gb18030Files()
+{
+    const std::string file
+        = "\xb9\xdc\xb6\xce\xb1\xe0\xba\xc5,\xc6\xf0\xb5\xe3,\xd6\xd5\xb5\xe3,\xb9\xdc\xb3\xa4,"
+          "\xc6\xf0\xb5\xe3\xb5\xd8\xc3\xe6\xb1\xea\xb8\xdf,"
+          "\xd6\xd5\xb5\xe3\xb5\xd8\xc3\xe6\xb1\xea"
+          "\xb8\xdf,\xbb\xe3\xcb\xae\xc3\xe6\xbb\xfd,\xb1\xb8\xd7\xa2\n"
+          "a,1,2,120,45,44.8,10.5,\xb6\xab\xb6\xce\n";
+    const CliOutcome read = runCalc(
+        { "line", "-", "--specific-flow", "2.5", "--encoding", "gb18030", "--format", "csv" },
+        file);
+    QCOMPARE(read.status, 0);
+    const auto rows = table(read.out);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0]["size"], QString("400"));
+    QCOMPARE(rows[0][QString::fromUtf8("备注")], QString::fromUtf8("东段"));
+    const CliOutcome refused = runCalc({ "line", "-", "--specific-flow", "2.5" }, file);
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.find("header column 1: the byte at offset 0 of the cell is not UTF-8")
+                 != std::string::npos,
+             refused.err.c_str());
 }
 
 QTEST_APPLESS_MAIN(TestLine)

@@ -4,12 +4,13 @@
 // the message box; the flow panel, the partial-flow modes, the settings page, Enter for OK,
 // the tabs and the copy of a page.
 
-import { CheckMarks } from "./checks";
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
 import { addLineTab, type LineTab } from "./linetab";
+import { CheckMarks } from "./checks";
 import { MessageBox } from "./messagebox";
 import { startNotices } from "./notices";
-import { type CopySections, PageMenu } from "./pagemenu";
+import { wirePatternList } from "./patternlist";
+import { PageMenu, type ReportLine } from "./pagemenu";
 
 // The user's separators, as the window takes them from the regional settings.
 export interface NumberLocale {
@@ -49,12 +50,12 @@ export class App {
   private readonly box: MessageBox;
   private readonly announcer: HTMLElement;
   private readonly defaults = new Map<string, string | boolean>();
-  // What each page's last calculation read, to check it again under another service.
-  private readonly lastRead = new Map<string, { texts: PageTexts; settings: SettingsTexts }>();
   readonly catalogue: Catalogue;
   readonly pages: CataloguePage[];
   readonly marks: CheckMarks;
   private readonly menu: PageMenu;
+  // What each page's last calculation read, to check it again under another service.
+  private readonly lastRead = new Map<string, { texts: PageTexts; settings: SettingsTexts }>();
   lastCopy = "";
 
   constructor(
@@ -166,6 +167,7 @@ export class App {
         else this.field(id).value = value;
       }
     });
+    wirePatternList(this.field(this.setting("precision").control) as HTMLInputElement);
     const wall = this.field(this.setting("wallThickness").control) as HTMLInputElement;
     const step = (by: number) => {
       const shown = Number.parseInt(wall.value, 10);
@@ -179,22 +181,6 @@ export class App {
         e.preventDefault();
         step(e.key === "ArrowUp" ? 1 : -1);
       }
-    });
-    this.wirePatternKeys();
-  }
-
-  // Up and Down step the display-pattern list through its entries, as the window's list does
-  // (Alt+Down opens it).
-  private wirePatternKeys(): void {
-    const pattern = this.field(this.setting("precision").control) as HTMLInputElement;
-    pattern.addEventListener("keydown", (e) => {
-      if ((e.key !== "ArrowUp" && e.key !== "ArrowDown") || e.altKey || e.ctrlKey) return;
-      const entries = Array.from(pattern.list?.options ?? []).map((o) => o.value);
-      if (!entries.length) return;
-      e.preventDefault();
-      const at = entries.indexOf(pattern.value);
-      const to = at < 0 ? 0 : Math.min(entries.length - 1, Math.max(0, at + (e.key === "ArrowDown" ? 1 : -1)));
-      pattern.value = entries[to];
     });
   }
 
@@ -258,7 +244,11 @@ export class App {
 
   private wirePages(): void {
     for (const page of this.catalogue.pages)
-      this.el(page.okButton).addEventListener("click", () => this.calculate(page));
+      this.el(page.okButton).addEventListener("click", () => {
+        this.calculate(page);
+        // What the copy prints from now on: the page as this calculation left it.
+        this.menu.record(page);
+      });
   }
 
   // The number of the checked option of a mode group; 0 when none is.
@@ -284,25 +274,11 @@ export class App {
       controls.set(f.key, f.control);
     }
     const settings = this.settings();
-    const service = this.menu.service(page) || "none";
-    const outcome = this.core.calculate(page.name, texts, settings, { service });
+    const outcome = this.core.calculate(page.name, texts, settings, { service: this.menu.service(page) || "none" });
     this.lastRead.set(page.tab, { texts, settings });
-    const written = this.replay(outcome, controls);
-    this.showChecks(page, outcome);
-    this.announce(outcome.end === "done" ? this.resultSentence(written, page) : outcome.message);
-    this.menu.record(page);
-    return outcome;
-  }
-
-  // The design checks of the page's calculation on its fields; a pressure page has none.
-  private showChecks(page: CataloguePage, outcome: PageOutcome): void {
     this.marks.show(page, outcome.checks ?? [], outcome.end === "done" ? this.menu.serviceWord(page) : "");
-  }
-
-  // The results with their captions, then the failed checks, for the live region.
-  private resultSentence(written: string[], page: CataloguePage): string {
-    const failed = this.marks.failed(page);
-    return written.join("，") + (failed.length ? `。未通过：${failed.join("；")}` : "");
+    this.replay(outcome, controls, this.marks.failed(page));
+    return outcome;
   }
 
   // The page menu's service changed: the last calculation's checks under the new one.
@@ -310,16 +286,17 @@ export class App {
     const read = this.lastRead.get(page.tab);
     if (!read) return;
     const outcome = this.core.calculate(page.name, read.texts, read.settings, { service: this.menu.service(page) || "none" });
-    this.showChecks(page, outcome);
+    this.marks.show(page, outcome.checks ?? [], outcome.end === "done" ? this.menu.serviceWord(page) : "");
+    this.menu.recheck(page);
     const failed = this.marks.failed(page);
     if (failed.length) this.announce(`未通过：${failed.join("；")}`);
   }
 
-  // Writes the outcome's texts into the fields and shows its boxes; the writes with their
-  // captions, for the live region. On a phone the lowest one is brought into view.
-  private replay(outcome: PageOutcome, controls: Map<string, string>): string[] {
+  // Writes the outcome into the fields and shows its boxes; the live region tells the results
+  // with their captions, then the failed design checks.
+  private replay(outcome: PageOutcome, controls: Map<string, string>, failed: string[] = []): void {
     const written: string[] = [];
-    const ids: string[] = [];
+    const shown = new Set<HTMLElement>();
     for (const event of outcome.events) {
       if (event.kind === "notice") {
         this.box.show(event.text);
@@ -329,12 +306,24 @@ export class App {
       if (!id) continue;
       this.field(id).value = event.text;
       written.push(`${this.captionOf(id)} ${event.text}`);
-      ids.push(id);
+      shown.add(this.el(id));
     }
-    const lowest = ids.map((id) => this.el(id)).sort((a, b) => b.getBoundingClientRect().bottom - a.getBoundingClientRect().bottom)[0];
-    if (lowest && this.doc.defaultView?.matchMedia?.("(max-width: 559px)").matches) lowest.scrollIntoView({ block: "nearest" });
-    if (outcome.end !== "done") this.box.show(outcome.message, outcome.end === "error");
-    return written;
+    this.bringIntoView(shown);
+    if (outcome.end !== "done") {
+      this.box.show(outcome.message, outcome.end === "error");
+      this.announce(outcome.message);
+    } else {
+      this.announce(written.join("，") + (failed.length ? `。未通过：${failed.join("；")}` : ""));
+    }
+  }
+
+  // The fields just written come into view, the lowest of them at least: on a phone the
+  // results stand below the OK button, off the first screen.
+  private bringIntoView(fields: Set<HTMLElement>): void {
+    let lowest: HTMLElement | undefined;
+    for (const f of fields)
+      if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
+    lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
   }
 
   private announce(text: string): void {
@@ -364,9 +353,7 @@ export class App {
     this.el(panel.convertButton).addEventListener("click", () => {
       const texts: PageTexts = {};
       for (const unit of panel.units) texts[unit.key] = this.field(unit.control).value;
-      const outcome = this.core.convert(texts, this.settings());
-      const written = this.replay(outcome, new Map(panel.units.map((u) => [u.key, u.control])));
-      this.announce(outcome.end === "done" ? written.join("，") : outcome.message);
+      this.replay(this.core.convert(texts, this.settings()), new Map(panel.units.map((u) => [u.key, u.control])));
     });
     // A click into a flow field selects its whole text, as entering any field by the
     // keyboard does.
@@ -409,8 +396,8 @@ export class App {
     form.addEventListener("keydown", (e) => {
       if (e.key !== "Enter" || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       const t = e.target as HTMLElement;
-      // On a button Enter presses that button (the tab control is none: Enter there runs the
-      // shown page's OK); in the notice texts it starts a new line.
+      // On a button Enter presses that button; in the notice texts it starts a new line. The
+      // tabs are buttons of the page only: on the tab control Enter runs the shown page's OK.
       const isTab = t.getAttribute("role") === "tab";
       if ((t instanceof HTMLButtonElement && !isTab) || t instanceof HTMLTextAreaElement) return;
       const page = this.catalogue.pages.find((p) => p.tab === this.shownSheet());
@@ -433,29 +420,29 @@ export class App {
 
   // --- copy ----------------------------------------------------------------------------------
 
-  // The page's caption, then "caption<TAB>value" lines: the inputs (the flow panel's first),
-  // the settings that its calculation reads and the results, every text as shown. On the
-  // partial-flow page the mode decides: the fields it enables are inputs, the others results.
-  sections(page: CataloguePage): CopySections {
+  // The page's "caption<TAB>value" lines: the inputs (the flow panel's first), the settings
+  // that its calculation reads and the results, every text as shown. On the partial-flow page
+  // the mode decides: the fields it enables are inputs, the others results.
+  reportLines(page: CataloguePage): ReportLine[] {
     const optionText = (options: string[]) => {
       const on = options.find((o) => this.checked(o));
       return on ? (this.el(on).parentElement?.textContent ?? "").trim() : "";
     };
     const value = (id: string) => (this.field(id) as HTMLInputElement).value;
-    const inputs: string[] = [];
+    const lines: ReportLine[] = [];
+    const add = (section: ReportLine["section"], caption: string, text: string) => lines.push({ section, caption, value: text });
     if (page.usesFlowPanel)
-      for (const unit of this.catalogue.flowPanel.units) inputs.push(`${this.captionOf(unit.control)}\t${value(unit.control)}`);
+      for (const unit of this.catalogue.flowPanel.units) add("inputs", this.captionOf(unit.control), value(unit.control));
     const isInput = (f: CataloguePage["fields"][number]) =>
       f.use === "read" || (f.use === "bymode" && !this.field(f.control).disabled);
-    for (const f of page.fields.filter(isInput))
-      inputs.push(`${f.caption}\t${f.options.length ? optionText(f.options) : value(f.control)}`);
-    const settings = page.settings.map((id) => {
+    for (const f of page.fields.filter(isInput)) add("inputs", f.caption, f.options.length ? optionText(f.options) : value(f.control));
+    for (const id of page.settings) {
       const s = this.setting(id);
       const caption = this.doc.getElementById(`${s.captionControl}-caption`) ?? this.el(s.captionControl);
-      return `${withoutColon(caption.textContent ?? "")}\t${s.options.length ? optionText(s.options) : value(s.control)}`;
-    });
-    const results = page.fields.filter((f) => !isInput(f)).map((f) => `${f.caption}\t${value(f.control)}`);
-    return { title: page.caption, inputs, settings, results };
+      add("settings", withoutColon(caption.textContent ?? ""), s.options.length ? optionText(s.options) : value(s.control));
+    }
+    for (const f of page.fields.filter((f) => !isInput(f))) add("results", f.caption, value(f.control));
+    return lines;
   }
 
   copyText(page: CataloguePage): string {

@@ -149,7 +149,7 @@ class Renderer {
         return `<span class="label${w.wordWrap ? " wrap" : ""}" id="${w.name}"${g}>${escapeHtml(w.text ?? "")}</span>`;
       case "QLineEdit":
         return (
-          // Every line edit of the form takes a number: a phone shows its decimal keys.
+          // Every edit field of the form holds a number: a phone offers its decimal keys.
           `<input type="text" class="edit" id="${w.name}" inputmode="decimal" autocomplete="off" spellcheck="false"` +
           `${attr("value", w.text)}${attr("title", w.toolTip)}${this.name(w, labelledBy)}${disabled}${g}>`
         );

@@ -31,34 +31,29 @@ export interface LineResult {
   table?: LineTable;
 }
 
+// An option of the line: the caption, the default text, and for a choice its values with
+// their captions (none: a text field).
+export interface LineOption {
+  key: string;
+  caption: string;
+  value: string;
+  choices: [string, string][];
+}
+
 export interface LineCore {
   lineInputColumns(): LineInputColumn[];
+  lineOptions(): LineOption[];
   designLine(rows: Record<string, string>[], options: Record<string, string>): LineResult;
 }
 
 // The example line of the README (docs/sewer-line-sewage.csv), to start from.
 const example = [
-  "S1\tJ1\tJ2\t120\t45.00\t44.80\t\t10.5",
-  "S2\tJ2\tJ3\t150\t44.80\t44.55\t\t8.2",
-  "S3\tJ6\tJ3\t100\t45.20\t44.55\t\t6.4",
-  "S4\tJ3\tJ4\t180\t44.55\t44.20\t\t9.6\t12",
-  "S5\tJ4\tJ5\t160\t44.20\t43.55\t\t7.5",
+  "S1\tJ1\tJ2\t120\t45.00\t44.80\t26.25\t10.5",
+  "S2\tJ2\tJ3\t150\t44.80\t44.55\t20.5\t8.2",
+  "S3\tJ6\tJ3\t100\t45.20\t44.55\t16\t6.4",
+  "S4\tJ3\tJ4\t180\t44.55\t44.20\t24\t9.6\t12",
+  "S5\tJ4\tJ5\t160\t44.20\t43.55\t18.75\t7.5",
 ].join("\n");
-
-// The options: the command line's names, their captions, and a list or a default text.
-const options: { key: string; caption: string; value?: string; choices?: [string, string][] }[] = [
-  { key: "service", caption: "排水类型", choices: [["sewage", "污水"], ["storm", "雨水"], ["combined", "合流"]] },
-  { key: "specificFlow", caption: "比流量 L/(s·hm²)", value: "2.5" },
-  { key: "kz", caption: "总变化系数 Kz", value: "auto" },
-  { key: "rain", caption: "暴雨强度公式 A1,C,b,n", value: "" },
-  { key: "returnPeriod", caption: "重现期 P (年)", value: "1" },
-  { key: "inletTime", caption: "地面集水时间 t1 (min)", value: "10" },
-  { key: "startDepth", caption: "起点埋深 (m)", value: "" },
-  { key: "connection", caption: "衔接方式", choices: [["crown", "管顶平接"], ["water", "水面平接"]] },
-  { key: "minCover", caption: "最小覆土 (m)", value: "0.7" },
-  { key: "sizes", caption: "管径系列 (mm)", value: "" },
-  { key: "n", caption: "粗糙系数 n", value: "" },
-];
 
 const escapeHtml = (t: string) =>
   t.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
@@ -68,6 +63,7 @@ const csvField = (t: string) => (/[",\r\n]|^\s|\s$/.test(t) ? `"${t.replace(/"/g
 export class LineTab {
   readonly sheet: HTMLElement;
   private readonly inputs: LineInputColumn[];
+  private readonly options: LineOption[];
   private readonly body: HTMLTableSectionElement;
   table: LineTable | null = null;
   lastCopy = "";
@@ -77,6 +73,7 @@ export class LineTab {
     private readonly core: LineCore,
   ) {
     this.inputs = core.lineInputColumns();
+    this.options = core.lineOptions();
     const tabs = doc.getElementById("PageControl1");
     if (!tabs) throw new Error("no tab control");
     const tab = doc.createElement("button");
@@ -116,18 +113,18 @@ export class LineTab {
   }
 
   private markup(): string {
-    const option = (o: (typeof options)[number]) => {
+    const option = (o: LineOption) => {
       const id = `LineOption-${o.key}`;
-      const control = o.choices
-        ? `<select id="${id}">${o.choices.map(([v, t]) => `<option value="${v}">${t}</option>`).join("")}</select>`
-        : `<input type="text" id="${id}" value="${escapeHtml(o.value ?? "")}" autocomplete="off" spellcheck="false">`;
+      const control = o.choices.length
+        ? `<select id="${id}">${o.choices.map(([v, t]) => `<option value="${v}"${v === o.value ? " selected" : ""}>${escapeHtml(t)}</option>`).join("")}</select>`
+        : `<input type="text" id="${id}" value="${escapeHtml(o.value)}" autocomplete="off" spellcheck="false">`;
       return `<div class="lineoption"><label for="${id}">${escapeHtml(o.caption)}</label>${control}</div>`;
     };
     const head = this.inputs.map((c) => `<th scope="col">${escapeHtml(c.caption)}${c.required ? " *" : ""}</th>`).join("");
     const button = (id: string, text: string) => `<button type="button" id="${id}">${text}</button>`;
     return (
       `<div class="lineoptions"><div class="lineoption"><label for="LineProject">工程名称</label>` +
-      `<input type="text" id="LineProject" value="" autocomplete="off"></div>${options.map(option).join("")}</div>` +
+      `<input type="text" id="LineProject" value="" autocomplete="off"></div>${this.options.map(option).join("")}</div>` +
       `<div class="linebuttons">${button("LineAddRow", "添加行")}${button("LineDeleteRow", "删除行")}` +
       `${button("LineCompute", "计算")}${button("LineCopy", "复制")}${button("LineCsv", "下载 CSV")}` +
       `${button("LinePrint", "打印")}</div>` +
@@ -210,7 +207,7 @@ export class LineTab {
   }
 
   optionTexts(): Record<string, string> {
-    return Object.fromEntries(options.map((o) => [o.key, this.el<HTMLInputElement>(`LineOption-${o.key}`).value]));
+    return Object.fromEntries(this.options.map((o) => [o.key, this.el<HTMLInputElement>(`LineOption-${o.key}`).value]));
   }
 
   compute(): LineResult {
@@ -247,7 +244,7 @@ export class LineTab {
     result.innerHTML =
       `<thead><tr>${t.columns.map((c) => `<th scope="col">${escapeHtml(c.caption)}</th>`).join("")}</tr></thead>` +
       `<tbody>${t.rows.map((r) => `<tr>${r.map((c) => `<td>${escapeHtml(c)}</td>`).join("")}</tr>`).join("")}</tbody>`;
-    this.el("LineFacts").textContent = `n = ${t.n}，出口 ${t.outlet}${t.requiredPassed ? "" : "；有未通过的校核（见校核列）"}`;
+    this.el("LineFacts").textContent = `n = ${t.n}，出口 ${t.outlet}${t.requiredPassed ? "" : "；校核未通过"}`;
     this.el("LineProfile").innerHTML = t.profile.replace(/^<\?xml[^>]*>\s*/, "");
   }
 

@@ -1,27 +1,50 @@
 // SPDX-License-Identifier: MIT
-// The page menu, as the window has it: a right click on a calculator page's background, or
-// Shift+F10 or the Menu key on any of its controls, offers "复制计算结果" (the page's last
-// calculation as tab-separated text, "结果已过期，请重新计算" above it once a field or setting has
-// changed since) and, on the concrete pages, the service that the design checks assume.
+// The page menu, as the window has it: a right click on a calculator page's background opens
+// it where the pointer is; the Menu key and Shift+F10 on any control of the shown calculator
+// page open it below the control; closing it gives the focus back to where it was. It offers
+// "复制计算结果" (the page's last calculation as tab-separated text, "结果已过期，请重新计算" above
+// it once an input or setting has changed since) and, on the concrete pages, the service that
+// the design checks assume.
 
-import { CheckMarks, services, serviceText } from "./checks";
+import { type CheckMarks, services, serviceText } from "./checks";
 import type { CataloguePage, ServiceChoice } from "./core";
 
-// What a copy holds: the page's caption, its inputs, its settings, its results.
-export interface CopySections {
-  title: string;
-  inputs: string[];
-  settings: string[];
-  results: string[];
+// One line of a page's copy, its text exactly as shown.
+export interface ReportLine {
+  section: "inputs" | "settings" | "results" | "checks";
+  caption: string;
+  value: string;
 }
 
+export interface PageReport {
+  title: string;
+  lines: ReportLine[];
+  stale: boolean;
+}
+
+// What a stale copy says above its lines.
 export const staleNotice = "结果已过期，请重新计算";
 
+// Tabs and line breaks inside a text (pasted into a field) as spaces, so that every line stays
+// one caption and one value.
+const oneLine = (text: string) => text.replace(/[\t\n\r\u2028\u2029]/g, " ");
+
+// The title, the stale notice when the report is stale, then "caption<TAB>value" lines.
+export function reportText(report: PageReport): string {
+  const lines = [oneLine(report.title)];
+  if (report.stale) lines.push(staleNotice);
+  for (const l of report.lines) lines.push(`${oneLine(l.caption)}\t${oneLine(l.value)}`);
+  return lines.join("\n") + "\n";
+}
+
 export interface PageMenuHost {
-  doc: Document;
-  pages: CataloguePage[];
-  marks: CheckMarks;
-  sections(page: CataloguePage): CopySections;
+  readonly doc: Document;
+  readonly pages: CataloguePage[];
+  readonly marks: CheckMarks;
+  el<T extends HTMLElement = HTMLElement>(id: string): T;
+  shownSheet(): string;
+  // The page's lines as the form shows it now: inputs, settings, results.
+  reportLines(page: CataloguePage): ReportLine[];
   copy(text: string): Promise<void>;
   // The user chose another service for `page`: check its last calculation again.
   serviceChosen(page: CataloguePage): void;
@@ -29,20 +52,19 @@ export interface PageMenuHost {
 
 export class PageMenu {
   private readonly menu: HTMLElement;
-  private readonly copyItem: HTMLButtonElement;
+  private readonly item: HTMLButtonElement;
   private readonly serviceItems: HTMLButtonElement[] = [];
   private readonly chosen = new Map<string, ServiceChoice>();
-  private readonly recorded = new Map<string, CopySections>();
+  // The report lines of each page's last calculation, taken when it ended.
+  private readonly records = new Map<string, ReportLine[]>();
   private page: CataloguePage | undefined;
-  private returnFocus: HTMLElement | null = null;
-  private openedByKey = 0;
+  private opener: HTMLElement | null = null;
 
   constructor(private readonly host: PageMenuHost) {
-    const doc = host.doc;
-    this.menu = doc.getElementById("CopyMenu")!;
-    this.copyItem = doc.getElementById("CopyCalculation") as HTMLButtonElement;
+    this.menu = host.el("CopyMenu");
+    this.item = host.el<HTMLButtonElement>("CopyCalculation");
     for (const s of services) {
-      const item = doc.createElement("button");
+      const item = host.doc.createElement("button");
       item.type = "button";
       item.id = `Service-${s.choice}`;
       item.setAttribute("role", "menuitemradio");
@@ -63,104 +85,111 @@ export class PageMenu {
     return s ? serviceText(s) : "";
   }
 
-  // Keeps what the page's calculation read and wrote, for the copy.
+  // What the copy prints from now on: the page as its calculation left it, with its checks.
   record(page: CataloguePage): void {
-    this.recorded.set(page.tab, this.host.sections(page));
+    this.records.set(page.name, [...this.host.reportLines(page), ...this.checkLines(page)]);
   }
 
-  // The copy: the last calculation's lines (stale when the inputs or settings now differ),
-  // or the page as it stands before any.
+  // The page's last checks replaced by those under another service.
+  recheck(page: CataloguePage): void {
+    const recorded = this.records.get(page.name);
+    if (recorded) this.records.set(page.name, [...recorded.filter((l) => l.section !== "checks"), ...this.checkLines(page)]);
+  }
+
+  private checkLines(page: CataloguePage): ReportLine[] {
+    return this.host.marks.copyLines(page).map((line) => {
+      const [caption, value] = line.split("\t");
+      return { section: "checks", caption, value };
+    });
+  }
+
+  // The lines of the page's last calculation, stale when its inputs or settings have changed
+  // since; the page as it stands when it has not been calculated.
+  report(page: CataloguePage): PageReport {
+    const now = this.host.reportLines(page);
+    const recorded = this.records.get(page.name);
+    if (!recorded) return { title: page.caption, lines: now, stale: false };
+    const given = (lines: ReportLine[]) =>
+      JSON.stringify(lines.filter((l) => l.section === "inputs" || l.section === "settings").map((l) => [l.section, l.caption, l.value]));
+    return { title: page.caption, lines: recorded, stale: given(recorded) !== given(now) };
+  }
+
   copyText(page: CataloguePage): string {
-    const now = this.host.sections(page);
-    const kept = this.recorded.get(page.tab);
-    const shown = kept ?? now;
-    const same = (a: string[], b: string[]) => a.length === b.length && a.every((x, i) => x === b[i]);
-    const stale = kept !== undefined && !(same(kept.inputs, now.inputs) && same(kept.settings, now.settings));
-    const lines = [shown.title, ...(stale ? [staleNotice] : []), ...shown.inputs, ...shown.settings, ...shown.results];
-    if (kept) lines.push(...this.host.marks.copyLines(page));
-    return lines.join("\n") + "\n";
+    return reportText(this.report(page));
   }
 
   wire(): void {
-    const doc = this.host.doc;
+    const { doc } = this.host;
     for (const p of this.host.pages) {
-      const sheet = doc.getElementById(p.tab)!;
-      sheet.addEventListener("contextmenu", (e) => {
-        if (!this.menu.hidden && Date.now() - this.openedByKey < 500) {
-          e.preventDefault(); // the browser's own menu of the key that opened this one
-          this.openedByKey = 0;
-          return;
-        }
+      this.host.el(p.tab).addEventListener("contextmenu", (e) => {
         if ((e.target as HTMLElement).closest("input, select, button, textarea")) return;
         e.preventDefault();
         this.open(p, e.clientX, e.clientY);
       });
-      sheet.addEventListener("keydown", (e) => {
-        const key = e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey && !e.ctrlKey && !e.altKey);
-        if (!key) return;
-        e.preventDefault();
-        const control = e.target as HTMLElement;
-        const box = control.getBoundingClientRect();
-        this.openedByKey = Date.now();
-        this.open(p, box.left, box.bottom);
-      });
     }
-    this.copyItem.addEventListener("click", () => {
+    this.host.el("Form1").addEventListener("keydown", (e) => {
+      const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+      const fromKeyboard = plain && ((e.key === "ContextMenu" && !e.shiftKey) || (e.key === "F10" && e.shiftKey));
+      if (!fromKeyboard) return;
+      const control = e.target as HTMLElement;
+      const p = this.host.pages.find((q) => q.tab === this.host.shownSheet() && this.host.el(q.tab).contains(control));
+      if (!p || control === this.host.el(p.tab)) return;
+      e.preventDefault();
+      const box = control.getBoundingClientRect();
+      this.open(p, box.left, box.bottom);
+    });
+    this.item.addEventListener("click", () => {
       const page = this.page;
-      this.close();
+      this.close(true);
       if (page) void this.host.copy(this.copyText(page));
     });
     this.menu.addEventListener("keydown", (e) => this.menuKey(e));
     doc.addEventListener("pointerdown", (e) => {
-      if (!this.menu.hidden && !this.menu.contains(e.target as Node)) this.close(false);
+      if (!this.menu.contains(e.target as Node)) this.close(false);
     });
   }
 
   private open(page: CataloguePage, x: number, y: number): void {
     this.page = page;
-    this.returnFocus = this.host.doc.activeElement as HTMLElement | null;
+    const { doc } = this.host;
+    this.opener = doc.activeElement instanceof HTMLElement ? doc.activeElement : null;
     const chosen = this.service(page);
     services.forEach((s, k) => {
-      const item = this.serviceItems[k];
-      item.hidden = !page.service;
-      item.setAttribute("aria-checked", String(s.choice === chosen));
+      this.serviceItems[k].hidden = !page.service;
+      this.serviceItems[k].setAttribute("aria-checked", String(s.choice === chosen));
     });
     this.menu.hidden = false;
     // Within the viewport, as a menu near the window's edge opens inwards.
-    const view = this.host.doc.documentElement;
+    const view = doc.documentElement;
     const box = this.menu.getBoundingClientRect();
     this.menu.style.left = `${Math.max(0, Math.min(x, view.clientWidth - box.width))}px`;
     this.menu.style.top = `${Math.max(0, Math.min(y, view.clientHeight - box.height))}px`;
-    this.copyItem.focus();
+    this.item.focus();
   }
 
-  private close(refocus = true): void {
+  private close(refocus: boolean): void {
+    if (this.menu.hidden) return;
     this.menu.hidden = true;
-    if (refocus) this.returnFocus?.focus();
-  }
-
-  private items(): HTMLButtonElement[] {
-    return [this.copyItem, ...this.serviceItems].filter((i) => !i.hidden);
+    if (refocus) this.opener?.focus();
   }
 
   // Up and Down walk the entries, Escape closes the menu; Enter takes the focused entry.
   private menuKey(e: KeyboardEvent): void {
     if (e.key === "Escape") {
       e.preventDefault();
-      this.close();
+      this.close(true);
       return;
     }
     if (e.key !== "ArrowDown" && e.key !== "ArrowUp") return;
     e.preventDefault();
-    const items = this.items();
+    const items = [this.item, ...this.serviceItems].filter((i) => !i.hidden);
     const at = items.indexOf(this.host.doc.activeElement as HTMLButtonElement);
-    const step = e.key === "ArrowDown" ? 1 : -1;
-    items[(at + step + items.length) % items.length].focus();
+    items[(at + (e.key === "ArrowDown" ? 1 : -1) + items.length) % items.length].focus();
   }
 
   private choose(choice: ServiceChoice): void {
     const page = this.page;
-    this.close();
+    this.close(true);
     if (!page) return;
     this.chosen.set(page.tab, choice);
     this.host.serviceChosen(page);

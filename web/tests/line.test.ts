@@ -70,7 +70,7 @@ async function compute(page: Page, file: string, options: Record<string, string>
 
 describe("the examples agree with varnholt-calc line", () => {
   test.each([
-    ["sewer-line-sewage.csv", { specificFlow: "2.5" }, ["--specific-flow", "2.5"]],
+    ["sewer-line-sewage.csv", {}, ["--service", "sewage"]],
     [
       "sewer-line-storm.csv",
       { service: "storm", rain: "2001,0.811,8,0.711,1", returnPeriod: "3", inletTime: "10", specificFlow: "" },

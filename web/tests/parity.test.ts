@@ -75,8 +75,8 @@ describe("on a desktop", () => {
         const client = box(document.querySelector("#Form1 .client")!);
         const status = box(document.getElementById("StatusBar1")!);
         const bar = box(document.getElementById("PageControl1")!);
-        // The window's eight pages; the page's own line tab comes after them.
-        const tabs = Array.from(document.querySelectorAll("#PageControl1 [role=tab][aria-controls^=TabSheet]"), (t) => box(t));
+        // The window's eight pages and the page's own line tab after them.
+        const tabs = Array.from(document.querySelectorAll("#PageControl1 [role=tab]"), (t) => box(t));
         return {
           width: client.width,
           height: client.height + status.height,
@@ -84,10 +84,10 @@ describe("on a desktop", () => {
           tabs: tabs.length,
           outside: tabs.filter((t) => t.right > bar.right + 0.5 || t.top > bar.top + 1).length,
           barInside: bar.right <= client.right + 0.5,
-          barClips: getComputedStyle(document.getElementById("PageControl1")!).overflowX !== "visible",
+          barWidth: document.getElementById("PageControl1")!.scrollWidth,
         };
       });
-      expect(sizes).toEqual({ width: 536, height: 348, status: 19, tabs: 8, outside: 0, barInside: true, barClips: true });
+      expect(sizes).toEqual({ width: 536, height: 348, status: 19, tabs: 9, outside: 0, barInside: true, barWidth: 536 });
     }));
 
   test("the copy of a page changed since its calculation says that its results are stale", () =>

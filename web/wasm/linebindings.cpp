@@ -48,6 +48,27 @@ val inputColumns()
     return list;
 }
 
+val optionEntries()
+{
+    val list = val::array();
+    for (const LineOptionEntry &e : lineOptionEntries()) {
+        val entry = val::object();
+        entry.set("key", std::string(e.key));
+        entry.set("caption", std::string(e.caption));
+        entry.set("value", std::string(e.value));
+        val choices = val::array();
+        for (const auto &[value, caption] : e.choices) {
+            val choice = val::array();
+            choice.call<void>("push", std::string(value));
+            choice.call<void>("push", std::string(caption));
+            choices.call<void>("push", choice);
+        }
+        entry.set("choices", choices);
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
 // The cells of one row of the table as a segment; the refusals of its cells in `errors`.
 class RowCells {
 public:
@@ -219,5 +240,6 @@ val designTable(const val &rows, const val &options)
 EMSCRIPTEN_BINDINGS(varnholt_line)
 {
     emscripten::function("lineInputColumns", &inputColumns);
+    emscripten::function("lineOptions", &optionEntries);
     emscripten::function("designLine", &designTable);
 }

@@ -56,19 +56,28 @@ CalculatorPages::CalculatorPages(const QWidget *form)
     }
 }
 
-void CalculatorPages::fillLists()
+std::vector<QComboBox *> CalculatorPages::fillLists(const QWidget *tab)
 {
+    std::vector<QComboBox *> filledRatios;
     for (const PageEntry &page : pageCatalogue()) {
-        const Controls &controls = m_pages[static_cast<std::size_t>(page.id)];
+        const auto at = static_cast<std::size_t>(page.id);
+        const Controls &controls = m_pages[at];
+        if (m_filled[at] || (tab && controls.tab != tab))
+            continue;
+        m_filled[at] = true;
         for (std::size_t k = 0; k < page.fields.size(); ++k) {
             const FieldRole role = page.fields[k].role;
-            if (role == FieldRole::Size)
-                fill(static_cast<QComboBox *>(controls.fields[k]), sizeTexts(page.id));
-            else if (role == FieldRole::FillRatio)
+            auto *list = static_cast<QComboBox *>(controls.fields[k]);
+            if (role == FieldRole::Size) {
+                fill(list, sizeTexts(page.id));
+            } else if (role == FieldRole::FillRatio) {
                 // The ratios as the core writes them, with a full stop.
-                fill(static_cast<QComboBox *>(controls.fields[k]), fillRatios());
+                fill(list, fillRatios());
+                filledRatios.push_back(list);
+            }
         }
     }
+    return filledRatios;
 }
 
 PageTexts CalculatorPages::texts(PageId id) const

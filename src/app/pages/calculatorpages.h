@@ -21,8 +21,10 @@ public:
     // Finds every page's controls in the built form.
     explicit CalculatorPages(const QWidget *form);
 
-    // Fills the size and fill-ratio lists, with nothing picked.
-    void fillLists();
+    // Fills the size and fill-ratio lists of the page whose tab is `tab`, or of every page
+    // not filled yet when tab is null, with nothing picked; returns the fill-ratio lists
+    // filled, whose entries the caller localises.
+    std::vector<QComboBox *> fillLists(const QWidget *tab = nullptr);
     // The page's own texts and the checked mode; the caller adds the flow and the settings.
     PageTexts texts(PageId id) const;
     // Adds the fields that the page writes to `fields`.
@@ -46,6 +48,7 @@ private:
         std::vector<QWidget *> fields; // in the order of the catalogue's fields
     };
     std::array<Controls, kPageCount> m_pages;
+    std::array<bool, kPageCount> m_filled{};
     std::vector<QComboBox *> m_fillRatioLists;
 };
 

@@ -21,6 +21,42 @@ MissingControl::MissingControl(const char *name, const char *className)
 
 namespace {
 
+ControlIndex *g_liveIndex = nullptr; // the innermost live index
+
+} // namespace
+
+ControlIndex::ControlIndex(const QWidget *form) : m_form(form), m_outer(g_liveIndex)
+{
+    const QList<QObject *> objects = form->findChildren<QObject *>();
+    m_objects.reserve(objects.size());
+    for (QObject *object : objects) {
+        const QString name = object->objectName();
+        if (name.isEmpty())
+            continue;
+        const auto at = m_objects.find(name);
+        if (at == m_objects.end())
+            m_objects.insert(name, object);
+        else
+            at.value() = nullptr;
+    }
+    g_liveIndex = this;
+}
+
+ControlIndex::~ControlIndex()
+{
+    g_liveIndex = m_outer;
+}
+
+QObject *ControlIndex::find(const QWidget *form, const char *name)
+{
+    for (const ControlIndex *index = g_liveIndex; index; index = index->m_outer)
+        if (index->m_form == form)
+            return index->m_objects.value(QLatin1String(name));
+    return nullptr;
+}
+
+namespace {
+
 RowKind rowKind(FieldUse use)
 {
     switch (use) {
@@ -130,6 +166,119 @@ QString valueText(const QWidget *form, const Row &row)
         if (option->isChecked())
             return option->text().trimmed();
     return {};
+}
+
+FormFields::FormFields(QWidget *form) : QObject(form), m_form(form)
+{
+    setObjectName(QStringLiteral("FormFields"));
+    static const Row flowRow{ flowPanelControls().caption, nullptr };
+    m_flowCaption = bind(flowRow);
+    for (const CalculatorPage &table : calculatorPages()) {
+        Page page;
+        page.table = &table;
+        page.page = named(form, table.page);
+        if (table.usesFlowPanel)
+            for (const Row &row : flowPanelRows())
+                page.flow.push_back(bind(row));
+        for (const Row &row : table.rows)
+            page.rows.push_back(bind(row));
+        for (const Row &row : table.settings)
+            page.settings.push_back(bind(row));
+        m_pages.push_back(std::move(page));
+    }
+}
+
+const FormFields &FormFields::of(const QWidget *form)
+{
+    if (const auto *found = form->findChild<const FormFields *>(QStringLiteral("FormFields"),
+                                                                Qt::FindDirectChildrenOnly))
+        return *found;
+    // The map belongs to the form, which it only reads.
+    return *new FormFields(const_cast<QWidget *>(form));
+}
+
+FormFields::Bound FormFields::bind(const Row &row) const
+{
+    Bound bound;
+    bound.row = &row;
+    bound.caption = row.literalCaption ? nullptr : named(m_form, row.caption);
+    if (qobject_cast<const QLabel *>(bound.caption))
+        bound.captionKind = Bound::Kind::Label;
+    else if (qobject_cast<const QGroupBox *>(bound.caption))
+        bound.captionKind = Bound::Kind::GroupBox;
+    bound.value = named(m_form, row.value);
+    if (qobject_cast<const QLineEdit *>(bound.value)) {
+        bound.valueKind = Bound::Kind::LineEdit;
+    } else if (qobject_cast<const QComboBox *>(bound.value)) {
+        bound.valueKind = Bound::Kind::ComboBox;
+    } else if (bound.value) {
+        bound.valueKind = Bound::Kind::Options;
+        for (const QRadioButton *option :
+             bound.value->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
+            bound.options << option;
+    }
+    return bound;
+}
+
+const FormFields::Page *FormFields::page(const QWidget *page) const
+{
+    for (const Page &p : m_pages)
+        if (page && p.page == page)
+            return &p;
+    return nullptr;
+}
+
+QString FormFields::captionText(const Bound &row) const
+{
+    if (row.row->literalCaption)
+        return QString::fromUtf8(row.row->literalCaption);
+    QString text;
+    switch (row.captionKind) {
+    case Bound::Kind::Label:
+        text = static_cast<const QLabel *>(row.caption)->text();
+        break;
+    case Bound::Kind::GroupBox:
+        text = static_cast<const QGroupBox *>(row.caption)->title();
+        break;
+    default:
+        return {};
+    }
+    // The captions rarely change: the colon is taken off again only when one has.
+    if (text != row.readCaption) {
+        row.shownCaption = withoutTrailingColon(text);
+        row.readCaption = text;
+    }
+    return row.shownCaption;
+}
+
+QString FormFields::valueText(const Bound &row)
+{
+    switch (row.valueKind) {
+    case Bound::Kind::LineEdit:
+        return static_cast<const QLineEdit *>(row.value)->text();
+    case Bound::Kind::ComboBox:
+        return static_cast<const QComboBox *>(row.value)->currentText();
+    case Bound::Kind::Options:
+        for (const QRadioButton *option : row.options)
+            if (option->isChecked())
+                return option->text().trimmed();
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QString FormFields::flowCaption(const Bound &row) const
+{
+    const QString panel = captionText(m_flowCaption);
+    const QString unit = captionText(row);
+    if (row.flowCaption.isNull() || panel != row.joinedPanel || unit != row.joinedUnit) {
+        row.flowCaption = panel + QLatin1Char(' ') + unit;
+        row.joinedPanel = panel;
+        row.joinedUnit = unit;
+    }
+    return row.flowCaption;
 }
 
 QString flowCaption(const QWidget *form, const Row &row)

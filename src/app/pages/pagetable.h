@@ -4,12 +4,17 @@
 // sheet are built from.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+class QRadioButton;
 
 namespace varnholt::pages {
 
@@ -24,11 +29,34 @@ private:
     std::string m_name;
 };
 
+// While one lives, control() finds the form's objects in an index made by one walk over
+// its children, instead of walking the whole form for every name: for building the window,
+// which looks up every control of the catalogue. Made and dropped on the window's thread;
+// no control is deleted or renamed while it lives (one made later is looked up by walking).
+class ControlIndex {
+public:
+    explicit ControlIndex(const QWidget *form);
+    ~ControlIndex();
+    ControlIndex(const ControlIndex &) = delete;
+    ControlIndex &operator=(const ControlIndex &) = delete;
+
+    // The object of the form named `name` when an index of that form lives and the name is
+    // one object's there; null otherwise.
+    static QObject *find(const QWidget *form, const char *name);
+
+private:
+    const QWidget *m_form;
+    QHash<QString, QObject *> m_objects; // null for a name that several objects have
+    ControlIndex *m_outer;
+};
+
 // The control of the form named `name` (an objectName of the catalogue); throws
 // MissingControl when the form has none of that class.
 template <class T> T *control(const QWidget *form, const char *name)
 {
-    T *found = form->findChild<T *>(QLatin1String(name));
+    T *found = qobject_cast<T *>(ControlIndex::find(form, name));
+    if (!found)
+        found = form->findChild<T *>(QLatin1String(name));
     if (!found)
         throw MissingControl(name, T::staticMetaObject.className());
     return found;
@@ -77,5 +105,58 @@ QString valueText(const QWidget *form, const Row &row);
 
 // The name of a flow field, "流量 m3/h" and so on, from the panel's own labels.
 QString flowCaption(const QWidget *form, const Row &row);
+
+// The controls of every row of the page tables in one form, found once from the catalogue's
+// names: what the calculation's record and its screen-reader notice read after every OK,
+// so that they read the controls' values without looking a control up by name. Kept as a
+// child of the form, made on first use.
+class FormFields : public QObject {
+public:
+    // A row with its controls: the caption's label or group box (null for a literal
+    // caption), the value's field or list, or the radio buttons of a container's value.
+    struct Bound {
+        // What the controls are, known when they are found.
+        enum class Kind : unsigned char { None, Label, GroupBox, LineEdit, ComboBox, Options };
+        const Row *row = nullptr;
+        const QWidget *caption = nullptr;
+        const QWidget *value = nullptr;
+        Kind captionKind = Kind::None;
+        Kind valueKind = Kind::None;
+        QList<const QRadioButton *> options;
+        // The caption as last read from its control, and without its colon; for a flow
+        // field, also the panel's caption and its own as last joined, and the two joined.
+        mutable QString readCaption;
+        mutable QString shownCaption;
+        mutable QString joinedPanel;
+        mutable QString joinedUnit;
+        mutable QString flowCaption;
+    };
+    struct Page {
+        const CalculatorPage *table = nullptr;
+        const QWidget *page = nullptr;
+        std::vector<Bound> flow; // the flow panel's rows, when the page uses the panel
+        std::vector<Bound> rows;
+        std::vector<Bound> settings;
+    };
+
+    // The form's controls, found the first time they are asked for.
+    static const FormFields &of(const QWidget *form);
+
+    // The calculator page whose tab sheet is `page`; null for the tools page.
+    const Page *page(const QWidget *page) const;
+
+    // As captionText, valueText and flowCaption, from the controls found.
+    QString captionText(const Bound &row) const;
+    static QString valueText(const Bound &row);
+    QString flowCaption(const Bound &row) const;
+
+private:
+    explicit FormFields(QWidget *form);
+    Bound bind(const Row &row) const;
+
+    QWidget *m_form;
+    std::vector<Page> m_pages;
+    Bound m_flowCaption; // the panel's own caption, "流量："
+};
 
 } // namespace varnholt::pages

@@ -115,7 +115,9 @@ PageMenu *PageMenu::install(QWidget *form)
 
 void PageMenu::record(const QWidget *page)
 {
-    m_records.insert(page, reportLines(m_form, page));
+    if (!m_fields)
+        m_fields = &pages::FormFields::of(m_form);
+    m_records.insert(page, reportLines(*m_fields, page));
 }
 
 Report PageMenu::report(const QWidget *page) const

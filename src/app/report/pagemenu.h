@@ -25,6 +25,10 @@ class QMenu;
 class QPoint;
 class QTimer;
 
+namespace varnholt::pages {
+class FormFields;
+} // namespace varnholt::pages
+
 namespace varnholt::report {
 
 class PageMenu : public QObject {
@@ -78,6 +82,7 @@ private:
     void chooseService(int choice);
 
     QWidget *m_form;
+    const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
     QMenu *m_menu;
     QList<QAction *> m_services; // in the order of pages::kServiceChoices
     QPointer<QWidget> m_page;

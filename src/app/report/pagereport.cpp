@@ -28,14 +28,13 @@ constexpr qreal kMarginMm = 20.0;
 constexpr qreal kScreenDpi = 96.0;
 
 // An input of the page, or, on the partial-flow page, a field that the mode enables.
-Section sectionOf(const QWidget *form, const Row &row)
+Section sectionOf(const pages::FormFields::Bound &row)
 {
-    if (row.kind == RowKind::Result)
+    if (row.row->kind == RowKind::Result)
         return Section::Results;
-    if (row.kind == RowKind::Input)
+    if (row.row->kind == RowKind::Input)
         return Section::Inputs;
-    const auto *field = form->findChild<const QWidget *>(QLatin1String(row.value));
-    return field && field->isEnabled() ? Section::Inputs : Section::Results;
+    return row.value && row.value->isEnabled() ? Section::Inputs : Section::Results;
 }
 
 // Tabs and line breaks (pasted into a field) as spaces.
@@ -148,25 +147,31 @@ QString staleNotice()
 
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
 {
-    const pages::CalculatorPage *table = pages::calculatorPage(page);
-    if (!table)
+    return reportLines(pages::FormFields::of(form), page);
+}
+
+QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page)
+{
+    const pages::FormFields::Page *bound = fields.page(page);
+    if (!bound)
         return {};
     QList<ReportLine> lines;
-    if (table->usesFlowPanel)
-        for (const Row &row : pages::flowPanelRows())
-            lines << ReportLine{ Section::Inputs, pages::flowCaption(form, row),
-                                 pages::valueText(form, row) };
-    for (const Row &row : table->rows)
-        if (sectionOf(form, row) == Section::Inputs)
-            lines << ReportLine{ Section::Inputs, pages::captionText(form, row),
-                                 pages::valueText(form, row) };
-    for (const Row &row : table->settings)
-        lines << ReportLine{ Section::Settings, pages::captionText(form, row),
-                             pages::valueText(form, row) };
-    for (const Row &row : table->rows)
-        if (sectionOf(form, row) == Section::Results)
-            lines << ReportLine{ Section::Results, pages::captionText(form, row),
-                                 pages::valueText(form, row) };
+    lines.reserve(
+        static_cast<qsizetype>(bound->flow.size() + bound->rows.size() + bound->settings.size()));
+    for (const pages::FormFields::Bound &row : bound->flow)
+        lines << ReportLine{ Section::Inputs, fields.flowCaption(row),
+                             pages::FormFields::valueText(row) };
+    for (const pages::FormFields::Bound &row : bound->rows)
+        if (sectionOf(row) == Section::Inputs)
+            lines << ReportLine{ Section::Inputs, fields.captionText(row),
+                                 pages::FormFields::valueText(row) };
+    for (const pages::FormFields::Bound &row : bound->settings)
+        lines << ReportLine{ Section::Settings, fields.captionText(row),
+                             pages::FormFields::valueText(row) };
+    for (const pages::FormFields::Bound &row : bound->rows)
+        if (sectionOf(row) == Section::Results)
+            lines << ReportLine{ Section::Results, fields.captionText(row),
+                                 pages::FormFields::valueText(row) };
     lines << checkReportLines(page);
     return lines;
 }
@@ -288,13 +293,33 @@ bool writeReportPdf(const Report &report, const QFont &windowFont, const QString
 
 QString resultSentence(const QWidget *form, const QWidget *page)
 {
-    QStringList parts;
-    for (const ReportLine &line : reportLines(form, page))
-        if (line.section == Section::Results && !line.value.isEmpty())
-            parts << line.caption + QLatin1Char(' ') + line.value;
-    if (parts.isEmpty())
+    return resultSentence(pages::FormFields::of(form), page);
+}
+
+QString resultSentence(const pages::FormFields &fields, const QWidget *page)
+{
+    // Only the results are read: the lines of the report that the sentence tells.
+    const pages::FormFields::Page *bound = fields.page(page);
+    if (!bound)
         return {};
-    return QStringLiteral("结果：") + parts.join(QStringLiteral("，"));
+    QString sentence;
+    for (const pages::FormFields::Bound &row : bound->rows) {
+        if (sectionOf(row) != Section::Results)
+            continue;
+        const QString value = pages::FormFields::valueText(row);
+        if (value.isEmpty())
+            continue;
+        if (sentence.isEmpty()) {
+            sentence.reserve(128);
+            sentence += QStringLiteral("结果：");
+        } else {
+            sentence += u'，';
+        }
+        sentence += fields.captionText(row);
+        sentence += QLatin1Char(' ');
+        sentence += value;
+    }
+    return sentence;
 }
 
 } // namespace varnholt::report

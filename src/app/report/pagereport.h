@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace varnholt::pages {
+class FormFields;
+} // namespace varnholt::pages
+
 namespace varnholt::report {
 
 // Checks: the design checks of the page's last calculation, each with its clause, limit and
@@ -48,6 +52,8 @@ QString staleNotice();
 
 // The lines of a calculator page of the form as it stands; none for the tools page.
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
+// The same from the form's controls found once.
+QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page);
 // The checks' lines of the page's last calculation: the service they assumed (a gravity
 // page's), then each check with "通过" or "未通过".
 QList<ReportLine> checkReportLines(const QWidget *page);
@@ -60,6 +66,8 @@ Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLi
 // The results of a calculator page as one sentence, "结果：caption value，caption value";
 // empty when every result is empty.
 QString resultSentence(const QWidget *form, const QWidget *page);
+// The same from the form's controls found once.
+QString resultSentence(const pages::FormFields &fields, const QWidget *page);
 
 // The title on the first line, the stale notice on the next when the report is stale, then
 // one "caption<TAB>value" line each; tabs and line breaks inside a caption or value are

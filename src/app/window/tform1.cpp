@@ -132,10 +132,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
+    // Every control of the catalogue is looked up from here on: in one index of the form.
+    const pages::ControlIndex index(this);
     m_flowPanel = std::make_unique<pages::FlowPanel>(this);
     m_settingsPage = std::make_unique<pages::SettingsPage>(this);
     m_pages = std::make_unique<pages::CalculatorPages>(this);
-    m_pages->fillLists();
+    // The shown page's lists now, the others' after the first paint (finishStart).
+    m_pages->fillLists(ui->PageControl1->currentWidget());
 
     // The pattern list follows the user's typing as typed, without completion from its items.
     m_settingsPage->patternList()->setCompleter(nullptr);
@@ -156,11 +159,20 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     wireHandlers();
     m_pageShown = ui->PageControl1->currentWidget();
     qApp->installEventFilter(this);
+    m_timer->start();
+}
+
+void TForm1::finishStart()
+{
+    if (m_startFinished)
+        return;
+    m_startFinished = true;
+    for (QComboBox *list : m_pages->fillLists())
+        localiseEntries(list, m_locale);
     varnholt::installWindowAids(this); // keyboard path, screen-reader names, page menu
     if (auto *menu = findChild<report::PageMenu *>())
         connect(menu, &report::PageMenu::serviceChosen, this,
                 [this](QWidget *tab) { runGuarded([tab](TForm1 &w) { w.recheckPage(tab); }); });
-    m_timer->start();
 }
 
 // Closing the window still raises events in its controls (leaving the pattern list ends its
@@ -178,7 +190,9 @@ void TForm1::wireHandlers()
 {
     m_wires = wires();
     for (const Wire &wire : m_wires) {
-        QObject *source = findChild<QObject *>(QLatin1String(wire.objectName));
+        QObject *source = pages::ControlIndex::find(this, wire.objectName);
+        if (!source)
+            source = findChild<QObject *>(QLatin1String(wire.objectName));
         if (!source && wire.trigger != Trigger::Activate)
             throw pages::MissingControl(wire.objectName, "QObject");
         const Handler *handler = &wire.handler;
@@ -197,6 +211,7 @@ void TForm1::wireHandlers()
 
     // The page that leaves the front first, then the one that comes to it.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        finishStart();
         QWidget *previous = m_pageShown;
         m_pageShown = ui->PageControl1->currentWidget();
         if (previous == m_pageShown)
@@ -269,6 +284,11 @@ void TForm1::takeLocale()
 
 bool TForm1::event(QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !m_startFinished && !m_finishQueued) {
+        // Once this paint, the window's first, has ended.
+        m_finishQueued = true;
+        QMetaObject::invokeMethod(this, &TForm1::finishStart, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::Show && !m_shownOnce)
         firstShow();
     const bool handled = QWidget::event(event);

@@ -46,6 +46,13 @@ public:
     // first activated, on the user's edits and picks, and by the Default Value button.
     const QString &displayPattern() const { return m_displayPattern; }
 
+    // Runs, if it has not run yet, what the start leaves until after the first paint because
+    // it draws nothing there: the window aids (keyboard path, screen-reader names, page menu,
+    // appearance fixes) and the lists of the pages not shown. For a caller that needs them
+    // before the window has painted; showing a page or a click runs it too.
+    void finishStart();
+    bool startFinished() const { return m_startFinished; }
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -115,6 +122,8 @@ private:
     QWidget *m_pageShown = nullptr; // the page of PageControl1 in front
     bool m_activated = false; // the first activation has taken the display pattern
     bool m_shownOnce = false;
+    bool m_startFinished = false;
+    bool m_finishQueued = false; // the first paint has queued finishStart
 };
 
 } // namespace varnholt

@@ -106,24 +106,6 @@ void dropLastDigit(std::uint64_t &whole, Fraction &fraction)
         fraction = Fraction::BelowHalf;
 }
 
-constexpr char kDigitPairs[]
-    = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-
-// The nine decimal digits of n < 10^9, with leading zeros.
-void writeNineDigits(std::uint32_t n, char *out)
-{
-    out[0] = static_cast<char>('0' + n / 100000000);
-    n %= 100000000;
-    const std::uint32_t high = n / 10000;
-    const std::uint32_t low = n % 10000;
-    std::memcpy(out + 1, kDigitPairs + 2 * (high / 100), 2);
-    std::memcpy(out + 3, kDigitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 5, kDigitPairs + 2 * (low / 100), 2);
-    std::memcpy(out + 7, kDigitPairs + 2 * (low % 100), 2);
-}
-
 // The 18 digits of mantissa * 2^binaryExponent, whose highest set bit is `topBit` of the
 // mantissa, without going through text; false outside 1E-10 to 1E38.
 bool binaryToDecimal(std::uint64_t mantissa, int binaryExponent, int topBit, Decimal &d)
@@ -188,15 +170,20 @@ char *Decimal::copyPowers(int high, int low, char *out) const
     const int last = exponent - low + 1;
     const int significantBegin = std::min(std::max(first, 0), last);
     const int significantEnd = std::max(significantBegin, std::min(last, count));
-    std::memset(out, '0', static_cast<std::size_t>(significantBegin - first));
-    out += significantBegin - first;
-    if (significantEnd > significantBegin) {
+    // A few characters each: a loop, not a call.
+    for (int i = first; i < significantBegin; ++i)
+        *out++ = '0';
+    if (significantEnd - significantBegin > 8) {
         std::memcpy(out, digits + significantBegin,
                     static_cast<std::size_t>(significantEnd - significantBegin));
         out += significantEnd - significantBegin;
+    } else {
+        for (int i = significantBegin; i < significantEnd; ++i)
+            *out++ = digits[i];
     }
-    std::memset(out, '0', static_cast<std::size_t>(last - significantEnd));
-    return out + (last - significantEnd);
+    for (int i = significantEnd; i < last; ++i)
+        *out++ = '0';
+    return out;
 }
 
 void Decimal::roundTo(int keep)

@@ -7,6 +7,7 @@
 
 #include "common/numbers/checked.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -51,6 +52,25 @@ struct Decimal {
 // double is converted as that double.
 Decimal toDecimal(Extended magnitude);
 Decimal toDecimal(double magnitude);
+
+inline constexpr char kDigitPairs[]
+    = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
+// The nine decimal digits of n < 10^9, with leading zeros, two at a time: short dependency
+// chains.
+inline void writeNineDigits(std::uint32_t n, char *out)
+{
+    out[0] = static_cast<char>('0' + n / 100000000);
+    n %= 100000000;
+    const std::uint32_t high = n / 10000;
+    const std::uint32_t low = n % 10000;
+    std::memcpy(out + 1, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 3, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 5, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 7, kDigitPairs + 2 * (low % 100), 2);
+}
 
 // The decimal digits of n, without leading zeros ("0" for 0); returns the end.
 char *writeUnsigned(unsigned n, char *out);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Writing a number through the steps of a parsed pattern. The value's digits come once from
-// toDecimal and are rounded on the digit string; the text is written into a stack buffer
+// Writing a number through the steps of a parsed pattern. A fixed section's digits come
+// from scaling and rounding in integers where that is provably exact (scaledrounding.h),
+// else once from toDecimal, rounded on the digit string; the text is written into a stack buffer
 // sized by maxFormattedLength, and the string is built once at the end.
 #include "common/numbers/formatter.h"
 
 #include "common/numbers/decimaldigits.h"
+#include "common/numbers/scaledrounding.h"
 
 #include <algorithm>
 #include <climits>
@@ -218,7 +220,42 @@ std::string formatGeneral(Extended value, const NumberLocale &locale)
     return out.str();
 }
 
+int ParsedPattern::sectionFor(int sign) const
+{
+    const int chosen = sign > 0 ? 0 : sign < 0 ? 1 : 2;
+    return chosen < m_sectionCount && m_sections[chosen].present ? chosen : 0;
+}
+
 std::string ParsedPattern::format(Extended value, const NumberLocale &locale) const
+{
+    if (!isFinite(value))
+        return nonFinite(value);
+    const int sign = value > Extended(0) ? 1 : value < Extended(0) ? -1 : 0;
+    const int chosen = sectionFor(sign);
+    const Section &section = m_sections[chosen];
+    Decimal d;
+    if (section.present && !section.scientific && roundScaled(abs(value), section.decimalPlaces, d))
+        return writeRounded(sign, chosen, d, 0, locale);
+    d = toDecimal(abs(value));
+    return write(sign, d, value, locale);
+}
+
+std::string ParsedPattern::format(double value, const NumberLocale &locale) const
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    const int sign = value > 0.0 ? 1 : value < 0.0 ? -1 : 0;
+    const int chosen = sectionFor(sign);
+    const Section &section = m_sections[chosen];
+    Decimal d;
+    if (section.present && !section.scientific
+        && roundScaled(std::fabs(value), section.decimalPlaces, d))
+        return writeRounded(sign, chosen, d, 0, locale);
+    d = toDecimal(std::fabs(value));
+    return write(sign, d, value, locale);
+}
+
+std::string ParsedPattern::formatExactly(Extended value, const NumberLocale &locale) const
 {
     if (!isFinite(value))
         return nonFinite(value);
@@ -226,27 +263,23 @@ std::string ParsedPattern::format(Extended value, const NumberLocale &locale) co
     return write(value > Extended(0) ? 1 : value < Extended(0) ? -1 : 0, d, value, locale);
 }
 
-std::string ParsedPattern::format(double value, const NumberLocale &locale) const
-{
-    if (!std::isfinite(value))
-        return nonFinite(value);
-    Decimal d = toDecimal(std::fabs(value));
-    return write(value > 0.0 ? 1 : value < 0.0 ? -1 : 0, d, value, locale);
-}
-
 std::string ParsedPattern::write(int sign, Decimal &d, Extended value,
                                  const NumberLocale &locale) const
 {
-    int chosen = sign > 0 ? 0 : sign < 0 ? 1 : 2;
-    if (chosen >= m_sectionCount || !m_sections[chosen].present)
-        chosen = 0;
-    const Section *section = &m_sections[chosen];
-    if (!section->present)
+    const int chosen = sectionFor(sign);
+    const Section &section = m_sections[chosen];
+    if (!section.present)
         return formatGeneral(value, locale);
-    if (!section->scientific && d.count > 0 && d.exponent >= kFixedExponentLimit)
+    if (!section.scientific && d.count > 0 && d.exponent >= kFixedExponentLimit)
         return formatGeneral(value, locale);
-    int exponent = roundForSection(*section, d);
+    const int exponent = roundForSection(section, d);
+    return writeRounded(sign, chosen, d, exponent, locale);
+}
 
+std::string ParsedPattern::writeRounded(int sign, int chosen, Decimal &d, int exponent,
+                                        const NumberLocale &locale) const
+{
+    const Section *section = &m_sections[chosen];
     Output out(locale);
     if (d.count == 0) {
         // Rounds to zero: an exact zero, by the zero section if there is one, else by the

@@ -41,6 +41,9 @@ public:
     std::string format(Extended value, const NumberLocale &locale) const;
     // The same for a double, which skips the test whether the value is one.
     std::string format(double value, const NumberLocale &locale) const;
+    // The same text by the exact conversion alone, without the integer rounding that format
+    // takes where it is provably the same: the reference that the quick way is tested on.
+    std::string formatExactly(Extended value, const NumberLocale &locale) const;
 
     // One thing a section writes, in order.
     struct Step {
@@ -75,10 +78,20 @@ public:
         bool hasDigitPlaces() const { return integerPlaces + decimalPlaces > 0; }
     };
 
+    // The sections as parsed: 1 to 3 of them (those not given are not present).
+    int sectionCount() const { return m_sectionCount; }
+    const Section &section(int k) const { return m_sections[k]; }
+
 private:
     // Writes the digits d of a finite value of the given sign (-1, 0, 1); value itself is
     // only needed for the general format.
     std::string write(int sign, Decimal &d, Extended value, const NumberLocale &locale) const;
+    // Writes d, already rounded for section `chosen` (a scientific one's mantissa carrying
+    // 10^exponent).
+    std::string writeRounded(int sign, int chosen, Decimal &d, int exponent,
+                             const NumberLocale &locale) const;
+    // The section that writes a value of this sign.
+    int sectionFor(int sign) const;
 
     std::string m_text;
     Section m_sections[3];

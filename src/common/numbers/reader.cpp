@@ -31,19 +31,69 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Index of the first character from i on that is not a digit; eight at a time while it can.
-std::size_t skipDigits(std::string_view s, std::size_t i)
+// Eight text bytes as one number, the first in the lowest byte: one load where the machine
+// is little-endian, else assembled byte by byte.
+std::uint64_t loadEight(const char *p)
+{
+    std::uint64_t v = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&v, p, sizeof v);
+#else
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+#endif
+    return v;
+}
+
+// Whether all eight bytes of v are digits: each is 0x30 to 0x39, its high half is 3, and
+// adding 6 keeps it 3.
+bool eightAreDigits(std::uint64_t v)
+{
+    const std::uint64_t high = 0xf0f0f0f0f0f0f0f0ULL;
+    return ((v & high) | (((v + 0x0606060606060606ULL) & high) >> 4)) == 0x3333333333333333ULL;
+}
+
+// The value of eight digit bytes loaded by loadEight.
+std::uint64_t eightDigitsValue(std::uint64_t v)
+{
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8); // pairs of digits in every other byte
+    const std::uint64_t mask = 0x000000ff000000ffULL;
+    return (((v & mask) * 0x000f424000000064ULL) + (((v >> 16) & mask) * 0x0000271000000001ULL))
+        >> 32;
+}
+
+// Index of the first character from i on that is not a digit, eight at a time while it can;
+// the digits are appended to value (value * 10 + digit), which wraps past 2^64: only texts
+// of more than 19 significant digits get there, and they do not use it.
+std::size_t scanDigits(std::string_view s, std::size_t i, std::uint64_t &value)
 {
     for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, s.data() + i, sizeof v);
-        // Every byte is 0x30 to 0x39: its high half is 3, and adding 6 keeps it 3.
-        const std::uint64_t high = 0xf0f0f0f0f0f0f0f0ULL;
-        if (((v & high) | (((v + 0x0606060606060606ULL) & high) >> 4)) != 0x3333333333333333ULL)
+        const std::uint64_t v = loadEight(s.data() + i);
+        if (!eightAreDigits(v))
             break;
+        value = value * 100000000 + eightDigitsValue(v);
     }
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
+    if (i + 4 <= s.size()) {
+        // Four more the same way, in the low half.
+        std::uint64_t v = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::uint32_t four = 0;
+        std::memcpy(&four, s.data() + i, sizeof four);
+        v = four;
+#else
+        for (int k = 3; k >= 0; --k)
+            v = (v << 8) | static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+#endif
+        if (eightAreDigits(v | 0x3030303000000000ULL)) {
+            v -= 0x30303030U;
+            v = v * 10 + (v >> 8); // the first pair in byte 0, the second in byte 2
+            value = value * 10000 + (v & 0xff) * 100 + ((v >> 16) & 0xff);
+            i += 4;
+        }
+    }
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        value = value * 10 + static_cast<std::uint64_t>(s[i] - '0');
     return i;
 }
 
@@ -64,6 +114,7 @@ struct NumberParts {
     std::string_view integerDigits;
     std::string_view fractionDigits;
     int exponent = 0; // |exponent| < kExponentLimit
+    std::uint64_t mantissa = 0; // the digits' value, modulo 2^64
 };
 
 // Checks the grammar of an already trimmed text; false when it is not a number.
@@ -75,7 +126,7 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
         ++i;
     }
     const std::size_t integerBegin = i;
-    i = skipDigits(s, i);
+    i = scanDigits(s, i, parts.mantissa);
     parts.integerDigits = s.substr(integerBegin, i - integerBegin);
 
     bool hasSeparator = false;
@@ -85,7 +136,7 @@ bool splitNumber(std::string_view s, std::string_view separator, NumberParts &pa
         hasSeparator = true;
         i += separator.size();
         const std::size_t fractionBegin = i;
-        i = skipDigits(s, i);
+        i = scanDigits(s, i, parts.mantissa);
         parts.fractionDigits = s.substr(fractionBegin, i - fractionBegin);
     }
     // A sign alone, or an exponent with nothing in front of it, is no number; a lone
@@ -137,31 +188,6 @@ const PowersOfTen<Extended, kExactExtendedPowers> kExtendedPowers;
 // registers would round the quotient twice).
 constexpr bool kDoubleEvaluatesInDouble = FLT_EVAL_METHOD == 0;
 
-// The value of eight checked digit characters, all at once.
-std::uint64_t eightDigits(const char *p)
-{
-    // The first digit in the lowest byte, whatever the byte order (one load where it is
-    // little-endian).
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    v -= 0x3030303030303030ULL;
-    v = v * 10 + (v >> 8); // pairs of digits in every other byte
-    const std::uint64_t mask = 0x000000ff000000ffULL;
-    return (((v & mask) * 0x000f424000000064ULL) + (((v >> 16) & mask) * 0x0000271000000001ULL))
-        >> 32;
-}
-
-std::uint64_t appendDigits(std::uint64_t value, std::string_view digits)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= digits.size(); i += 8)
-        value = value * 100000000 + eightDigits(digits.data() + i);
-    for (; i < digits.size(); ++i)
-        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-    return value;
-}
-
 std::string_view withoutLeadingZeros(std::string_view digits)
 {
     const std::size_t lead = digits.find_first_not_of('0');
@@ -177,7 +203,7 @@ bool convertDirectly(const NumberParts &parts, double &value)
         fraction = withoutLeadingZeros(fraction);
     if (integer.size() + fraction.size() > 19)
         return false;
-    const std::uint64_t mantissa = appendDigits(appendDigits(0, integer), fraction);
+    const std::uint64_t mantissa = parts.mantissa;
     const int scale = parts.exponent - static_cast<int>(parts.fractionDigits.size());
     double magnitude = 0.0;
     if (mantissa == 0) {

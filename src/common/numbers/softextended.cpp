@@ -277,19 +277,26 @@ SoftExtended trunc(const SoftExtended &x)
 
 namespace {
 
-// A decimal text taken apart: its sign, its digits and the power of ten that scales them
-// (the value is digits * 10^scale); false for a text that is no number.
-bool parseDecimal(const char *p, bool &negative, BigInteger &digits, long &scale)
+constexpr std::uint64_t kHalfBit = std::uint64_t(1) << 63;
+
+// A decimal text as digits * 10^scale with its sign.
+struct DecimalText {
+    bool negative = false;
+    BigInteger digits;
+    long scale = 0;
+};
+
+// Reads [sign] digits [. digits] [e [sign] digits] to the text's end; false where the text is
+// not one. The exponent's digits stop growing past 10^5, beyond every finite value's reach.
+bool readDecimal(const char *p, DecimalText &out)
 {
-    negative = false;
     if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    scale = 0;
+        out.negative = *p++ == '-';
     bool any = false, point = false;
     for (;; ++p) {
         if (*p >= '0' && *p <= '9') {
-            digits.multiplyAdd(10U, static_cast<std::uint32_t>(*p - '0'));
-            scale -= point ? 1 : 0;
+            out.digits.multiplyAdd(10U, static_cast<std::uint32_t>(*p - '0'));
+            out.scale -= point ? 1 : 0;
             any = true;
         } else if (*p == '.' && !point) {
             point = true;
@@ -309,24 +316,41 @@ bool parseDecimal(const char *p, bool &negative, BigInteger &digits, long &scale
         long e = 0;
         for (; *p >= '0' && *p <= '9'; ++p)
             e = e < 100000 ? e * 10 + (*p - '0') : e;
-        scale += down ? -e : e;
+        out.scale += down ? -e : e;
     }
     return *p == '\0';
 }
 
-// What a rounding to 64 bits takes: the top bits, the bits below them (the half bit, then
-// any other), the exponent of the lowest top bit.
-struct RoundingBits {
+// (high + low / 2^64) * 2^exponent, high's leading bit set, low the bits below as a rounding
+// word: its top bit the next bit, the rest set where anything below is not zero.
+struct WideValue {
     std::uint64_t high = 0;
     std::uint64_t low = 0;
     int exponent = 0;
 };
 
-// digits / 10^-scale (scale < 0): q = floor(digits 2^shift / 10^-scale), the shift chosen
-// from the lengths so that q has 64 or 65 bits, by long division; the remainder rounds it.
-// Where the digits are far longer than the power the shift is negative: the power is shifted
-// up instead, and d is the divisor in effect.
-RoundingBits quotientBits(const BigInteger &digits, long scale)
+// The integer digits * 10^scale (scale >= 0): its top 64 bits, rounded by the next bit and
+// those below it; exact is set where it has at most 64 bits (then high is the integer itself).
+WideValue integerValue(BigInteger n, long scale, bool &exact)
+{
+    for (long k = scale; k >= 9; k -= 9)
+        n.multiplyAdd(1000000000U, 0);
+    for (long k = scale % 9; k > 0; --k)
+        n.multiplyAdd(10U, 0);
+    const int length = n.bitLength();
+    exact = length <= 64;
+    if (exact)
+        return { n.bitsBelow(64), 0, 0 };
+    return { n.bitsBelow(length),
+             (n.bit(length - 65) ? kHalfBit : 0) | (n.anyBelow(length - 65) ? 1U : 0U),
+             length - 64 };
+}
+
+// digits / 10^-scale (scale < 0): q = floor(digits 2^shift / 10^-scale), the shift chosen from
+// the lengths so that q has 64 or 65 bits, by long division; the remainder rounds it. Where
+// the digits are far longer than the power the shift is negative: the power is shifted up
+// instead, and d is the divisor in effect.
+WideValue fractionValue(const BigInteger &digits, long scale)
 {
     const BigInteger divisor = powerOfTen(static_cast<int>(-scale));
     const int shift = 64 + divisor.bitLength() - digits.bitLength();
@@ -347,59 +371,41 @@ RoundingBits quotientBits(const BigInteger &digits, long scale)
         }
     }
     // q = floor(digits 2^shift / 10^-scale), 2^63 < q < 2^65; n the remainder.
-    RoundingBits bits;
-    bits.exponent = -shift;
-    if (q.high() != 0) {
-        bits.high = static_cast<std::uint64_t>((q >> 1).low());
-        bits.low = ((q.low() & 1) << 63) | (n.isZero() ? 0U : 1U);
-        bits.exponent += 1;
-    } else {
-        bits.high = q.low();
-        BigInteger twice = n;
-        twice.shiftLeft(1);
-        const int c = order(twice, d);
-        bits.low = c > 0 ? kHalf + 1 : c == 0 ? kHalf : n.isZero() ? 0U : 1U;
-    }
-    return bits;
+    if (q.high() != 0)
+        return { static_cast<std::uint64_t>((q >> 1).low()),
+                 ((q.low() & 1) << 63) | (n.isZero() ? 0U : 1U), 1 - shift };
+    BigInteger twice = n;
+    twice.shiftLeft(1);
+    const int c = order(twice, d);
+    return { q.low(), c > 0 ? kHalfBit + 1 : c == 0 ? kHalfBit : n.isZero() ? 0U : 1U, -shift };
 }
 
 } // namespace
 
 SoftExtended SoftExtended::fromText(const char *text)
 {
-    bool negative = false;
-    BigInteger digits;
-    long scale = 0;
-    if (!parseDecimal(text, negative, digits, scale))
+    DecimalText t;
+    if (!readDecimal(text, t))
         return quietNaN();
-    if (digits.isZero())
-        return zero(negative);
+    if (t.digits.isZero())
+        return zero(t.negative);
     // Beyond these the value is infinite or zero whatever its digits (at most 10^5 of them).
-    if (scale > 5000) {
+    if (t.scale > 5000) {
         SoftExtended x = infinity();
-        x.m_negative = negative;
+        x.m_negative = t.negative;
         return x;
     }
-    if (scale < -105000)
-        return zero(negative);
-
-    if (scale >= 0) {
-        // An integer: its top 64 bits, rounded by the next bit and those below it.
-        BigInteger n = digits;
-        for (long k = scale; k >= 9; k -= 9)
-            n.multiplyAdd(1000000000U, 0);
-        for (long k = scale % 9; k > 0; --k)
-            n.multiplyAdd(10U, 0);
-        const int length = n.bitLength();
-        if (length <= 64)
-            return fromParts(negative, n.bitsBelow(64), 0);
-        const std::uint64_t top = n.bitsBelow(length);
-        const std::uint64_t low
-            = (n.bit(length - 65) ? kHalf : 0) | (n.anyBelow(length - 65) ? 1U : 0U);
-        return rounded(negative, top, low, length - 64);
+    if (t.scale < -105000)
+        return zero(t.negative);
+    if (t.scale >= 0) {
+        bool exact = false;
+        const WideValue v = integerValue(t.digits, t.scale, exact);
+        if (exact)
+            return fromParts(t.negative, v.high, 0);
+        return rounded(t.negative, v.high, v.low, v.exponent);
     }
-    const RoundingBits bits = quotientBits(digits, scale);
-    return rounded(negative, bits.high, bits.low, bits.exponent);
+    const WideValue v = fractionValue(t.digits, t.scale);
+    return rounded(t.negative, v.high, v.low, v.exponent);
 }
 
 } // namespace varnholt

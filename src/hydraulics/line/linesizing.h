@@ -135,6 +135,15 @@ private:
             near);
         if (pass < 0)
             return std::nullopt;
+        // Where the ground falls more steeply, the pipe follows it: one solve there, which
+        // passes where the flattest does (the checks that hold a slope back pass more easily
+        // the steeper it is), and the flattest passing step is then no steeper than the
+        // ground, so within what is allowed.
+        if (ground > pass) {
+            Hydraulics h = m_pipes.at(dn, slopeOfStep(ground), flowM3s);
+            if (Pipes::lowerPassed(h) && Pipes::upperPassed(h))
+                return Choice{ dn, slopeOfStep(ground), std::move(h) };
+        }
         Hydraulics h = m_pipes.at(dn, slopeOfStep(pass), flowM3s);
         // Rounding may leave the found step a hair short: the next ones then.
         for (int extra = 0; !Pipes::lowerPassed(h) && extra < 4 && pass < kSteepest; ++extra)

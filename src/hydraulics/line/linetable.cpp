@@ -157,6 +157,33 @@ const std::vector<std::vector<std::string>> &lineInputCaptions()
     return captions;
 }
 
+const std::vector<LineOptionEntry> &lineOptionEntries()
+{
+    static const LineOptionTexts defaults;
+    static const std::vector<LineOptionEntry> entries{
+        { "service",
+          "--service",
+          "排水类型",
+          defaults.service.c_str(),
+          { { "sewage", "污水" }, { "storm", "雨水" }, { "combined", "合流" } } },
+        { "specificFlow", "--specific-flow", "比流量 L/(s·hm²)", "", {} },
+        { "kz", "--kz", "总变化系数 Kz", defaults.kz.c_str(), {} },
+        { "rain", "--rain", "暴雨强度公式 A1,C,b,n", "", {} },
+        { "returnPeriod", "--return-period", "重现期 P (年)", defaults.returnPeriod.c_str(), {} },
+        { "inletTime", "--t1", "地面集水时间 t1 (min)", defaults.inletTime.c_str(), {} },
+        { "startDepth", "--start-depth", "起点埋深 (m)", "", {} },
+        { "connection",
+          "--connection",
+          "衔接方式",
+          defaults.connection.c_str(),
+          { { "crown", "管顶平接" }, { "water", "水面平接" } } },
+        { "minCover", "--min-cover", "最小覆土 (m)", defaults.minCover.c_str(), {} },
+        { "sizes", "--sizes", "管径系列 (mm)", "", {} },
+        { "n", "--n", "粗糙系数 n", "", {} },
+    };
+    return entries;
+}
+
 const std::vector<LineColumn> &lineColumns()
 {
     return kColumns;

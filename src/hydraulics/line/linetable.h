@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnholt {
@@ -54,6 +55,18 @@ struct LineOptionTexts {
     std::string sizes;
     std::string n;
 };
+
+// The options as a front end lists them: the key of LineOptionTexts' member in camel case,
+// the command line's option, the caption, the default text, and for a choice its values
+// with their captions.
+struct LineOptionEntry {
+    const char *key; // "specificFlow"
+    const char *option; // "--specific-flow"
+    const char *caption; // "比流量 L/(s·hm²)"
+    const char *value; // the default text
+    std::vector<std::pair<const char *, const char *>> choices; // value, caption
+};
+const std::vector<LineOptionEntry> &lineOptionEntries();
 
 // An option that cannot be used: its name ("--rain") and why.
 class LineOptionError : public std::runtime_error {

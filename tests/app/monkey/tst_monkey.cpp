@@ -226,6 +226,9 @@ void Monkey::startWindow()
         fail(QStringLiteral("the window was not exposed"));
     m_form->activateWindow();
     (void)QTest::qWaitForWindowActive(m_form.get(), 1000);
+    // The page menu and the other aids come once the first paint has ended.
+    if (!QTest::qWaitFor([this] { return m_form->startFinished(); }))
+        fail(QStringLiteral("the window did not finish its start after its first paint"));
     // The sheet goes into the scratch folder: to a name that may exist already, without the
     // suffix, in a folder that does not exist, or nowhere (the dialog cancelled).
     if (auto *menu = m_form->findChild<varnholt::report::PageMenu *>())

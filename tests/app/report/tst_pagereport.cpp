@@ -174,6 +174,7 @@ private slots:
     void keysOpenTheMenuOnThePagesControls();
     void copiesTheSteelExample();
     void copiesWhatTheModeMakesInputs();
+    void copiesCaptionsChangedSinceTheLastCalculation();
     void exportsAPdfSheet();
     void exportWritesNothingElse();
     void failedExportIsReported();
@@ -347,6 +348,35 @@ void PageReportTest::copiesWhatTheModeMakesInputs()
         "局部阻力损失(m)\t",
         "水力损失(m)\t",
     };
+    QCOMPARE(QGuiApplication::clipboard()->text(), joinedLines(expected));
+}
+
+// The record reads the captions from the controls found once; a caption changed between
+// two calculations (a page's own, and the flow panel's that every flow caption starts with)
+// is what the next record copies, not the text read before.
+void PageReportTest::copiesCaptionsChangedSinceTheLastCalculation()
+{
+    WindowFixture window;
+    runSteelExample(window);
+    QLabel *length = nullptr;
+    QLabel *flow = nullptr;
+    for (QLabel *label : window.form().findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("管道长度")))
+            length = label;
+        else if (label->text() == QStringLiteral("流量："))
+            flow = label;
+    }
+    QVERIFY(length && flow);
+    length->setText(QStringLiteral("管段长度(m)："));
+    flow->setText(QStringLiteral("设计流量："));
+    window.click("BitBtn1");
+    QGuiApplication::clipboard()->clear();
+    rightClick(window.w("Panel1_1"));
+    choose(pageMenu(window)->menu(), 0);
+    QStringList expected = kSteelExample;
+    expected.replaceInStrings(QStringLiteral("管道长度(m)"), QStringLiteral("管段长度(m)"));
+    expected.replaceInStrings(QStringLiteral("流量 m3"), QStringLiteral("设计流量 m3"));
+    expected.replaceInStrings(QStringLiteral("流量 l/s"), QStringLiteral("设计流量 l/s"));
     QCOMPARE(QGuiApplication::clipboard()->text(), joinedLines(expected));
 }
 

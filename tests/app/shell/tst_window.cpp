@@ -11,7 +11,9 @@
 #include "app/pages/settingspage.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -75,6 +77,7 @@ private slots:
     void untakenBoxFailsTheTest();
     void missingControlIsNamed_data();
     void missingControlIsNamed();
+    void firstPaintDrawsTheFinishedWindow();
 };
 
 void TestWindow::startsAsAFixedCentredWindow()
@@ -411,6 +414,32 @@ void TestWindow::missingControlIsNamed()
     }
     QVERIFY2(message.contains(QLatin1Char('\'') + control + QLatin1Char('\'')),
              qPrintable(message));
+}
+
+// The start leaves the window aids and the lists of the pages not shown until its first
+// paint has ended: that paint draws the very pixels of a window whose start had finished
+// before it, and once it has ended the window finishes its start by itself (the page menu
+// is there, a list of another page holds its sizes).
+void TestWindow::firstPaintDrawsTheFinishedWindow()
+{
+    varnholt::TForm1 deferred;
+    QVERIFY(!deferred.startFinished());
+    QVERIFY(!deferred.findChild<QMenu *>(QStringLiteral("PageMenu")));
+    auto *otherPagesSizes = deferred.findChild<QComboBox *>(QStringLiteral("ComboBox2_1"));
+    QVERIFY(otherPagesSizes && otherPagesSizes->count() == 0);
+    const QImage firstFrame = deferred.grab().toImage();
+    QVERIFY(!deferred.startFinished());
+
+    varnholt::TForm1 finished;
+    finished.finishStart();
+    QVERIFY(finished.findChild<QMenu *>(QStringLiteral("PageMenu")));
+    const QImage reference = finished.grab().toImage();
+    QCOMPARE(firstFrame.size(), reference.size());
+    QVERIFY2(firstFrame == reference, "the first frame differs from the finished window's");
+
+    QVERIFY(QTest::qWaitFor([&deferred] { return deferred.startFinished(); }));
+    QVERIFY(deferred.findChild<QMenu *>(QStringLiteral("PageMenu")));
+    QVERIFY(otherPagesSizes->count() > 0);
 }
 
 QTEST_MAIN(TestWindow)

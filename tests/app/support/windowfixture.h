@@ -66,6 +66,9 @@ public:
         // The first activation copies the pick list's pattern into the display pattern.
         if (!QTest::qWaitFor([this] { return !m_form->displayPattern().isEmpty(); }))
             qFatal("WindowFixture: the first activation did not take the display pattern");
+        // The window aids and the other pages' lists come once the first paint has ended.
+        if (!QTest::qWaitFor([this] { return m_form->startFinished(); }))
+            qFatal("WindowFixture: the window did not finish its start after its first paint");
     }
 
     ~WindowFixture()

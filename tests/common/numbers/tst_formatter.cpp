@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
+#include "common/numbers/scaledrounding.h"
 
 #include "longdouble.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -47,6 +49,11 @@ private slots:
     void badInputsStayBounded();
     void eighteenDigitsMatchPrintf();
     void eighteenDigitsOfExtendedMatchPrintf();
+    void scaledRoundingMatchesExact_data();
+    void scaledRoundingMatchesExact();
+    void scaledRoundingAtBoundaries_data();
+    void scaledRoundingAtBoundaries();
+    void scaledRoundingAnswers();
 };
 
 // The 21 patterns of the display pick list with three sample numbers; 10 / 3600 is the
@@ -430,6 +437,216 @@ void TestFormatter::eighteenDigitsOfExtendedMatchPrintf()
         }
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+namespace {
+
+// Random values per pattern for the comparison of the quick way with the exact one; the
+// environment's VARNHOLT_FORMATTER_SAMPLES raises it (scripts/check_scaled_rounding.sh runs
+// 10^7).
+int sampleCount()
+{
+    const char *text = std::getenv("VARNHOLT_FORMATTER_SAMPLES");
+    return text != nullptr && *text != '\0' ? std::atoi(text) : 20000;
+}
+
+// The digits the exact way gives: 18 correctly rounded digits, then half away from zero.
+Decimal exactRounding(Extended magnitude, int decimals)
+{
+    Decimal d = toDecimal(magnitude);
+    d.roundTo(d.exponent + 1 + decimals);
+    return d;
+}
+
+bool sameDigits(const Decimal &a, const Decimal &b)
+{
+    return a.count == b.count && (a.count == 0 || a.exponent == b.exponent)
+        && std::memcmp(a.digits, b.digits, static_cast<std::size_t>(a.count)) == 0;
+}
+
+QString describe(const Decimal &d)
+{
+    return QString("%1e%2").arg(QString::fromLatin1(d.digits, d.count)).arg(d.exponent);
+}
+
+// Where the quick way answers for value, it must give the exact way's digits, and the
+// pattern the exact way's text.
+void compareWays(const ParsedPattern &pattern, int decimals, Extended value)
+{
+    Decimal quick;
+    if (roundScaled(abs(value), decimals, quick)) {
+        const Decimal exact = exactRounding(abs(value), decimals);
+        if (!sameDigits(quick, exact))
+            QFAIL(qPrintable(QString("%1 to %2 decimals: %3, exactly %4")
+                                 .arg(q(formatFloat("0.00000000000000000e+00", value, kPoint)))
+                                 .arg(decimals)
+                                 .arg(describe(quick), describe(exact))));
+    }
+    const std::string text = pattern.format(value, kPoint);
+    const std::string reference = pattern.formatExactly(value, kPoint);
+    if (text != reference)
+        QFAIL(qPrintable(QString("%1 by \"%2\": %3, exactly %4")
+                             .arg(q(formatFloat("0.00000000000000000e+00", value, kPoint)),
+                                  q(pattern.text()), q(text), q(reference))));
+}
+
+} // namespace
+
+void TestFormatter::scaledRoundingMatchesExact_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("0.0") << "0.0" << 1;
+    QTest::newRow("0.00") << "0.00" << 2;
+    QTest::newRow("0.###") << "0.###" << 3;
+    QTest::newRow("0.####") << "0.####" << 4;
+    QTest::newRow("0.000000") << "0.000000" << 6;
+    QTest::newRow("0.0000000000") << "0.0000000000" << 10;
+    QTest::newRow("accounting") << "#,##0.00;(#,##0.00);'zero'" << 2;
+    QTest::newRow("19 decimals") << "0.0000000000000000000" << 19;
+}
+
+// Random doubles and extended values of every magnitude the quick way can take and beyond:
+// random 53- and 64-bit mantissas over 1E-22 to 1E19, and values of few digits (k / 10^j,
+// the numbers a page shows) with the last bits disturbed.
+void TestFormatter::scaledRoundingMatchesExact()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, decimals);
+    const ParsedPattern parsed(pattern.toStdString());
+    std::mt19937_64 random(static_cast<std::uint64_t>(2027 + decimals));
+    const int samples = sampleCount();
+    for (int n = 0; n < samples && !QTest::currentTestFailed(); ++n) {
+        const int decade = static_cast<int>(random() % 42) - 22;
+        const std::uint64_t bits = random();
+        const double scaled = std::ldexp(static_cast<double>(bits >> 11), -53);
+        switch (n % 3) {
+        case 0:
+            compareWays(parsed, decimals,
+                        (n & 8) ? -scaled * std::pow(10.0, decade)
+                                : scaled * std::pow(10.0, decade));
+            break;
+        case 1:
+            compareWays(parsed, decimals,
+                        fromLong(std::ldexp(static_cast<long double>(bits | (1ULL << 63)), -64)
+                                 * std::pow(10.0L, decade)));
+            break;
+        default: {
+            const double shown = static_cast<double>(bits % 100000000)
+                / std::pow(10.0, static_cast<int>(random() % 12));
+            std::uint64_t near = 0;
+            std::memcpy(&near, &shown, sizeof near);
+            near += (random() % 7) - 3;
+            double value = 0.0;
+            std::memcpy(&value, &near, sizeof value);
+            compareWays(parsed, decimals, value);
+        }
+        }
+    }
+}
+
+void TestFormatter::scaledRoundingAtBoundaries_data()
+{
+    QTest::addColumn<int>("decimals");
+    for (const int decimals : { 0, 1, 2, 3, 4, 5, 8, 10, 15, 19 })
+        QTest::newRow(qPrintable(QString::number(decimals))) << decimals;
+}
+
+// Next to every kind of rounding boundary: the doubles and extended values nearest to
+// (k + 1/2) / 10^decimals and a few units either side, for k of every length up to the
+// quick way's limit of 17 digits; values whose 18 digits end in a 5 at the rounding place
+// while the value lies below it (the double rounding that the quick way must leave to the
+// exact one); the midpoints that are exact binary fractions (x.5, x.25, x.125); and the
+// limits 10^17 and 1/4 of the last place.
+void TestFormatter::scaledRoundingAtBoundaries()
+{
+    QFETCH(int, decimals);
+    std::string text = "0";
+    if (decimals > 0)
+        text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    const ParsedPattern parsed(text);
+    std::mt19937_64 random(static_cast<std::uint64_t>(77 + decimals));
+    const long double scale = std::pow(10.0L, decimals);
+
+    auto around = [&](long double boundary) {
+        const double d = static_cast<double>(boundary);
+        double below = d;
+        double above = d;
+        long double belowL = boundary;
+        long double aboveL = boundary;
+        for (int step = 0; step < 4; ++step) {
+            compareWays(parsed, decimals, below);
+            compareWays(parsed, decimals, above);
+            compareWays(parsed, decimals, fromLong(belowL));
+            compareWays(parsed, decimals, fromLong(aboveL));
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+            belowL = std::nextafter(belowL, 0.0L);
+            aboveL = std::nextafter(aboveL, 1e300L);
+        }
+    };
+    const int maxDigits = 17;
+    for (int length = 1; length <= maxDigits && !QTest::currentTestFailed(); ++length) {
+        for (int n = 0; n < 100 && !QTest::currentTestFailed(); ++n) {
+            const long double low = std::pow(10.0L, length - 1);
+            const auto k
+                = static_cast<std::uint64_t>(low) + random() % static_cast<std::uint64_t>(9 * low);
+            around((static_cast<long double>(k) + 0.5L) / scale);
+            around(static_cast<long double>(k) / scale);
+            // 18 digits k 5 0...0 from a value just below: ...49999 9 at the 19th and on.
+            const long double tie = (static_cast<long double>(k) + 0.5L) / scale;
+            around(tie * (1.0L - std::ldexp(1.0L, -60)));
+        }
+    }
+    for (std::uint64_t k = 0; k < 500 && !QTest::currentTestFailed(); ++k) {
+        for (const long double half : { 0.5L, 0.25L, 0.75L, 0.125L, 0.375L })
+            around((static_cast<long double>(k) + half) / scale);
+    }
+    around(1e17L / scale);
+    around(0.25L / scale);
+    around(0.5L / scale);
+}
+
+// The quick way is taken where it should be: values of a page's size away from any
+// boundary, rounded to the pattern's decimals, give the right digits directly; a value
+// within the 18-digit rounding of a boundary, one beyond 17 digits and a subnormal do not.
+void TestFormatter::scaledRoundingAnswers()
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool answers;
+        const char *digits;
+        int exponent;
+    };
+    const Case cases[] = {
+        { 1234.56789, 4, true, "12345679", 3 },
+        { 2.0, 4, true, "2", 0 },
+        { 10.0 / 3600.0, 4, true, "28", -3 },
+        { 0.000049, 4, true, "", 0 },
+        { 0.00006, 4, true, "1", -4 },
+        { 99999.99996, 4, true, "1", 5 },
+        { 1e-30, 2, true, "", 0 },
+        { 0.0, 3, true, "", 0 },
+        { 1.5, 0, false, "", 0 }, // exactly on the boundary
+        { 0.125, 2, false, "", 0 },
+        { 123456789012345678.0, 0, false, "", 0 },
+        { 1234567890.0, 8, false, "", 0 },
+        { 4.9e-324, 2, false, "", 0 },
+        { 1.0, 20, false, "", 0 },
+    };
+    for (const Case &c : cases) {
+        Decimal d;
+        const bool answered = roundScaled(c.value, c.decimals, d);
+        QVERIFY2(answered == c.answers, qPrintable(QString::number(c.value, 'g', 17)));
+        if (!answered)
+            continue;
+        const std::string digits = c.digits;
+        QCOMPARE(QString::fromLatin1(d.digits, d.count), QString::fromStdString(digits));
+        if (!digits.empty())
+            QCOMPARE(d.exponent, c.exponent);
     }
 }
 

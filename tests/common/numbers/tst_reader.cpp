@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/numbers/errors.h"
+#include "common/numbers/exactdecimal.h"
 #include "common/numbers/reader.h"
 
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
     void overflow();
     void correctlyRounded();
     void shortTextsCorrectlyRounded();
+    void digitRunsMatchExactConversion();
     void integers_data();
     void integers();
     void badIntegers_data();
@@ -297,6 +299,62 @@ void TestReader::shortTextsCorrectlyRounded()
         const int length = std::snprintf(text, sizeof text, "%.*Le", 16 + n % 3, mid);
         QVERIFY(length > 0 && length < static_cast<int>(sizeof text));
         check(text);
+    }
+}
+
+// The direct conversion of up to 19 significant digits against the big-integer one, on the
+// same digits and scale: random mantissas of every length with the point anywhere, digit
+// runs that straddle the eight- and four-at-a-time steps (leading and trailing zeros, runs
+// of 9s), and the largest mantissas that still fit 64 bits.
+void TestReader::digitRunsMatchExactConversion()
+{
+    std::mt19937_64 random(20270103);
+    std::uniform_int_distribution<int> scaleOf(-48, 48);
+    std::uniform_int_distribution<int> lengthOf(1, 19);
+    std::uniform_int_distribution<int> digit(0, 9);
+
+    // digits with the point placed so that `fraction` of them follow it, times 10^exponent.
+    auto check = [](const std::string &digits, int fraction, int exponent) {
+        std::string text = digits;
+        if (fraction > 0)
+            text.insert(text.size() - static_cast<std::size_t>(fraction), ".");
+        text += 'e' + std::to_string(exponent);
+        bool overflow = false;
+        const double expected = exact::toDouble(digits, exponent - fraction, overflow);
+        QVERIFY(!overflow);
+        QVERIFY2(sameDouble(readFloat(text, kPoint), expected), text.c_str());
+        QVERIFY2(sameDouble(readFloat("-" + text, kPoint), -expected), text.c_str());
+    };
+
+    for (int n = 0; n < 40000 && !QTest::currentTestFailed(); ++n) {
+        const int length = lengthOf(random);
+        std::string digits;
+        for (int i = 0; i < length; ++i)
+            digits += static_cast<char>('0' + digit(random));
+        const int fraction = std::uniform_int_distribution<int>(0, length)(random);
+        check(digits, fraction, scaleOf(random));
+    }
+    const char *const runs[] = { "1",
+                                 "00000001",
+                                 "000000000001",
+                                 "10000000",
+                                 "100000000000",
+                                 "99999999",
+                                 "999999999999",
+                                 "9999999999999999999",
+                                 "18446744073709551615",
+                                 "1844674407370955161",
+                                 "9007199254740993",
+                                 "9007199254740992",
+                                 "12345678901234567",
+                                 "0000000000000000000000012345678901234567890",
+                                 "4503599627370497" };
+    for (const char *run : runs) {
+        const std::string digits = run;
+        const int size = static_cast<int>(digits.size());
+        for (int fraction = 0; fraction <= size && !QTest::currentTestFailed(); ++fraction)
+            for (int exponent = -40; exponent <= 40; exponent += 4)
+                check(digits, fraction, exponent);
     }
 }
 

@@ -71,8 +71,10 @@ private slots:
 
 // Beijing: q = 2001 (1 + 0.811 lg P) / (t + 8)^0.711, P = 10, t = 5 gives about 585
 // L/(s hm2); Shanghai: q = 1000/6 (17.812 + 14.668 lg P) / (t + 10.472)^0.796, P = 2, t = 5
-// gives 418.66 L/(s hm2). Both are the worked values that the design literature quotes for
-// these formulas; the Shanghai formula takes F = 1000/6 and A1 = 17.812, C = 14.668/17.812.
+// gives 418.66 L/(s hm2). These are the worked values quoted for the two local formulas in
+// the project's issue; the cities' own standards that publish the formulas were not found in
+// a text at hand, so the values stand as quoted and are reproduced here from the formulas.
+// The Shanghai formula takes F = 1000/6, A1 = 17.812 and C = 14.668/17.812.
 void TestSewerLine::publishedIntensities_data()
 {
     QTest::addColumn<double>("a1");

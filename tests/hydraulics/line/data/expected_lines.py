@@ -202,7 +202,8 @@ def design(rows, storm, specific_flow=0.0, rain=None, period=1.0, t1=10.0):
         own_area = float(r.get("area") or 0)
         area = own_area + sum(u["area"] for u in ups)
         point = float(r.get("point_flow") or 0) + sum(u["point"] for u in ups)
-        average = own_area * specific_flow + sum(u["average"] for u in ups)
+        own_flow = float(r.get("flow") or 0)
+        average = own_flow + own_area * specific_flow + sum(u["average"] for u in ups)
         psi_area = (own_area * float(r["runoff"]) if storm else 0) + sum(u["psi_area"] for u in ups)
         time = max([u["time"] + u["flow_time"] for u in ups], default=0.0)
         length = float(r["length"])
@@ -264,10 +265,11 @@ def write(name, rows, extra, how):
 
 
 if __name__ == "__main__":
-    sewage = design(read_line("sewer-line-sewage.csv"), storm=False, specific_flow=2.5)
+    sewage = design(read_line("sewer-line-sewage.csv"), storm=False)
     write("sewage_expected.csv", sewage, [("kz", "{:.2f}")],
-          ["docs/sewer-line-sewage.csv, --service sewage --specific-flow 2.5: computed by",
-           "expected_lines.py from the formulas alone (see its docstring), not by the program."])
+          ["docs/sewer-line-sewage.csv, --service sewage (each segment's own average flow in",
+           "its flow column, 2.5 L/(s hm2) of its area): computed by expected_lines.py from the",
+           "formulas alone (see its docstring), not by the program."])
     storm = design(read_line("sewer-line-storm.csv"), storm=True,
                    rain=(2001, 0.811, 8, 0.711, 1), period=3, t1=10)
     write("storm_expected.csv", storm, [("time", "{:.2f}"), ("intensity", "{:.2f}")],
