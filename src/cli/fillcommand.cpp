@@ -34,6 +34,13 @@ bool reproduces(double diameter, double gradient, double ratio, double flow)
     }
 }
 
+// The inner diameter in m of the picked size, as the page's procedure takes it.
+double innerDiameterM(const PageEntry &page, const std::string &size)
+{
+    return store(Extended(pageInnerDiameterMm(page, readInteger(size), UpvcRating::None))
+                 / EXT(1000.0));
+}
+
 } // namespace
 
 bool gravityInputsArePositive(double gradient, double flow, const Streams &io)
@@ -67,8 +74,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     const std::string pattern = pageSettings(common).displayPattern;
 
     const NumberLocale point;
-    const double diameter = store(
-        Extended(pageInnerDiameterMm(*m.page, readInteger(*size), UpvcRating::None)) / EXT(1000.0));
+    const double diameter = innerDiameterM(*m.page, *size);
     const double gradient = readFloat(o.slope, point);
     const double flow = readFloat(o.flow, point);
     auto text = [&](Extended value) { return formatFloat(pattern, value, point); };
