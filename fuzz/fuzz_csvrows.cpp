@@ -5,8 +5,9 @@
 // a row reported too long where it is not, and never a row more or less (a long field that
 // holds line breaks must not turn into rows of its own). The batch command must end with
 // status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row per input
-// row, the header and the total, every row as wide as the header. Inputs up to 300 KB reach
-// the reader's path for fields longer than its buffer (fuzz with -max_len=300000).
+// row (rows of only blanks and totals rows may be skipped), the header and the total, every
+// row as wide as the header. Inputs up to 300 KB reach the reader's path for fields longer
+// than its buffer (fuzz with -max_len=300000).
 #include "cli/app.h"
 #include "cli/batch.h"
 #include "cli/csvrows.h"
@@ -32,11 +33,32 @@ namespace {
     std::abort();
 }
 
-// Reads every row; returns their number.
-std::size_t readAll(const std::string &text, std::size_t *widest)
+// Whether the batch may skip the row: only blanks in every cell (a spreadsheet's row of
+// separators), or a cell that marks a totals row.
+bool skippable(const CsvRow &row)
+{
+    if (row.tooLong)
+        return false;
+    bool blank = true;
+    for (const std::string &field : row.fields) {
+        const std::size_t begin = field.find_first_not_of(' ');
+        const std::size_t end = field.find_last_not_of(' ');
+        const std::string folded
+            = begin == std::string::npos ? std::string() : field.substr(begin, end - begin + 1);
+        if (folded == "合计" || folded == "总计" || folded == "小计")
+            return true;
+        blank = blank && folded.empty();
+    }
+    return blank;
+}
+
+// Reads every row with the delimiter that the reader picks from the header, as the batch
+// does; returns their number, and the delimiter picked and the rows that may be skipped.
+std::size_t readAll(const std::string &text, std::size_t *widest, char *delimiter,
+                    std::size_t *skippableRows)
 {
     std::istringstream in(text);
-    CsvRowReader reader(in);
+    CsvRowReader reader(in, 0);
     std::size_t rows = 0;
     *widest = 0;
     for (CsvRow row; reader.next(row);) {
@@ -53,7 +75,9 @@ std::size_t readAll(const std::string &text, std::size_t *widest)
         if (row.tooLong && !row.fields.empty())
             fail("a long row kept its fields", row.fields.size());
         *widest = row.fields.size() > *widest ? row.fields.size() : *widest;
+        *skippableRows += rows > 1 && skippable(row);
     }
+    *delimiter = reader.delimiter();
     return rows;
 }
 
@@ -67,13 +91,21 @@ struct Reference {
     bool long_ = false;
 };
 
-std::vector<std::vector<std::string>> referenceRows(const std::string &text,
+int isSpace(unsigned char c)
+{
+    return c == ' ';
+}
+
+std::vector<std::vector<std::string>> referenceRows(const std::string &text, char delimiter,
                                                     std::vector<bool> *tooLong)
 {
     Reference ref;
     csv_parser parser{};
     if (csv_init(&parser, CSV_APPEND_NULL) != 0)
         std::abort();
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    if (delimiter == '\t') // blanks around a cell between tabs are spaces only
+        csv_set_space_func(&parser, &isSpace);
     auto onField = [](void *data, std::size_t size, void *self) {
         auto *r = static_cast<Reference *>(self);
         r->bytes += size + 1;
@@ -96,12 +128,12 @@ std::vector<std::vector<std::string>> referenceRows(const std::string &text,
     return std::move(ref.rows);
 }
 
-void compareWithReference(const std::string &text)
+void compareWithReference(const std::string &text, char delimiter)
 {
     std::vector<bool> tooLong;
-    const std::vector<std::vector<std::string>> expected = referenceRows(text, &tooLong);
+    const std::vector<std::vector<std::string>> expected = referenceRows(text, delimiter, &tooLong);
     std::istringstream in(text);
-    CsvRowReader reader(in);
+    CsvRowReader reader(in, delimiter);
     std::size_t k = 0;
     for (CsvRow row; reader.next(row); ++k) {
         if (k >= expected.size())
@@ -122,8 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
     std::size_t widest = 0;
-    const std::size_t inputRows = readAll(text, &widest);
-    compareWithReference(text);
+    char delimiter = 0;
+    std::size_t skippableRows = 0;
+    const std::size_t inputRows = readAll(text, &widest, &delimiter, &skippableRows);
+    compareWithReference(text, delimiter);
 
     // Two workers: the blocks go through the threads as in real runs, at little cost per run.
     const char *argv[] = { "varnholt-calc", "batch", "-", "--jobs", "2" };
@@ -141,8 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Read back without limits: an error cell quotes the input's cell and may be longer than
     // the reader's field limit.
     std::vector<bool> unused;
-    const std::vector<std::vector<std::string>> rows = referenceRows(written, &unused);
-    if (rows.size() != inputRows + 1) // less the input's header, plus the output's and the total
+    const std::vector<std::vector<std::string>> rows = referenceRows(written, ',', &unused);
+    // Less the input's header, plus the output's and the total; rows of only blanks and
+    // totals rows may be left out.
+    if (rows.size() > inputRows + 1 || rows.size() + skippableRows < inputRows + 1)
         fail("rows written", rows.size());
     for (std::size_t k = 1; k < rows.size(); ++k)
         if (rows[k].size() != rows[0].size())

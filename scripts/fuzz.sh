@@ -48,8 +48,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$committed" "$runs/corpus"
   seeds=()
   [ "$target" = fuzz_numbers ] && seeds+=("$PWD/fuzz/seeds")
-  # fuzz/seeds-<word>/ holds seeds of the targets whose name contains the word.
-  for dir in fuzz/seeds-*/; do
+  # fuzz/seeds-<word>/ holds seeds of the targets whose name contains the word, and so does
+  # the build's seeds-<word>/ (written when the fuzz build is configured).
+  for dir in fuzz/seeds-*/ "$build"/seeds-*/; do
     [ -d "$dir" ] || continue
     word=$(basename "$dir")
     word=${word#seeds-}

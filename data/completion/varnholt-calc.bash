@@ -11,6 +11,7 @@ _varnholt_calc()
     local global="--format --header --output-encoding --bom --lang -o --output -h --help -V --version"
     local settings="--formula --wall --local-ratio --rating --pattern"
     local design="--standard --service --method --roughness --temperature --c --n --exponent --zeta"
+    local range="--vmin --vmax"
     local command="" k
     for ((k = 1; k < COMP_CWORD; k++)); do
         case ${COMP_WORDS[k]} in
@@ -66,6 +67,14 @@ _varnholt_calc()
         COMPREPLY=($(compgen -W "utf-8 gb18030 gbk" -- "$cur"))
         return
         ;;
+    --decimal)
+        COMPREPLY=($(compgen -W ". ," -- "$cur"))
+        return
+        ;;
+    --thousands)
+        COMPREPLY=($(compgen -W ". , none" -- "$cur"))
+        return
+        ;;
     --standard)
         COMPREPLY=($(compgen -W "gb none" -- "$cur"))
         return
@@ -108,11 +117,11 @@ _varnholt_calc()
 
     local options
     case $command in
-    pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings $design" ;;
-    table) options="--flows --slopes --unit --sizes --fills --length $settings $design" ;;
+    pipe) options="--size --flow --unit --length --slope --fill --velocity --mode $settings $design $range" ;;
+    table) options="--flows --slopes --unit --sizes --fills --length $settings $design $range" ;;
     size) options="--flow --unit --vmin --vmax --fill --slope --sizes --length $settings $design" ;;
     fill) options="--size --slope --flow --pattern" ;;
-    batch) options="--delimiter --encoding --jobs $settings $design" ;;
+    batch) options="--delimiter --encoding --decimal --thousands --unit --no-total --jobs $settings $design $range" ;;
     line) options="--service --specific-flow --kz --rain --return-period --t1 --start-depth --connection --min-cover --sizes --n --profile --delimiter --encoding" ;;
     help)
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))

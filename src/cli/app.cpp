@@ -5,10 +5,12 @@
 #include "cli/checkedio.h"
 #include "cli/commands.h"
 #include "cli/commandwords.h"
+#include "cli/conventions.h"
 #include "cli/helptext.h"
 #include "cli/linecommand.h"
 #include "cli/materials.h"
 #include "cli/messages.h"
+#include "cli/names.h"
 #include "cli/outputfile.h"
 #include "cli/outputsetup.h"
 #include "cli/parsertexts.h"
@@ -169,7 +171,8 @@ void addPipe(CLI::App &app, Parsed &p)
     c->add_option("--velocity", p.pipe.velocity, tr("velocity in m/s (concrete-partial mode 3)"));
     c->add_option("--mode", p.pipe.mode,
                   tr("concrete-partial calculation mode 1 to 5 (default: picked by the one of "
-                     "--flow, --slope and --velocity given)"));
+                     "--flow, --slope and --velocity given)"))
+        ->check(plainInteger(1, 5));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -244,9 +247,21 @@ void addBatch(CLI::App &app, Parsed &p)
     c->add_option("--encoding", p.batch.encoding,
                   tr("the file's encoding: utf-8 (a byte-order mark is skipped), gb18030 or gbk"))
         ->capture_default_str();
+    c->add_option("--decimal", p.batch.decimal,
+                  tr("the numbers' decimal mark: . or , (default: , in a file separated by "
+                     "semicolons, . otherwise)"));
+    c->add_option("--thousands", p.batch.thousands,
+                  tr("the numbers' thousands mark: . , or none (default: a number that reads "
+                     "differently with one is refused)"));
+    c->add_option("--unit", p.batch.unit,
+                  tr("the flow unit of rows whose unit cell is empty or missing, unless the flow "
+                     "column's header names one (流量(L/s)): ")
+                      + unitHelp());
+    c->add_flag("--no-total", p.batch.noTotal,
+                tr("no last row with the summed head loss and the rows it holds"));
     c->add_option("--jobs", p.batch.jobs,
                   tr("worker threads (default: the cores this process may use)"))
-        ->check(CLI::Range(1u, kMaxJobs));
+        ->check(plainInteger(1, kMaxJobs));
     addSettings(c, p.common);
     addPattern(c, p.common);
     addDesign(c, p.common, true);
@@ -288,32 +303,6 @@ int dispatch(const CLI::App &app, Parsed &p, const Streams &io)
     return runBatch(file, p.batchFile, p.common, p.batch, io);
 }
 
-// "; did you mean '--flow'?" for the first unexpected option of CLI11's message, naming
-// the nearest option of the command given (or of the program); empty when none is near.
-std::string nearestOption(const CLI::App &app, const std::string &message)
-{
-    // The arguments listed after the colon, in any order: the first that is an option.
-    std::istringstream listed(message.substr(std::min(message.find(": "), message.size())));
-    std::string word;
-    while (listed >> word && word.rfind("--", 0) != 0) { }
-    if (word.rfind("--", 0) != 0)
-        return {};
-    word = word.substr(0, word.find('='));
-    std::vector<const CLI::App *> scopes{ &app };
-    for (const CLI::App *command : app.get_subcommands())
-        scopes.push_back(command);
-    std::string nearest;
-    std::size_t best = 3; // more edits than this are no slip of the finger
-    for (const CLI::App *scope : scopes)
-        for (const CLI::Option *option : scope->get_options())
-            for (const std::string &name : option->get_lnames())
-                if (const std::size_t d = editDistance(word, "--" + name); d < best) {
-                    best = d;
-                    nearest = "--" + name;
-                }
-    return nearest.empty() ? std::string() : trf("; did you mean '%s'?", { nearest });
-}
-
 int usageError(std::ostream &err, const std::string &message)
 {
     err << "varnholt-calc: " << escapeControls(message) << '\n'
@@ -343,7 +332,16 @@ void addCommands(CLI::App &app, Parsed &p)
     app.add_option("--format", p.format,
                    tr("output format: text, csv, json or xlsx (batch: csv unless given; xlsx: "
                       "a workbook, to -o FILE.xlsx)"))
-        ->check(CLI::IsMember({ "text", "csv", "json", "xlsx" }));
+        ->check(CLI::Validator(
+            [](std::string &name) -> std::string {
+                try {
+                    (void)formatNamed(name);
+                    return {};
+                } catch (const UsageError &error) {
+                    return error.detail();
+                }
+            },
+            "FORMAT"));
     addOutputOptions(app, p.outputs);
     app.add_option("-o,--output", p.output,
                    tr("write the output to FILE (through a temporary file renamed at the end)"))
@@ -355,6 +353,7 @@ void addCommands(CLI::App &app, Parsed &p)
     addBatch(app, p);
     addLineCommand(app, p.lineFile, p.line);
     translateGroups(app);
+    takeLastValues(app);
 }
 
 // The command word: help [COMMAND], or one of the commands; anything else is named. The
@@ -369,7 +368,13 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
             return kExitOk;
         }
         const std::string &topic = args[at + 1];
-        if (isCommand(topic) && topic != "help") {
+        if (topic == "help") {
+            out << "Usage: varnholt-calc help [COMMAND]\n\n"
+                << trf("Prints the whole help, or the help of one command: %s.", { commandList() })
+                << '\n';
+            return kExitOk;
+        }
+        if (isCommand(topic)) {
             out << app.get_subcommand(topic)->help();
             return kExitOk;
         }
@@ -393,6 +398,8 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
     });
     if (at == std::string::npos && !asksForHelp)
         return usageError(err, trf("a command is required: one of %s", { commandList() }));
+    if (const std::string unknown = unknownOption(app, args, at); !unknown.empty())
+        return usageError(err, unknown);
     return std::nullopt;
 }
 
@@ -462,10 +469,11 @@ int runCommand(int argc, const char *const *argv, const Terminals &on, const Run
     } catch (const CLI::CallForVersion &) {
         shown << "varnholt-calc " << VARNHOLT_VERSION << '\n';
         return kExitOk;
-    } catch (const CLI::ExtrasError &error) {
-        return usageError(err, parserMessage(error.what()) + nearestOption(app, error.what()));
+    } catch (const CLI::ExtrasError &) {
+        return usageError(err, unexpectedArguments(app.remaining(true)));
     } catch (const CLI::ParseError &error) {
-        return usageError(err, parserMessage(error.what()));
+        const std::string reworded = parseErrorText(error);
+        return usageError(err, reworded.empty() ? parserMessage(error.what()) : reworded);
     } catch (const UsageError &error) {
         err << "varnholt-calc: " << escapeControls(error.what()) << '\n';
         return kExitUsage;

@@ -4,6 +4,9 @@
 #include "cli/batchring.h"
 #include "cli/encoding.h"
 #include "cli/messages.h"
+#include "cli/names.h"
+#include "cli/pagerows.h"
+#include "cli/safetext.h"
 #include "common/numbers/formatter.h"
 
 #include <algorithm>
@@ -43,13 +46,47 @@ char delimiterNamed(const std::string &name)
 {
     if (name.empty())
         return 0;
-    if (name == "," || name == "comma")
-        return ',';
-    if (name == ";" || name == "semicolon")
-        return ';';
-    if (name == "\t" || name == "tab")
-        return '\t';
-    throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
+    static const std::vector<NameEntry> names{
+        { ",", {} }, { "comma", {} }, { ";", {} }, { "semicolon", {} }, { "\t", {} }, { "tab", {} }
+    };
+    const int k = entryIndex(name, names);
+    if (k < 0)
+        throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
+    return ",,;;\t\t"[k];
+}
+
+} // namespace
+
+namespace {
+
+// The total: the summed total loss (empty when no row was computed) and how many rows it
+// holds and how many failed and are left out, as the last row ("rows 2, failed_rows 1" in
+// its error column), in JSON as the members total_loss and total; none with --no-total.
+void writeTotal(RowWriter &writer, const BatchLayout &layout, const CommonOptions &common,
+                const BatchOptions &options, const BlockEmitter &emitter)
+{
+    if (options.noTotal) {
+        writer.end({});
+        return;
+    }
+    const std::string totalText = emitter.added() == 0
+        ? std::string()
+        : formatFloat(common.pattern, emitter.total(), NumberLocale{});
+    const std::string rows = std::to_string(emitter.added());
+    const std::string failed = std::to_string(emitter.failedRows());
+    if (common.format == Format::Json) {
+        writer.end({ { "total_loss", totalText, {} },
+                     { "total", {}, { { "rows", rows }, { "failed_rows", failed } } } });
+        return;
+    }
+    std::vector<std::string> last(layout.output.size());
+    last[0] = "total";
+    last[layout.totalColumn] = totalText;
+    for (std::size_t k = 0; k < layout.output.size(); ++k)
+        if (layout.output[k].key == errorColumn().key)
+            last[k] = "rows " + rows + ", failed_rows " + failed;
+    writer.row(last);
+    writer.end({});
 }
 
 } // namespace
@@ -68,13 +105,20 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     if (!nextRow(reader, row, source))
         throw UsageError(source, tr("the input is empty; a header row must name the columns"));
     CellDecoder headerDecoder(encoding);
-    const BatchLayout layout = readHeader(row, source, headerDecoder);
+    if (!options.unit.empty())
+        (void)flowUnitNamed("--unit", options.unit);
+    const BatchLayout layout = readHeader(row, source, headerDecoder, !options.unit.empty());
     // A semicolon between the cells is what spreadsheets write where the comma is the
-    // decimal separator: their numbers then have decimal commas.
-    const BatchContext context{
-        layout, common,   checkedDefaults,          design, design.calculation(),
-        source, encoding, reader.delimiter() == ';'
-    };
+    // decimal separator: their numbers then have decimal commas, unless --decimal says.
+    const BatchContext context{ layout,
+                                common,
+                                checkedDefaults,
+                                design,
+                                design.calculation(),
+                                source,
+                                encoding,
+                                numberMarks(options.decimal, options.thousands, reader.delimiter()),
+                                layout.flowUnit.empty() ? options.unit : layout.flowUnit };
 
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(layout.output);
@@ -85,16 +129,18 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     BlockEmitter emitter(common.format, *writer, io, layout.output.size());
     runBlocks(reader, context, jobs, ring, emitter);
 
-    const std::string totalText = formatFloat(common.pattern, emitter.total(), NumberLocale{});
-    if (common.format == Format::Json) {
-        writer->end({ { "total_loss", totalText, {} } });
-    } else {
-        std::vector<std::string> last(layout.output.size());
-        last[0] = "total";
-        last[layout.totalColumn] = totalText;
-        writer->row(last);
-        writer->end({});
+    if (emitter.totalsRows() > 0) {
+        const std::string line = std::to_string(emitter.firstTotalsLine());
+        io.err << "varnholt-calc: " << escapeControls(source) << ": "
+               << (emitter.totalsRows() > 1
+                       ? trf("row %s: a totals row (合计, 总计 or 小计 as material) and %s more "
+                             "skipped",
+                             { line, std::to_string(emitter.totalsRows() - 1) })
+                       : trf("row %s: a totals row (合计, 总计 or 小计 as material) skipped",
+                             { line }))
+               << '\n';
     }
+    writeTotal(*writer, layout, common, options, emitter);
     return exitStatus(emitter.allDone(), emitter.allPassed());
 }
 

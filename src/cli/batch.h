@@ -15,7 +15,11 @@ namespace varnholt::cli {
 struct BatchOptions {
     std::string delimiter; // ",", ";", "tab" (or a tab); empty: picked from the header
     std::string encoding = "utf-8";
+    std::string decimal; // "." or ","; empty: ',' in a file separated by semicolons, else '.'
+    std::string thousands; // ".", "," or "none"; empty: a number that depends on it is refused
     unsigned jobs = 0; // worker threads; 0: the cores this process may use
+    std::string unit; // --unit: the flow unit of rows without a unit cell
+    bool noTotal = false; // --no-total: no total row (in JSON no total members)
 };
 
 // The keys of the columns a batch file may have; the first five must be present. Each

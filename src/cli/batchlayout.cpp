@@ -4,6 +4,7 @@
 #include "cli/batch.h"
 #include "cli/design.h"
 #include "cli/messages.h"
+#include "cli/names.h"
 #include "cli/pagerows.h"
 
 #include <algorithm>
@@ -48,12 +49,34 @@ std::size_t inputColumnNamed(std::string name)
     return npos;
 }
 
-std::string joined(const std::vector<std::string> &names)
+// A flow column whose header names its unit, "流量(m3/h)", "flow [L/s]" or "流量 (升/秒)":
+// kFlow with the unit's name in `unit`, or npos.
+std::size_t flowColumnWithUnit(const std::string &name, std::string &unit)
 {
-    std::string all;
-    for (const std::string &n : names)
-        all += (all.empty() ? "" : ", ") + n;
-    return all;
+    const std::size_t open = name.find_first_of("([");
+    if (open == npos || name.size() < open + 3 || (name.back() != ')' && name.back() != ']'))
+        return npos;
+    std::string column = name.substr(0, open);
+    while (!column.empty() && column.back() == ' ')
+        column.pop_back();
+    if (inputColumnNamed(column) != kFlow)
+        return npos;
+    const FlowUnitEntry *entry
+        = findFlowUnit(foldedUnit(std::string_view(name).substr(open + 1, name.size() - open - 2)));
+    if (!entry)
+        return npos;
+    unit = entry->name;
+    return kFlow;
+}
+
+// The input columns for messages, each with the window's caption: "material (管材), ...".
+std::string columnList()
+{
+    std::vector<NameEntry> entries;
+    const std::vector<std::string> &keys = batchInputColumns();
+    for (std::size_t c = 0; c < keys.size(); ++c)
+        entries.push_back({ keys[c], batchColumnCaptions()[c].front() });
+    return entryList(entries);
 }
 
 // The header's cells decoded into layout.names and, folded, into the result; sets the
@@ -105,7 +128,9 @@ std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
     layout.where.assign(keys.size(), npos);
     std::vector<std::size_t> passed;
     for (std::size_t k = 0; k < layout.width; ++k) {
-        const std::size_t c = inputColumnNamed(texts[k]);
+        std::size_t c = inputColumnNamed(texts[k]);
+        if (c == npos && !texts[k].empty())
+            c = flowColumnWithUnit(texts[k], layout.flowUnit);
         if (texts[k].empty())
             throw UsageError(source,
                              trf("header column %s is empty; name it, or leave it out",
@@ -115,7 +140,7 @@ std::vector<std::size_t> placeColumns(const std::vector<std::string> &texts,
                 throw UsageError(source,
                                  trf("header column %s '%s' is a column of the results; the "
                                      "input columns are %s",
-                                     { std::to_string(k + 1), layout.names[k], joined(keys) }));
+                                     { std::to_string(k + 1), layout.names[k], columnList() }));
             for (std::size_t p : passed)
                 if (texts[p] == texts[k])
                     throw UsageError(
@@ -191,7 +216,8 @@ const std::vector<ResultColumn> &resultColumns()
     return columns;
 }
 
-BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder)
+BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder,
+                       bool unitGiven)
 {
     if (header.tooLong)
         throw UsageError(source, tr("the header row is too long"));
@@ -200,11 +226,13 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
     const std::vector<std::size_t> passed = placeColumns(texts, source, layout);
     const std::vector<std::string> &keys = batchInputColumns();
     for (std::size_t c = 0; c < kRequiredColumns; ++c)
-        if (layout.where[c] == npos)
+        if (layout.where[c] == npos && (c != kUnit || (layout.flowUnit.empty() && !unitGiven)))
             throw UsageError(source,
                              trf("the header lacks the column '%s'; the columns are %s (the "
-                                 "first five required), and any others are passed through",
-                                 { keys[c], joined(keys) }));
+                                 "first five required; the unit may instead be named in the "
+                                 "flow column's header, 流量(m3/h), or by --unit), and any "
+                                 "others are passed through",
+                                 { keys[c], columnList() }));
     placePassed(passed, layout);
     addOutputColumns(layout);
     return layout;
@@ -224,7 +252,7 @@ const std::vector<std::vector<std::string>> &batchColumnCaptions()
     // In the order of batchInputColumns(), folded: the window's captions and the command
     // line's own output captions.
     static const std::vector<std::vector<std::string>> captions{
-        { "管材", "材料" },
+        { "管材", "材料", "材质" },
         { "管径(mm)", "管径", "管道公称直径(mm)", "管道计算内径(mm)", "管道直径(mm)", "管径 dn(mm)",
           "upvc管外径(mm)" },
         { "流量" },

@@ -60,11 +60,15 @@ struct BatchLayout {
     std::vector<std::size_t> lead, middle, tail; // file columns passed through, in order
     std::vector<Column> output;
     std::size_t totalColumn = 0; // the output column of total_loss
+    std::string flowUnit; // the unit that the flow column's header names ("流量(L/s)"), or ""
 };
 
 // The layout of the header row `header` of the file `source`; throws UsageError for a
 // header that cannot be used (a byte of another encoding, an empty, repeated or missing
 // column, a result column's name).
-BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder);
+// `unitGiven`: --unit gives the flow unit, so that the unit column may be left out (as it may
+// when the flow column's header names the unit).
+BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDecoder &decoder,
+                       bool unitGiven = false);
 
 } // namespace varnholt::cli

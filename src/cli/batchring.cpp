@@ -207,10 +207,20 @@ void BlockEmitter::emit(Block &block)
     if (block.fault)
         std::rethrow_exception(block.fault);
     const RowBuffer &out = *block.out;
-    if (m_format == Format::Text || m_format == Format::Xlsx)
+    if (m_format == Format::Text || m_format == Format::Xlsx) {
         writeText(out);
-    else
-        m_io.out.write(out.bytes().data(), static_cast<std::streamsize>(out.bytes().size()));
+    } else {
+        // The first row of JSON output has no comma before it, also when the rows before
+        // it in its block were skipped.
+        const std::size_t skip
+            = m_format == Format::Json && !m_wroteRows && out.bytes().rfind(',', 0) == 0 ? 1 : 0;
+        m_io.out.write(out.bytes().data() + skip,
+                       static_cast<std::streamsize>(out.bytes().size() - skip));
+    }
+    m_wroteRows = m_wroteRows || !out.bytes().empty();
+    if (block.totalsRows > 0 && m_totalsRows == 0)
+        m_firstTotalsLine = block.firstTotalsLine;
+    m_totalsRows += block.totalsRows;
     // Each message on a line of its own, any control character of an echoed cell escaped.
     for (std::size_t begin = 0; begin < block.errors.size();) {
         const std::size_t end = std::min(block.errors.find('\n', begin), block.errors.size());
@@ -219,9 +229,11 @@ void BlockEmitter::emit(Block &block)
         begin = end + 1;
     }
     // In row order, as a single thread would add them: the sum is the same to the bit.
-    for (const std::optional<Extended> &loss : block.totals)
+    for (const std::optional<Extended> &loss : block.totals) {
         if (loss)
             m_total = checked(m_total + *loss);
+        ++(loss ? m_added : m_failedRows);
+    }
     m_allDone = m_allDone && !block.failed;
     m_allPassed = m_allPassed && block.passed;
 }

@@ -30,6 +30,12 @@ public:
     // The output failed: the caller reports it, and no more rows are wanted.
     bool outputFailed() const { return m_io.out.bad(); }
     Extended total() const { return m_total; }
+    // The rows whose total loss the total holds, and the rows that failed (left out of it).
+    std::size_t added() const { return m_added; }
+    std::size_t failedRows() const { return m_failedRows; }
+    // The totals rows skipped (合计, ...), and the line of the first.
+    std::size_t totalsRows() const { return m_totalsRows; }
+    std::size_t firstTotalsLine() const { return m_firstTotalsLine; }
     bool allDone() const { return m_allDone; }
     bool allPassed() const { return m_allPassed; }
 
@@ -41,6 +47,11 @@ private:
     const Streams &m_io;
     std::size_t m_columns;
     Extended m_total = 0;
+    std::size_t m_added = 0;
+    std::size_t m_failedRows = 0;
+    std::size_t m_totalsRows = 0;
+    std::size_t m_firstTotalsLine = 0;
+    bool m_wroteRows = false;
     bool m_allDone = true;
     bool m_allPassed = true;
 };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batchrows.h"
 
+#include "cli/batch.h"
 #include "cli/messages.h"
 #include "cli/pagerows.h"
+#include "cli/safetext.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +42,8 @@ void Block::clear()
     errors.clear();
     failed = false;
     passed = true;
+    totalsRows = 0;
+    firstTotalsLine = 0;
     fault = nullptr;
 }
 
@@ -119,14 +123,17 @@ std::string_view RowComputer::cell(std::size_t column) const
     return w == npos ? std::string_view() : m_cells[w];
 }
 
-// The cell of an input column, a decimal comma read as a point where the file has them.
+// The cell of an input column; a number with the file's decimal and thousands marks
+// written with a decimal point, one whose marks do not say which it is refused.
 void RowComputer::take(std::size_t column, std::string &text) const
 {
     const std::string_view c = cell(column);
-    text.assign(c.data(), c.size());
-    if (m_context.decimalComma && isNumberColumn(column) && text.find('.') == std::string::npos
-        && std::count(text.begin(), text.end(), ',') == 1)
-        std::replace(text.begin(), text.end(), ',', '.');
+    if (!isNumberColumn(column)) {
+        text.assign(c.data(), c.size());
+        return;
+    }
+    if (!normalizeMarks(c, m_context.marks, text))
+        throw UsageError(batchInputColumns()[column], text);
 }
 
 // The settings of one row: the command line's (checked once, before the first row),
@@ -154,6 +161,8 @@ void RowComputer::readPipe()
     take(kSize, m_pipe.size);
     take(kFlow, m_pipe.flow);
     take(kUnit, m_pipe.unit);
+    if (m_pipe.unit.empty())
+        m_pipe.unit = m_context.defaultUnit;
     take(kLength, m_pipe.length);
     take(kSlope, m_pipe.slope);
     take(kFill, m_pipe.fill);
@@ -203,7 +212,7 @@ void RowComputer::writeRefused(Block &block, const Block::Row &row, bool first)
         m_scratch += m_detail;
     else
         m_scratch += trf("column %s: %s", { m_column, m_detail });
-    out.cell(m_scratch);
+    out.cell(escapeControls(m_scratch)); // it may quote a cell of the input
     out.cell({}); // no checks of a row not computed
     passThrough(out, m_context.layout.tail);
     out.endRow();
@@ -241,12 +250,50 @@ bool RowComputer::cellsUsable(Block &block, const Block::Row &row)
     return true;
 }
 
+namespace {
+
+// A row of only separators (",,,,", as spreadsheets write the rows below a table), or of
+// blanks: no row at all.
+bool isBlankRow(const Block &block, const Block::Row &row)
+{
+    for (std::size_t k = 0; k < row.fieldCount; ++k)
+        if (block.field(row.firstField + k).find_first_not_of(' ') != std::string_view::npos)
+            return false;
+    return !row.tooLong;
+}
+
+} // namespace
+
+// A totals row that a spreadsheet adds under the segments: its material cell says 合计
+// (total), 总计 (grand total) or 小计 (subtotal).
+bool RowComputer::isTotalsRow(const Block &block, const Block::Row &row, bool usable) const
+{
+    const std::size_t w = m_context.layout.where[kMaterial];
+    if (row.tooLong || w >= row.fieldCount)
+        return false;
+    const std::string_view cell = usable ? m_cells[w] : block.field(row.firstField + w);
+    // The common case at once: a material named in ASCII.
+    const std::size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos || static_cast<unsigned char>(cell[first]) < 0x80)
+        return false;
+    const std::string folded = foldedName(cell);
+    return folded == "合计" || folded == "总计" || folded == "小计";
+}
+
 void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
 {
     m_column.clear();
     m_cellsUsable = false;
     m_cells.clear();
-    if (!cellsUsable(block, row))
+    if (isBlankRow(block, row))
+        return;
+    const bool usable = cellsUsable(block, row);
+    if (isTotalsRow(block, row, usable)) {
+        if (block.totalsRows++ == 0)
+            block.firstTotalsLine = row.line;
+        return;
+    }
+    if (!usable)
         return writeRefused(block, row, first);
     m_cellsUsable = true;
     const PageSettings *settings = nullptr;

@@ -6,6 +6,7 @@
 
 #include "cli/batchlayout.h"
 #include "cli/commands.h"
+#include "cli/numbermarks.h"
 
 #include <cstddef>
 #include <exception>
@@ -39,6 +40,9 @@ struct Block {
     std::string errors; // the messages for standard error
     bool failed = false;
     bool passed = true; // every design check of its rows passed (or none ran)
+    // Totals rows of a spreadsheet (合计, ...) skipped, and the line of the first.
+    std::size_t totalsRows = 0;
+    std::size_t firstTotalsLine = 0;
     std::exception_ptr fault;
 
     std::string_view field(std::size_t k) const
@@ -59,7 +63,8 @@ struct BatchContext {
     CalculationOptions calculation; // the design's options of the core's calculation
     const std::string &source;
     Encoding encoding;
-    bool decimalComma;
+    NumberMarks marks;
+    std::string defaultUnit; // of a row without a unit cell: the header's, --unit's, or ""
 };
 
 // One worker's state, kept from row to row so that its texts keep their memory.
@@ -82,6 +87,7 @@ private:
                     std::string_view size, std::string_view fill) const;
     void writeRefused(Block &block, const Block::Row &row, bool first);
     bool cellsUsable(Block &block, const Block::Row &row);
+    bool isTotalsRow(const Block &block, const Block::Row &row, bool usable) const;
     void computeRow(Block &block, const Block::Row &row, bool first);
     void writeResult(Block &block, const Block::Row &row, bool first, const PageResult &result,
                      const PageSettings &settings);

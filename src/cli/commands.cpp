@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/messages.h"
+#include "cli/names.h"
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 #include "cli/safetext.h"
@@ -37,9 +38,56 @@ std::string listText(const std::vector<std::string> &entries)
     return text;
 }
 
+// "DN100", "dn 100" or "DN100mm" as spreadsheets of pipe lists write a size: its number.
+std::string_view withoutDn(std::string_view text)
+{
+    if (text.size() > 2 && (text[0] == 'D' || text[0] == 'd')
+        && (text[1] == 'N' || text[1] == 'n')) {
+        text.remove_prefix(2);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        if (text.size() > 2
+            && (text.substr(text.size() - 2) == "mm" || text.substr(text.size() - 2) == "MM"))
+            text.remove_suffix(2);
+    }
+    return text;
+}
+
+// The settings that a physical pipe bounds, as the command line gives them: a wall and a
+// local loss are not negative. (The window's settings page keeps its own rules.)
+void checkSettingRanges(const CommonOptions &common)
+{
+    checkNumber("--wall", common.wall);
+    checkNumber("--local-ratio", common.localRatio);
+    const NumberLocale point;
+    if (readFloat(common.wall, point) < 0)
+        throw UsageError("--wall",
+                         trf("'%s' mm is below 0; a wall is at least 0 mm", { common.wall }));
+    if (readFloat(common.localRatio, point) < 0)
+        throw UsageError("--local-ratio",
+                         trf("'%s' is below 0; a local loss is at least 0", { common.localRatio }));
+}
+
+// A wall that the page takes off the diameter (steel from DN 100) leaves a bore: it is
+// thinner than half the DN.
+void checkWallFits(const MaterialInfo &m, const PageInput &in)
+{
+    const auto &settings = m.page->settings;
+    if (in.size.empty()
+        || std::find(settings.begin(), settings.end(), SettingId::WallThickness) == settings.end())
+        return;
+    const NumberLocale point;
+    const double dn = readFloat(in.size, point);
+    if (dn >= 100 && !(2 * readFloat(in.settings.wallThickness, point) < dn))
+        throw UsageError(
+            "--wall",
+            trf("'%s' mm is not below half of DN %s (%s mm)",
+                { in.settings.wallThickness, in.size, formatFloat("0.##", dn / 2, point) }));
+}
+
 const std::string &sizeEntry(const MaterialInfo &material, const std::string &text)
 {
-    const std::string *entry = matchEntry(material.sizes, text);
+    const std::string *entry = matchEntry(material.sizes, withoutDn(text));
     if (!entry)
         throw UsageError("--size",
                          trf("'%s' is not in the list of %s: %s",
@@ -55,13 +103,6 @@ const std::string &fillEntry(const std::string &text)
             "--fill",
             trf("'%s' is not in the fill-ratio list: %s", { text, listText(fillRatios()) }));
     return *entry;
-}
-
-// "'text' is not one of a, b, c", for a name that is none of a table's.
-UsageError notOneOf(const std::string &option, const std::string &text,
-                    const std::vector<std::string> &names)
-{
-    return UsageError(option, trf("'%s' is not one of %s", { text, joinNames(names, ", ", ", ") }));
 }
 
 // Options that only the pages that read their field have.
@@ -263,6 +304,7 @@ void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettin
     else
         in.fillRatio = fillEntry(o.fill);
     in.settings = settings;
+    checkWallFits(m, in);
 }
 
 namespace {
@@ -294,7 +336,7 @@ const MaterialInfo &materialNamed(const std::string &name)
 {
     if (const MaterialInfo *m = findMaterial(name))
         return *m;
-    throw notOneOf("MATERIAL", name, pageNames());
+    throw refusedName("MATERIAL", name, materialEntries());
 }
 
 FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
@@ -302,8 +344,10 @@ FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
     if (name.empty())
         return flowUnits()[0].id;
     if (const FlowUnitEntry *unit = findFlowUnit(foldedName(name)))
+        return unit->id; // the common case: a unit's own name
+    if (const FlowUnitEntry *unit = findFlowUnit(foldedUnit(name)))
         return unit->id;
-    throw notOneOf(option, name, flowUnitNames());
+    throw refusedName(option, name, flowUnitEntries());
 }
 
 PageSettings pageSettings(const CommonOptions &common)
@@ -315,8 +359,12 @@ PageSettings pageSettings(const CommonOptions &common)
     for (const FormulaEntry &f : formulas())
         if (!formula && folded == foldedName(f.caption))
             formula = &f;
-    if (!formula)
-        throw notOneOf("--formula", common.formula, formulaNames());
+    if (!formula) {
+        std::vector<NameEntry> entries;
+        for (const FormulaEntry &f : formulas())
+            entries.push_back({ f.name, f.caption });
+        throw refusedName("--formula", common.formula, entries);
+    }
     s.formula = formula->id;
     // A rating by value, as the sizes are: "1" is "1.00".
     const std::vector<std::string> ratings = ratingNames();
@@ -327,8 +375,7 @@ PageSettings pageSettings(const CommonOptions &common)
             "--rating",
             trf("'%s' is not one of %s (MPa)", { common.rating, joinNames(ratings, ", ", ", ") }));
     s.upvcRating = rating->id;
-    checkNumber("--wall", common.wall);
-    checkNumber("--local-ratio", common.localRatio);
+    checkSettingRanges(common);
     s.wallThickness = common.wall;
     s.localLossRatio = common.localRatio;
     try {

@@ -38,6 +38,10 @@ void initParser(csv_parser &parser, char delimiter)
         csv_set_space_func(&parser, &isSpace);
 }
 
+// libcsv's state after a quote inside a quoted field (the field may end there, or the quote
+// be the first of two); its parser states are not named in its header.
+constexpr int kAfterQuoteInQuotedField = 3;
+
 } // namespace
 
 CsvRowReader::CsvRowReader(std::istream &in, char delimiter)
@@ -139,15 +143,21 @@ void CsvRowReader::dropLongField()
         m_current.line = m_line;
     }
     m_afterCarriageReturn = false;
-    const auto *bytes = reinterpret_cast<const char *>(m_parser.entry_buf);
-    const bool endsWithCarriageReturn = bytes[m_parser.entry_pos - 1] == '\r';
-    countLineBreaks(bytes, m_parser.entry_pos - (endsWithCarriageReturn ? 1 : 0));
+    auto *bytes = reinterpret_cast<char *>(m_parser.entry_buf);
+    // Right after a quote inside a quoted field the parser holds that quote (and any blanks
+    // after it) in the buffer: it takes them off again when the field ends there, so the
+    // quote is kept; the blanks counted with it are dropped with the rest.
+    const bool afterQuote = m_parser.pstate == kAfterQuoteInQuotedField;
+    const std::size_t quoteAt = m_parser.entry_pos - 1 - (afterQuote ? m_parser.spaces : 0);
+    const bool endsWithCarriageReturn = !afterQuote && bytes[m_parser.entry_pos - 1] == '\r';
+    const std::size_t kept = afterQuote || endsWithCarriageReturn ? 1 : 0;
+    countLineBreaks(bytes, afterQuote ? quoteAt : m_parser.entry_pos - kept);
     m_current.tooLong = true;
     m_current.fields.clear();
     m_current.fields.shrink_to_fit();
-    m_parser.entry_pos = endsWithCarriageReturn ? 1 : 0;
-    if (endsWithCarriageReturn)
-        m_parser.entry_buf[0] = '\r';
+    if (kept == 1)
+        bytes[0] = afterQuote ? bytes[quoteAt] : '\r';
+    m_parser.entry_pos = kept;
     m_parser.spaces = 0; // blanks counted for trimming, of the dropped bytes
     m_parser.status = 0;
 }

@@ -5,6 +5,8 @@
 #include "cli/pagerows.h"
 
 #include "cli/commands.h"
+#include "cli/materials.h"
+#include "cli/names.h"
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "common/numbers/errors.h"
@@ -14,6 +16,10 @@
 #include "hydraulics/pages/pressurepage.h"
 
 #include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace varnholt::cli {
 
@@ -44,9 +50,9 @@ std::optional<Service> serviceNamed(const std::string &name)
     if (name == "pressure-sewer")
         return Service::PressureSewer;
     if (!name.empty())
-        throw UsageError(
-            "--service",
-            trf("'%s' is not one of sewage, storm, combined, inlet, pressure-sewer", { name }));
+        throw refusedName(
+            "--service", name,
+            plainEntries({ "sewage", "storm", "combined", "inlet", "pressure-sewer" }));
     return std::nullopt;
 }
 
@@ -74,11 +80,15 @@ void checkVelocityRange(const DesignOptions &options, const DesignTexts &t)
 
 } // namespace
 
-DesignSettings designSettings(const DesignTexts &t)
+DesignSettings designSettings(const DesignTexts &given)
 {
     DesignSettings s;
+    // The names in any case.
+    DesignTexts t = given;
+    for (std::string *name : { &t.standard, &t.service, &t.method, &t.exponent })
+        *name = foldedName(*name);
     if (t.standard != "gb" && t.standard != "none")
-        throw UsageError("--standard", "'" + t.standard + tr("' is not one of gb, none"));
+        throw refusedName("--standard", given.standard, plainEntries({ "gb", "none" }));
     s.options.checks = t.standard == "gb";
     s.options.service = serviceNamed(t.service);
     s.options.lowestVelocity = optionalNumber("--vmin", t.vmin);
@@ -92,10 +102,9 @@ DesignSettings designSettings(const DesignTexts &t)
     else if (t.method == "chezy-manning")
         s.friction.method = FrictionMethod::ChezyManning;
     else if (t.method != "handbook")
-        throw UsageError("--method",
-                         "'" + t.method
-                             + tr("' is not one of handbook, colebrook, hazen-williams, "
-                                  "chezy-manning"));
+        throw refusedName(
+            "--method", given.method,
+            plainEntries({ "handbook", "colebrook", "hazen-williams", "chezy-manning" }));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
         if (s.friction.method != method && text != defaultText)
@@ -111,7 +120,7 @@ DesignSettings designSettings(const DesignTexts &t)
     s.friction.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
     s.friction.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
-        throw UsageError("--exponent", "'" + t.exponent + tr("' is not one of 1/6, pavlovsky"));
+        throw refusedName("--exponent", given.exponent, plainEntries({ "1/6", "pavlovsky" }));
     s.friction.parameters.pavlovsky = t.exponent == "pavlovsky";
     if (s.friction.method == FrictionMethod::ColebrookWhite && !s.friction.parameters.roughnessMm)
         throw UsageError("--roughness",
@@ -198,9 +207,29 @@ Column checksColumn()
 namespace {
 
 // A number as nlohmann's dump writes it (its own shortest digits that read back the same).
+// The limits come from a few standards' values, row after row: the texts of the last few
+// numbers are kept on each thread (matched bit for bit).
 void appendJsonNumber(std::string &out, double value)
 {
-    out += nlohmann::json(value).dump();
+    struct Kept {
+        std::uint64_t bits = 0;
+        std::string text;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.bits == bits) {
+            out += k.text;
+            return;
+        }
+    Kept &slot = kept[next];
+    next = (next + 1) % kKept;
+    slot.bits = bits;
+    slot.text = nlohmann::json(value).dump();
+    out += slot.text;
 }
 
 } // namespace

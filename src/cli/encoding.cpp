@@ -2,6 +2,8 @@
 #include "cli/encoding.h"
 
 #include "cli/messages.h"
+#include "cli/names.h"
+
 #include "cli/usage.h"
 
 #if __has_include(<iconv.h>)
@@ -37,8 +39,7 @@ Encoding encodingNamed(std::string_view name)
         return Encoding::Utf8;
     if (n == "gb18030" || n == "gbk" || n == "gb2312" || n == "cp936")
         return Encoding::Gb18030;
-    throw UsageError("--encoding",
-                     "'" + std::string(name) + tr("' is not one of utf-8, gb18030, gbk, gb2312"));
+    throw refusedName("--encoding", name, plainEntries({ "utf-8", "gb18030", "gbk", "gb2312" }));
 }
 
 std::size_t invalidUtf8At(std::string_view text)

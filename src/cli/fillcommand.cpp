@@ -15,7 +15,9 @@
 #include "hydraulics/gravity/fillratio.h"
 #include "hydraulics/gravity/gravitypipe.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace varnholt::cli {
@@ -39,6 +41,44 @@ double innerDiameterM(const PageEntry &page, const std::string &size)
 {
     return store(Extended(pageInnerDiameterMm(page, readInteger(size), UpvcRating::None))
                  / EXT(1000.0));
+}
+
+// The fill command's table: one row, and where two depths carry the flow the one a design
+// takes (in CSV a column of the row, elsewhere a line after it).
+void writeFill(const MaterialInfo &m, const std::array<std::string, 3> &inputs,
+               const FillDepths &depths, const FillPeak &peak, double velocity,
+               const std::function<std::string(Extended)> &text, Format format, std::ostream &out)
+{
+    const double ratio = depths.lower;
+    const std::unique_ptr<RowWriter> writer = makeWriter(format, out);
+    std::vector<Column> columns{
+        roleColumn(m.id, FieldRole::Size),     roleColumn(m.id, FieldRole::Gradient),
+        roleColumn(m.id, FieldRole::FlowM3s),  roleColumn(m.id, FieldRole::FillRatio),
+        roleColumn(m.id, FieldRole::Velocity), listedColumn(ColumnId::PeakFlow),
+        listedColumn(ColumnId::PeakFill),      listedColumn(ColumnId::UpperFill)
+    };
+    std::vector<std::string> cells{ inputs[0],        inputs[1],
+                                    inputs[2],        text(ratio),
+                                    text(velocity),   text(peak.flow),
+                                    text(peak.ratio), depths.upper ? text(*depths.upper) : "" };
+    // Between the full-pipe flow and the peak two depths carry the flow; the lower one, where
+    // the depth rises with the flow, is the one a design takes. CSV is one table: the design's
+    // depth is a column of it, not a line after it, and so is a workbook's sheet.
+    const bool csv = format == Format::Csv || format == Format::Xlsx;
+    if (csv) {
+        columns.push_back({ "design_depth", "设计充满度" });
+        cells.push_back(text(ratio));
+    }
+    writer->begin(columns);
+    writer->row(cells);
+    Summary summary;
+    if (depths.upper && !csv)
+        summary.push_back({ "design_depth",
+                            trf("fill %s (upper_fill %s also carries the flow: above the "
+                                "full-pipe flow %s m3/s)",
+                                { text(ratio), text(*depths.upper), text(depths.fullFlow) }),
+                            {} });
+    writer->end(summary);
 }
 
 } // namespace
@@ -99,23 +139,8 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         return kExitFailed;
     }
     const GravityFlow pipe = partialPipeFromFlow(diameter, ratio, flow);
-    const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
-    writer->begin({ roleColumn(m.id, FieldRole::Size), roleColumn(m.id, FieldRole::Gradient),
-                    roleColumn(m.id, FieldRole::FlowM3s), roleColumn(m.id, FieldRole::FillRatio),
-                    roleColumn(m.id, FieldRole::Velocity), listedColumn(ColumnId::PeakFlow),
-                    listedColumn(ColumnId::PeakFill), listedColumn(ColumnId::UpperFill) });
-    writer->row({ *size, o.slope, o.flow, text(ratio), text(pipe.velocity), text(peak.flow),
-                  text(peak.ratio), depths.upper ? text(*depths.upper) : "" });
-    // Between the full-pipe flow and the peak two depths carry the flow; the lower one, where
-    // the depth rises with the flow, is the one a design takes.
-    Summary summary;
-    if (depths.upper)
-        summary.push_back({ "design_depth",
-                            trf("fill %s (upper_fill %s also carries the flow: above the "
-                                "full-pipe flow %s m3/s)",
-                                { text(ratio), text(*depths.upper), text(depths.fullFlow) }),
-                            {} });
-    writer->end(summary);
+    writeFill(m, { *size, o.slope, o.flow }, depths, peak, pipe.velocity, text, common.format,
+              io.out);
     return kExitOk;
 }
 

@@ -119,6 +119,32 @@ bool checkSizeOptions(const SizeOptions &o, const MaterialInfo &m, bool partial)
 
 } // namespace
 
+namespace {
+
+// A range of flows that reaches below 0 is refused, with the message that the pages give a
+// flow not above 0. A flow of 0 itself is a row of its own, answered by each page as the
+// window answers it (参数不够！ on some, 请输入大于0的流量 on others).
+bool flowsArePositive(const RangeValues &values, const TableOptions &o, const Streams &io)
+{
+    if (!o.slopes.empty() || values.size() == 0 || readFloat(values[0], NumberLocale{}) >= 0)
+        return true;
+    io.err << "varnholt-calc: --flows: "
+           << trf("请输入大于0的流量 (the range %s reaches below 0)", { o.flows }) << '\n';
+    return false;
+}
+
+// Every size's inputs are checked before any output: a wall too thick for the larger sizes
+// is refused before the smaller ones are written.
+template <typename RowOptions>
+void checkEverySize(const std::vector<std::string> &sizes, const MaterialInfo &m,
+                    const PageSettings &settings, const RowOptions &rowOptions)
+{
+    for (const std::string &size : sizes)
+        (void)pipeInput(rowOptions(size), m, settings);
+}
+
+} // namespace
+
 int runTable(const TableOptions &o, const CommonOptions &common, const Streams &io)
 {
     const MaterialInfo &m = materialNamed(o.material);
@@ -133,6 +159,8 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     // Written one at a time: a table of a million flows holds no list of them.
     const RangeValues values
         = o.slopes.empty() ? RangeValues("--flows", o.flows) : RangeValues("--slopes", o.slopes);
+    if (!flowsArePositive(values, o, io))
+        return kExitFailed;
     const std::vector<std::string> sizes
         = pickEntries("--sizes", o.sizes.empty() ? "all" : o.sizes, m.sizes);
     const std::vector<std::string> fills = partial
@@ -153,6 +181,9 @@ int runTable(const TableOptions &o, const CommonOptions &common, const Streams &
     checkDesignOptionsApply(design, m.id);
     checkDesignApplies(design, pipeInput(first, m, settings));
     checkPipeNumbers(first);
+    checkEverySize(sizes, m, settings, [&](const std::string &size) {
+        return rowOptions(size, fills.front(), values[0]);
+    });
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, {}));
     ListingRows rows(*writer, design, common.format, io);
@@ -206,6 +237,7 @@ int runSize(const SizeOptions &o, const CommonOptions &common, const Streams &io
     // Usage errors before any output.
     checkDesignApplies(design, pipeInput(rowOptions(sizes.front()), m, settings));
     checkPipeNumbers(rowOptions(sizes.front()));
+    checkEverySize(sizes, m, settings, rowOptions);
     const std::unique_ptr<RowWriter> writer = makeWriter(common.format, io.out);
     writer->begin(listingColumns(m, { listedColumn(ColumnId::InRange) }));
     ListingRows rows(*writer, design, common.format, io);

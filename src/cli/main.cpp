@@ -5,6 +5,8 @@
 #include "cli/app.h"
 #include "cli/checkedio.h"
 #include "cli/commands.h"
+#include "cli/outputencoding.h"
+#include "cli/terminalsafe.h"
 
 #include <istream>
 #include <ostream>
@@ -29,16 +31,27 @@ int main(int argc, char **argv)
     CheckedInput inBuffer(STDIN_FILENO);
     CheckedOutput outBuffer(STDOUT_FILENO);
     CheckedOutput errBuffer(STDERR_FILENO);
+    // On a terminal no control character of the input may act: everything is written out.
+    // A terminal of a Chinese GB codeset is given GB18030, whose bytes are no C1 controls.
+    const bool utf8 = chineseLocaleCodeset().empty();
+    ControlEscapingOutput outEscaped(outBuffer, utf8);
+    ControlEscapingOutput errEscaped(errBuffer, utf8);
+    const bool outTerminal = ::isatty(STDOUT_FILENO) == 1;
+    const bool errTerminal = ::isatty(STDERR_FILENO) == 1;
     std::istream in(&inBuffer);
-    std::ostream out(&outBuffer);
-    std::ostream err(&errBuffer);
-    const Terminals terminals{ ::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1, {} };
+    std::ostream out(outTerminal ? static_cast<std::streambuf *>(&outEscaped) : &outBuffer);
+    std::ostream err(errTerminal ? static_cast<std::streambuf *>(&errEscaped) : &errBuffer);
+    const Terminals terminals{ outTerminal, errTerminal, {} };
     int status = run(argc, argv, in, out, err, terminals);
+    if (outTerminal)
+        outEscaped.finish();
     if (const int error = outBuffer.finish(); error != 0) {
         err << writeErrorText(error);
         status = kExitUsage;
     }
     err.flush();
+    if (errTerminal)
+        errEscaped.finish();
     if (errBuffer.finish() != 0)
         status = kExitUsage;
     return status;

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The output file of -o FILE.
+// -o FILE: output that never leaves FILE half written. A regular file (or none) is replaced
+// through a temporary file beside it, written, flushed to the disk and renamed over it once
+// the command has run; a FIFO, a device or a terminal is written directly, as a shell's
+// redirection would; a symbolic link is followed, and the file it names replaced in that
+// file's own folder (the link stays a link). While the temporary file exists, SIGINT,
+// SIGTERM and SIGHUP remove it before they end the program.
 #pragma once
 
 #include "cli/checkedio.h"
@@ -10,11 +15,9 @@
 
 namespace varnholt::cli {
 
-// -o FILE: the output goes to a temporary file beside FILE, renamed to FILE once the
-// command has run and every byte was written, so that FILE is never left half written. The
-// temporary file is written through a CheckedOutput on mkstemp's descriptor.
 class OutputFile {
 public:
+    // Throws UsageError (naming --output) when the file cannot be opened or made.
     explicit OutputFile(const std::string &path);
     ~OutputFile();
     OutputFile(const OutputFile &) = delete;
@@ -22,16 +25,22 @@ public:
 
     std::ostream &stream() { return m_stream; }
 
-    // Closes the file and puts it in place: 0, or the errno of a write or close that failed
-    // (the temporary file is then removed and FILE left as it was). Throws UsageError when
-    // the file could not be put in place.
+    // Closes the file and puts it in place: 0, or the errno of a write, flush or close that
+    // failed (the temporary file is then removed and FILE left as it was). Throws UsageError
+    // when the file could not be put in place.
     int commit();
 
 private:
-    std::string m_path;
-    std::string m_temp;
+    std::string m_path; // the file replaced: FILE, or the file its links lead to
+    std::string m_temp; // empty when there is none (written directly, or renamed)
+    int m_fd = -1;
     std::unique_ptr<CheckedOutput> m_buffer;
     std::ostream m_stream{ nullptr };
 };
+
+// The file that `path` names once its symbolic links are followed (a link to a file not
+// there yet: the file it would be); `path` itself when it is no link. Throws UsageError for
+// a loop of links.
+std::string followLinks(const std::string &path);
 
 } // namespace varnholt::cli

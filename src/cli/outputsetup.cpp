@@ -2,6 +2,7 @@
 #include "cli/outputsetup.h"
 
 #include "cli/messages.h"
+#include "cli/names.h"
 #include "cli/usage.h"
 
 #include <optional>
@@ -131,10 +132,20 @@ int onTerminals(const Terminals &t, const RunStreams &streams,
 
 Format formatNamed(const std::string &name)
 {
-    return name == "csv" ? Format::Csv
-        : name == "json" ? Format::Json
-        : name == "xlsx" ? Format::Xlsx
-                         : Format::Text;
+    // In any case; a mistyped one gets the nearest.
+    static const std::vector<NameEntry> formats = plainEntries({ "text", "csv", "json", "xlsx" });
+    switch (entryIndex(name, formats)) {
+    case 0:
+        return Format::Text;
+    case 1:
+        return Format::Csv;
+    case 2:
+        return Format::Json;
+    case 3:
+        return Format::Xlsx;
+    default:
+        throw refusedName("--format", name, formats);
+    }
 }
 
 void addOutputOptions(CLI::App &app, OutputOptions &o)

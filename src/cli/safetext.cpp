@@ -38,7 +38,9 @@ std::string escapeControls(std::string_view text)
     out.reserve(text.size() + 16);
     for (std::size_t k = 0; k < text.size(); ++k) {
         const auto b = static_cast<unsigned char>(text[k]);
-        if (isC0(b)) {
+        if (b == 0) {
+            out += "\\0";
+        } else if (isC0(b)) {
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 0xF];

@@ -9,8 +9,9 @@
 
 namespace varnholt::cli {
 
-// `text` with every control character written out: C0 controls and DEL as "\x1b", C1
-// controls (U+0080 to U+009F) as "\u009b"; everything else, backslashes included, as it is.
+// `text` with every control character written out: NUL as "\0", the other C0 controls and
+// DEL as "\x1b", C1 controls (U+0080 to U+009F) as "\u009b"; everything else, backslashes
+// included, as it is.
 // The text must be UTF-8.
 std::string escapeControls(std::string_view text);
 

@@ -6,11 +6,13 @@
 #include "cli/pagerows.h"
 #include "cli/ranges.h"
 
+#include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 #include "hydraulics/design/sewersizing.h"
 
 #include <memory>
+#include <optional>
 
 namespace varnholt::cli {
 
@@ -68,6 +70,23 @@ std::vector<Column> sizingColumns(const MaterialInfo &m, bool full)
     return columns;
 }
 
+// The sizing; none, the refusal written, for a flow so small that its depth lies below what
+// the section's functions resolve (their arithmetic fails), as the fill command refuses it.
+std::optional<SewerSizing> sizingOf(double flow, double gradient, Service service,
+                                    const std::vector<int> &diameters, const std::string &flowText,
+                                    const Streams &io)
+{
+    try {
+        return sizeSewer(flow, gradient, service, diameters);
+    } catch (const CalcError &) {
+        io.err << "varnholt-calc: --flow: "
+               << trf("%s m3/s is too small for a depth that the section's functions resolve",
+                      { flowText })
+               << '\n';
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -105,7 +124,11 @@ int runSewerSizing(const SizeOptions &o, const CommonOptions &common, const Stre
         return kExitFailed;
     const Service service = design.options.service.value_or(Service::Sewage);
     const bool full = flowsFull(service);
-    const SewerSizing sizing = sizeSewer(flow, gradient, service, diameters);
+    const std::optional<SewerSizing> found
+        = sizingOf(flow, gradient, service, diameters, o.flow, io);
+    if (!found)
+        return kExitFailed;
+    const SewerSizing &sizing = *found;
     auto text = [&](Extended value) { return formatFloat(settings.displayPattern, value, point); };
     const std::size_t chosen = chosenRow(sizing, design.options.checks, full, flow);
     const bool byMinimumSize = design.options.checks && sizing.minimumSizeRule;

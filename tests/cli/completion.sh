@@ -58,6 +58,34 @@ expect() {
   got=$(completes "$@")
   [ "$got" = "$want" ] || fail "varnholt-calc $*: got '$got', want '$want'"
 }
+# Every option that a command's help lists (each at the start of its line) is offered for
+# that command: by bash after "COMMAND ARGUMENT --", by zsh in the command's block of
+# _arguments or an array of options that the block names.
+zsh_block() {
+  local block array
+  block=$(sed -n "/^$1)/,/;;/p" "$zsh_file")
+  echo "$block"
+  for array in $(grep -oE '\$[a-z]+' <<<"$block" | tr -d '$' | sort -u); do
+    sed -n "/^$array=(/,/^)/p" "$zsh_file"
+  done
+}
+for command in pipe table size fill batch line; do
+  argument=steel
+  [ "$command" = batch ] || [ "$command" = line ] && argument=x.csv
+  [ "$command" = fill ] && argument=--size
+  offered=" $(completes "$command" "$argument" --) "
+  [ "$command" = fill ] && offered=" $(completes "$command" --) "
+  block=$(zsh_block "$command")
+  for option in $("$program" help "$command" | sed '/^Materials:/,$d' | grep -oE -- '^ +--[a-z][a-z0-9-]*' | sort -u); do
+    [ "$option" = --help ] && continue
+    [[ $offered == *" $option "* ]] || fail "bash completion lacks $command $option"
+    grep -q -- "'$option\[" <<<"$block" || fail "zsh completion lacks $command $option"
+  done
+done
+for option in $("$program" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z][a-z-]*'); do
+  grep -q -- "$option" "$bash_file" || fail "bash completion lacks $option"
+done
+
 expect "pipe" pi
 expect "help" he
 expect "concrete-full concrete-partial" pipe conc

@@ -63,7 +63,7 @@ void TestBatch::rows_data()
     QTest::addRow("two good rows, summed unrounded")
         << header + steel + steel << 0 << QStringList{ "", "" } << "70.0571"
         << "" << 2;
-    QTest::addRow("header only") << header << 0 << QStringList{} << "0"
+    QTest::addRow("header only") << header << 0 << QStringList{} << ""
                                  << "" << 2;
     QTest::addRow("CRLF lines and a byte-order mark") << "\xEF\xBB\xBF"
             + QString(header).replace("\n", "\r\n") + QString(steel).replace("\n", "\r\n")
@@ -83,19 +83,20 @@ void TestBatch::rows_data()
         << "row 2, column flow: 'abc' is not a valid floating point value." << 2;
     QTest::addRow("a decimal comma in a comma file")
         << header + "plastic,50,\"1,5\",l/s,10\n" + steel << 1
-        << QStringList{ "\"column flow: '1,5' is not a valid floating point value. Numbers take a "
-                        "decimal point; decimal commas are read in batch files whose cells are "
-                        "separated by semicolons.\"",
+        << QStringList{ "\"column flow: '1,5' has a decimal comma: give --decimal , (files "
+                        "separated by semicolons have them without it)\"",
                         "" }
         << "35.0285"
-        << "row 2, column flow: '1,5' is not a valid floating point value." << 2;
+        << "row 2, column flow: '1,5' has a decimal comma: give --decimal ," << 2;
     QTest::addRow("unknown material")
         << header + "granite,50,1,l/s,10\n"
         << 1
-        << QStringList{ "\"column material: 'granite' is not one of steel, cast-iron, "
-                        "asbestos-cement, "
-                        "concrete-full, concrete-partial, plastic, upvc\"" }
-        << "0"
+        << QStringList{ "\"column material: 'granite' is not one of steel (钢管), cast-iron "
+                        "(铸铁管), asbestos-cement (石棉水泥管), concrete-full "
+                        "(钢筋混凝土圆管（满流"
+                        "n=0.013）), concrete-partial (钢筋混凝土圆管（非满流n=0.014）), plastic "
+                        "(塑料给水管), upvc (UPVC管)\"" }
+        << ""
         << "row 2, column material:" << 2;
     QTest::addRow("size not in the list")
         << header + "steel,101,1,l/s,10\n"
@@ -105,7 +106,7 @@ void TestBatch::rows_data()
                         "70, 80, 100, 125, 150, 175, 200, 225, 250, 275, 300, 325, 350, 400, 450, "
                         "500, 600, 700, 800, 900, 1000, 1200, 1300, 1400, 1500, 1600, 1800, "
                         "2000\"" }
-        << "0"
+        << ""
         << "row 2, column size:" << 2;
     QTest::addRow("bytes that are not UTF-8")
         << header + "ste\xC3\x28l,100,10,l/s,1000\n" + steel << 1
@@ -119,7 +120,7 @@ void TestBatch::rows_data()
                                          << "row 2: 请输入大于0的流量" << 2;
     QTest::addRow("the window's error")
         << header + "asbestos-cement,100,0,l/s,1000\n"
-        << 1 << QStringList{ "Floating point division by zero." } << "0"
+        << 1 << QStringList{ "Floating point division by zero." } << ""
         << "row 2: Floating point division by zero." << 2;
     QTest::addRow("blank lines are no rows") << header + "\n" + steel + "\n\n"
                                              << 0 << QStringList{ "" } << "35.0285"
@@ -174,12 +175,12 @@ void TestBatch::unreadableInput_data()
         << QByteArray() << "standard input: the input is empty; a header row must name the columns";
     QTest::addRow("header lacks a column")
         << QByteArray("material,size,flow,unit\nsteel,100,1,l/s\n")
-        << "standard input: the header lacks the column 'length'; the columns are material, "
-           "size, flow, unit, length, slope";
+        << "standard input: the header lacks the column 'length'; the columns are material "
+           "(管材), size (管径(mm)), flow (流量), unit (单位), length (管道长度(m)), slope";
     QTest::addRow("a result column in the header")
         << QByteArray("material,size,flow,unit,length,total_loss\n")
         << "standard input: header column 6 'total_loss' is a column of the results; the input "
-           "columns are material, size";
+           "columns are material (管材), size";
     QTest::addRow("an empty header cell among others")
         << QByteArray("material,,size,flow,unit,length\n")
         << "standard input: header column 2 is empty";
@@ -536,7 +537,7 @@ void TestBatch::otherColumnsPassThroughInPlace()
     QVERIFY2(lines[2].startsWith("3,A-2,steel,101,,,,,,,,,,,,\"column size:"),
              qPrintable(lines[2]));
     QVERIFY2(lines[2].endsWith("2000\",,"), qPrintable(lines[2]));
-    QCOMPARE(lines[3], QStringLiteral("total,,,,,,,,,,,,,35.0285,,,,"));
+    QCOMPARE(lines[3], QStringLiteral("total,,,,,,,,,,,,,35.0285,,\"rows 1, failed_rows 1\",,"));
 
     const CliOutcome json = runCalc({ "--format", "json", "batch", "-" }, input);
     const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();

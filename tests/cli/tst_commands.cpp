@@ -3,6 +3,8 @@
 // boundaries, the value ranges, and the three output formats.
 #include "cli/output.h"
 #include "cli/ranges.h"
+#include "cli/safetext.h"
+#include "cli/terminalsafe.h"
 #include "clirun.h"
 
 #include <QDir>
@@ -25,10 +27,16 @@ class TestCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    void controlsWrittenOut_data();
+    void controlsWrittenOut();
     void statusAndMessage_data();
     void statusAndMessage();
     void conventions_data();
     void conventions();
+    void gnuConventions_data();
+    void gnuConventions();
+    void physicalOptions_data();
+    void physicalOptions();
     void helpDocumentsEveryCommand();
     void helpExamplesRun();
     void outputFileIsReplacedWhole();
@@ -54,8 +62,9 @@ void TestCommands::statusAndMessage_data()
 
     QTest::addRow("steel example")
         << A{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s" } << 0 << "";
-    QTest::addRow("unknown material") << A{ "pipe", "granite", "--size", "100" } << 2
-                                      << "MATERIAL: 'granite' is not one of steel, cast-iron";
+    QTest::addRow("unknown material")
+        << A{ "pipe", "granite", "--size", "100" } << 2
+        << "MATERIAL: 'granite' is not one of steel (钢管), cast-iron (铸铁管)";
     QTest::addRow("size not in the list") << A{ "pipe", "steel", "--size", "101", "--flow", "1" }
                                           << 2 << "--size: '101' is not in the list of steel";
     QTest::addRow("size that is no number")
@@ -66,9 +75,9 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("flow beyond a double")
         << A{ "pipe", "plastic", "--size", "50", "--flow", "1e400" } << 2
         << "--flow: Floating point overflow.";
-    QTest::addRow("unknown unit") << A{ "pipe",   "steel", "--size", "100",
-                                        "--flow", "1",     "--unit", "gpm" }
-                                  << 2 << "--unit: 'gpm' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("unknown unit") << A{
+        "pipe", "steel", "--size", "100", "--flow", "1", "--unit", "gpm"
+    } << 2 << "--unit: 'gpm' is not one of m3/h (立方米/小时), m3/s (立方米/秒), l/s (升/秒)";
     QTest::addRow("partly full in l/s")
         << A{ "pipe", "concrete-partial", "--size", "500",    "--fill",
               "0.5",  "--flow",           "1",      "--unit", "l/s" }
@@ -81,10 +90,10 @@ void TestCommands::statusAndMessage_data()
         << "--slope: applies to concrete-full and concrete-partial only";
     QTest::addRow("mode out of range")
         << A{ "pipe", "concrete-partial", "--size", "500", "--mode", "6" } << 2
-        << "--mode: 6 is not a mode from 1 to 5";
+        << "--mode: '6' is not a whole number from 1 to 5";
     QTest::addRow("unknown formula")
         << A{ "pipe", "steel", "--size", "100", "--formula", "darcy" } << 2
-        << "--formula: 'darcy' is not one of shevelev, hazen-williams";
+        << "--formula: 'darcy' is not one of shevelev (舍维列夫), hazen-williams (海曾-威廉)";
     QTest::addRow("pattern too long")
         << A{ "pipe", "steel", "--size", "100", "--pattern", longPattern } << 2
         << "--pattern: Format string too long.";
@@ -157,10 +166,12 @@ void TestCommands::statusAndMessage_data()
     QTest::addRow("table, both flows and slopes")
         << A{ "table", "concrete-full", "--flows", "1", "--slopes", "0.01" } << 2
         << "give either --flows or --slopes";
-    QTest::addRow("table, unknown unit") << A{ "table", "upvc", "--flows", "1", "--unit", "#" } << 2
-                                         << "--unit: '#' is not one of m3/h, m3/s, l/s";
-    QTest::addRow("size, unknown unit") << A{ "size", "upvc", "--flow", "4", "--unit", "#" } << 2
-                                        << "--unit: '#' is not one of m3/h, m3/s, l/s";
+    QTest::addRow("table, unknown unit")
+        << A{ "table", "upvc", "--flows", "1", "--unit", "#" } << 2
+        << "--unit: '#' is not one of m3/h (立方米/小时), m3/s (立方米/秒), l/s (升/秒)";
+    QTest::addRow("size, unknown unit")
+        << A{ "size", "upvc", "--flow", "4", "--unit", "#" } << 2
+        << "--unit: '#' is not one of m3/h (立方米/小时), m3/s (立方米/秒), l/s (升/秒)";
     QTest::addRow("size") << A{ "size", "steel",  "--flow", "10",     "--unit",
                                 "l/s",  "--vmin", "0.8",    "--vmax", "1.2" }
                           << 0 << "";
@@ -246,14 +257,14 @@ void TestCommands::conventions_data()
     QTest::addRow("-V") << A{ "-V" } << 0 << ""
                         << "varnholt-calc ";
     QTest::addRow("mistyped option") << A{ "pipe", "steel", "--size", "100", "--flwo", "1" } << 2
-                                     << "--flwo; did you mean '--flow'?"
+                                     << "unknown option '--flwo'; did you mean '--flow'?"
                                      << "";
     QTest::addRow("mistyped option with a value")
         << A{ "batch", "-", "--encodng=gbk" } << 2 << "did you mean '--encoding'?"
         << "";
     QTest::addRow("unknown option, nothing near")
         << A{ "pipe", "steel", "--size", "100", "--colour", "red" } << 2
-        << "not expected: red --colour\n"
+        << "unknown option '--colour' (see 'varnholt-calc help pipe')\n"
         << "";
     // Values and ranges.
     QTest::addRow("--vmin none") << A{ "size", "steel",  "--flow", "10",     "--unit",
@@ -391,6 +402,162 @@ void TestCommands::conventions()
     if (status == 2)
         QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY2(out.contains(output), qPrintable(out));
+}
+
+// Where CLI11 and GNU differ, the GNU way: the last of a repeated option wins, every option
+// and enumerated value gets a suggestion, values are matched in any case, integers are plain
+// decimals, `help help` works, and no message is in CLI11's words.
+void TestCommands::gnuConventions_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("output");
+    using A = std::vector<std::string>;
+    const A steel{ "pipe", "steel", "--size", "100", "--flow", "10", "--unit", "l/s" };
+    auto with = [](A args, const A &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    QTest::addRow("repeated option: the last wins")
+        << with(steel, { "--size", "150", "--format", "text", "--format", "csv" }) << 0 << ""
+        << "150,36,0.01,10,";
+    QTest::addRow("repeated flag and option of batch")
+        << A{ "batch", "-", "--jobs", "3", "--jobs", "1", "--no-total", "--no-total" } << 0 << ""
+        << "row,";
+    QTest::addRow("mistyped required option") << A{ "pipe", "steel", "--siz", "100" } << 2
+                                              << "unknown option '--siz'; did you mean '--size'?"
+                                              << "";
+    QTest::addRow("mistyped option, words in order")
+        << with(steel, { "--lenght", "5" }) << 2
+        << "unknown option '--lenght'; did you mean '--length'?"
+        << "";
+    QTest::addRow("mistyped material")
+        << A{ "pipe", "stel", "--size", "100" } << 2 << "did you mean 'steel' (钢管)?"
+        << "";
+    QTest::addRow("material by caption in the list")
+        << A{ "pipe", "granite", "--size", "100" } << 2 << "upvc (UPVC管)"
+        << "";
+    QTest::addRow("mistyped method")
+        << with(steel, { "--method", "colebrok" }) << 2 << "did you mean 'colebrook'?"
+        << "";
+    QTest::addRow("mistyped formula") << with(steel, { "--formula", "hazen-wiliams" }) << 2
+                                      << "did you mean 'hazen-williams' (海曾-威廉)?"
+                                      << "";
+    QTest::addRow("mistyped service") << A{ "size",      "concrete-partial",
+                                            "--flow",    "0.03",
+                                            "--slope",   "0.003",
+                                            "--service", "strom" }
+                                      << 2 << "did you mean 'storm'?"
+                                      << "";
+    QTest::addRow("mistyped format") << with(steel, { "--format", "jsno" }) << 2
+                                     << "--format: 'jsno' is not one of text, csv, json, xlsx; "
+                                        "did you mean 'json'?"
+                                     << "";
+    QTest::addRow("format in capitals") << with(steel, { "--format", "CSV" }) << 0 << ""
+                                        << "100,36,0.01,10,";
+    QTest::addRow("method and unit in capitals")
+        << A{ "pipe", "steel",    "--size",         "100", "--flow", "10",       "--unit",
+              "L/S",  "--method", "Hazen-Williams", "--c", "130",    "--format", "csv" }
+        << 0 << ""
+        << "100,36,0.01,10,";
+    QTest::addRow("encoding and delimiter in capitals")
+        << A{ "batch", "-", "--encoding", "GBK", "--delimiter", "COMMA" } << 0 << ""
+        << "row,";
+    QTest::addRow("integer with an exponent") << A{ "batch", "-", "--jobs", "1e2" } << 2
+                                              << "--jobs: '1e2' is not a whole number from 1 to 256"
+                                              << "";
+    QTest::addRow("hexadecimal integer") << A{ "batch", "-", "--jobs", "0x10" } << 2
+                                         << "--jobs: '0x10' is not a whole number from 1 to 256"
+                                         << "";
+    QTest::addRow("help help") << A{ "help", "help" } << 0 << ""
+                               << "Usage: varnholt-calc help [COMMAND]";
+    QTest::addRow("missing option") << A{ "pipe", "steel" } << 2 << "the option --size is required"
+                                    << "";
+    QTest::addRow("missing material")
+        << A{ "pipe", "--size", "100" } << 2 << "a material is required: one of steel (钢管)"
+        << "";
+    QTest::addRow("missing value")
+        << A{ "pipe", "steel", "--size" } << 2 << "--size: a value is required"
+        << "";
+    QTest::addRow("unexpected arguments")
+        << with(steel, { "extra", "more" }) << 2 << "unexpected arguments 'extra' 'more'"
+        << "";
+    QTest::addRow("value of a set")
+        << with(steel, { "--lang", "xx" }) << 2 << "--lang: 'xx' is not one of zh, en"
+        << "";
+    QTest::addRow("option of another command")
+        << with(steel, { "--no-total" }) << 2
+        << "unknown option '--no-total' (see 'varnholt-calc help pipe')"
+        << "";
+}
+
+void TestCommands::gnuConventions()
+{
+    conventions();
+    const QFETCH(std::vector<std::string>, args);
+    const std::string err = runCalc(args, "material,size,flow,unit,length\n").err;
+    for (const char *words :
+         { "required but received", "The following argument", "Could not convert", "TEXT missing",
+           ": --size is required", "not in range", "not in {" })
+        QVERIFY2(err.find(words) == std::string::npos, err.c_str());
+}
+
+// The command line's own options describe a pipe that can be: a wall of 0 mm up to below
+// half the DN where the page takes it off the bore, a local loss not negative, a table of
+// flows not below 0, and a flow too small for the section's functions refused in words.
+// Each refused before any row is written; the limits themselves are accepted.
+void TestCommands::physicalOptions_data()
+{
+    QTest::addColumn<std::vector<std::string>>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    using A = std::vector<std::string>;
+    const A steel1000{ "pipe", "steel", "--size", "1000", "--flow", "10", "--unit", "l/s" };
+    auto with = [](A args, const A &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    QTest::addRow("wall of half the DN")
+        << with(steel1000, { "--wall", "500" }) << 2
+        << "--wall: '500' mm is not below half of DN 1000 (500 mm)";
+    QTest::addRow("wall just below half the DN")
+        << with(steel1000, { "--wall", "499.9" }) << 0 << "";
+    QTest::addRow("wall of DN 100")
+        << A{ "pipe", "steel", "--size", "100", "--flow", "1", "--wall", "50" } << 2
+        << "not below half of DN 100 (50 mm)";
+    QTest::addRow("thick wall where the page does not take it off")
+        << A{ "pipe", "steel", "--size", "80", "--flow", "1", "--wall", "60" } << 0 << "";
+    QTest::addRow("negative wall")
+        << with(steel1000, { "--wall", "-5" }) << 2 << "--wall: '-5' mm is below 0";
+    QTest::addRow("no wall") << with(steel1000, { "--wall", "0" }) << 0 << "";
+    QTest::addRow("negative local ratio")
+        << with(steel1000, { "--local-ratio", "-1" }) << 2 << "--local-ratio: '-1' is below 0";
+    QTest::addRow("no local loss") << with(steel1000, { "--local-ratio", "0" }) << 0 << "";
+    QTest::addRow("table wall too thick for a larger size")
+        << A{ "table", "steel", "--flows", "1", "--sizes", "80,100", "--wall", "60" } << 2
+        << "--wall: '60' mm is not below half of DN 100";
+    QTest::addRow("size wall too thick")
+        << A{ "size", "steel", "--flow", "1", "--wall", "60" } << 2 << "not below half of DN 100";
+    QTest::addRow("table of flows below 0")
+        << A{ "table", "steel", "--flows", "-5:0:1", "--sizes", "100" } << 1
+        << "--flows: 请输入大于0的流量 (the range -5:0:1 reaches below 0)";
+    QTest::addRow("sizing an underflowing flow")
+        << A{ "size", "concrete-partial", "--flow", "1e-300", "--slope", "0.003" } << 1
+        << "--flow: 1e-300 m3/s is too small for a depth that the section's functions resolve";
+}
+
+void TestCommands::physicalOptions()
+{
+    statusAndMessage();
+    const QFETCH(std::vector<std::string>, args);
+    const CliOutcome outcome = runCalc(args);
+    QVERIFY2(outcome.err.find("Invalid floating point operation") == std::string::npos
+                 && outcome.out.find("Invalid floating point operation") == std::string::npos,
+             outcome.err.c_str());
+    const QFETCH(int, status);
+    if (status != 0)
+        QVERIFY2(outcome.out.empty(), outcome.out.c_str());
 }
 
 // Every example of the help runs as written, in a folder holding the file it names.
@@ -706,6 +873,59 @@ void TestCommands::textColumnsLineUpUnderWideCaptions()
         cells.push_back(header[header.size() - 2]);
         cells.push_back(header.back());
         QVERIFY2(cells == header, lines[k].c_str());
+    }
+}
+
+// What a terminal is given: every control character written out, the line ends kept, and the
+// same bytes whatever pieces the output arrives in (a C1 control's two bytes, a CR LF split
+// between two writes). Error texts are written out the same way in every format.
+void TestCommands::controlsWrittenOut_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("terminal");
+    QTest::addColumn<QByteArray>("message"); // escapeControls; the line ends written out too
+    QTest::addRow("escape sequence")
+        << QByteArray("a\x1b]2;T\x07"
+                      "b\n")
+        << QByteArray("a\\x1b]2;T\\x07b\n") << QByteArray("a\\x1b]2;T\\x07b\\x0a");
+    QTest::addRow("NUL") << QByteArray("a\0b\r\n", 5) << QByteArray("a\\0b\r\n")
+                         << QByteArray("a\\0b\\x0d\\x0a");
+    QTest::addRow("C1 control") << QByteArray("\xc2\x9b"
+                                              "2J \xc2\xa0")
+                                << QByteArray("\\u009b2J \xc2\xa0")
+                                << QByteArray("\\u009b2J \xc2\xa0");
+    QTest::addRow("lone carriage return")
+        << QByteArray("ab\rcd") << QByteArray("ab\\x0dcd") << QByteArray("ab\\x0dcd");
+    QTest::addRow("DEL and tab") << QByteArray("\x7f\t") << QByteArray("\\x7f\\x09")
+                                 << QByteArray("\\x7f\\x09");
+    QTest::addRow("held back at the end")
+        << QByteArray("x\r") << QByteArray("x\\x0d") << QByteArray("x\\x0d");
+    QTest::addRow("plain UTF-8") << QByteArray("钢管 m³/h") << QByteArray("钢管 m³/h")
+                                 << QByteArray("钢管 m³/h");
+}
+
+void TestCommands::controlsWrittenOut()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, terminal);
+    QFETCH(QByteArray, message);
+    QCOMPARE(QByteArray::fromStdString(
+                 varnholt::cli::escapeControls(std::string_view(text.constData(), text.size()))),
+             message);
+    // Written whole, and one byte at a time.
+    for (const bool bytewise : { false, true }) {
+        std::stringbuf target;
+        {
+            varnholt::cli::ControlEscapingOutput escaping(target);
+            std::ostream out(&escaping);
+            if (bytewise)
+                for (const char c : text)
+                    out.put(c);
+            else
+                out.write(text.constData(), text.size());
+            QVERIFY(escaping.finish());
+        }
+        QCOMPARE(QByteArray::fromStdString(target.str()), terminal);
     }
 }
 

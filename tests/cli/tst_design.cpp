@@ -418,10 +418,16 @@ void TestDesign::bothDepthsOfFill()
     QCOMPARE(rows[0].value("fill"), QStringLiteral("0.8355"));
     QCOMPARE(rows[0].value("upper_fill"), QStringLiteral("0.9985"));
     QVERIFY(two.err.empty());
-    // The trailer says which depth a design takes.
-    QCOMPARE(csvLines(two.out).last(),
-             QStringLiteral("design_depth,fill 0.8355 (upper_fill 0.9985 also carries the flow: "
-                            "above the full-pipe flow 0.0492 m3/s)"));
+    // One table: its column design_depth says which depth a design takes.
+    QCOMPARE(csvLines(two.out).size(), 2);
+    QCOMPARE(rows[0].value("design_depth"), QStringLiteral("0.8355"));
+    // The text format says it in a line after the table.
+    const CliOutcome text
+        = runCalc({ "fill", "--size", "300", "--slope", "0.003", "--flow", "0.05" });
+    QVERIFY2(text.out.find("design_depth: fill 0.8355 (upper_fill 0.9985 also carries the flow: "
+                           "above the full-pipe flow 0.0492 m3/s)")
+                 != std::string::npos,
+             text.out.c_str());
     const CliOutcome one = csv({ "fill", "--size", "300", "--slope", "0.003", "--flow", "0.04" });
     QCOMPARE(csvRows(one)[0].value("upper_fill"), QString());
     QCOMPARE(csvLines(one.out).size(), 2);

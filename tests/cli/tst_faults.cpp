@@ -65,6 +65,12 @@ private slots:
     void brokenPipe();
     void inputFailures_data();
     void inputFailures();
+    void outputOntoWhatIsThere_data();
+    void outputOntoWhatIsThere();
+    void failedFlushToDiskKeepsTheOldFile();
+    void signalsRemoveTheTemporaryFile_data();
+    void signalsRemoveTheTemporaryFile();
+    void terminalSeesNoControlCharacters();
 
 private:
     QTemporaryDir m_dir;
@@ -224,6 +230,137 @@ void TestFaults::inputFailures()
     QVERIFY2(o.err.contains(message.toUtf8()), o.err);
     // No total is written as if the rows read so far were the whole input.
     QVERIFY2(!o.out.contains("\ntotal,"), o.out.right(200));
+}
+
+// -o onto what stands at the path: a FIFO is written, never replaced by a file; a symbolic
+// link is followed and the file it names replaced in its own folder, the link left a link.
+// Each script prints what it finds afterwards.
+void TestFaults::outputOntoWhatIsThere_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+    const QString pipe = QStringLiteral(
+        "\"$CALC\" pipe steel --size 100 --flow 10 --unit l/s --length 1000 --format csv -o ");
+    QTest::addRow("FIFO") << "cd \"$DIR\" && rm -rf f && mkdir f && mkfifo f/fifo && "
+                             "(timeout 20 cat f/fifo > f/got &) && "
+            + pipe
+            + "f/fifo; echo status $?; sleep 0.2; [ -p f/fifo ] && echo fifo; "
+              "grep -c 35.0285 f/got; ls f"
+                          << "status 0\nfifo\n1\nfifo\ngot\n";
+    QTest::addRow("symlink") << "cd \"$DIR\" && rm -rf s && mkdir -p s/data s/links && "
+                                "echo old > s/data/result.csv && "
+                                "ln -s ../data/result.csv s/links/result.csv && "
+            + pipe
+            + "s/links/result.csv; echo status $?; "
+              "[ -L s/links/result.csv ] && echo link; "
+              "grep -c 35.0285 s/data/result.csv; ls s/data s/links"
+                             << "status 0\nlink\n1\ns/data:\nresult.csv\n\ns/links:\nresult.csv\n";
+    QTest::addRow("dangling symlink")
+        << "cd \"$DIR\" && rm -rf d && mkdir -p d/data && ln -s data/new.csv d/new.csv && " + pipe
+            + "d/new.csv; echo status $?; [ -L d/new.csv ] && echo link; "
+              "grep -c 35.0285 d/data/new.csv; ls d/data"
+        << "status 0\nlink\n1\nnew.csv\n";
+    QTest::addRow("chain of symlinks")
+        << "cd \"$DIR\" && rm -rf c && mkdir -p c/x c/y && echo old > c/y/z.csv && "
+           "ln -s ../y/z.csv c/x/b && ln -s x/b c/a && "
+            + pipe
+            + "c/a; echo status $?; [ -L c/a ] && [ -L c/x/b ] && echo links; "
+              "grep -c 35.0285 c/y/z.csv; ls c/y"
+        << "status 0\nlinks\n1\nz.csv\n";
+}
+
+void TestFaults::outputOntoWhatIsThere()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    const Outcome o = runScript(script, m_dir.path());
+    QCOMPARE(QString::fromUtf8(o.out), expected);
+}
+
+// The temporary file is flushed to the disk before it is renamed; a flush that fails is a
+// write error, and the old file stays.
+void TestFaults::failedFlushToDiskKeepsTheOldFile()
+{
+    QFile old(m_dir.filePath(QStringLiteral("synced.csv")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old file\n");
+    old.close();
+    const Outcome o = runScript(
+        QStringLiteral("for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; "
+                       "done; VARNHOLT_FAULT=fsync VARNHOLT_FAULT_FD=3 LD_PRELOAD=\"$INJECT\" "
+                       "\"$CALC\" batch \"$DIR/segments.csv\" -o \"$DIR/synced.csv\""),
+        m_dir.path());
+    QVERIFY2(o.status == 2, qPrintable(QStringLiteral("status %1: %2").arg(o.status).arg(o.err)));
+    QVERIFY2(o.err.endsWith("varnholt-calc: write error: Input/output error\n"), o.err);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file\n"));
+    const QStringList left = QDir(m_dir.path()).entryList({ QStringLiteral("synced.csv*") });
+    QCOMPARE(left, QStringList{ QStringLiteral("synced.csv") });
+}
+
+// A program stopped while it writes -o FILE leaves no temporary file beside FILE, and dies
+// of the signal. The batch waits on an input that has not ended, its temporary file open.
+void TestFaults::signalsRemoveTheTemporaryFile_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<int>("status");
+    QTest::addRow("SIGINT") << "INT" << 128 + 2;
+    QTest::addRow("SIGTERM") << "TERM" << 128 + 15;
+    QTest::addRow("SIGHUP") << "HUP" << 128 + 1;
+}
+
+void TestFaults::signalsRemoveTheTemporaryFile()
+{
+    QFETCH(QString, signal);
+    QFETCH(int, status);
+    // A command that a script starts in the background ignores SIGINT; perl puts it back.
+    // Its input is a FIFO that the script holds open.
+    const Outcome o = runScript(
+        "cd \"$DIR\" && rm -rf sig sig-in && mkdir sig && mkfifo sig-in || exit 1; "
+        "perl -e '$SIG{INT} = \"DEFAULT\"; exec @ARGV' \"$CALC\" batch - -o sig/out.csv "
+        "< sig-in & pid=$!; exec 4> sig-in; "
+        "printf 'material,size,flow,unit,length\\nsteel,100,10,l/s,1000\\n' >&4; "
+        "for k in $(seq 100); do [ -n \"$(ls sig)\" ] && break; sleep 0.05; done; "
+        "ls sig | sed 's/out.csv.*/out.csv.TEMP/'; kill -"
+            + signal + " $pid; wait $pid; echo status $?; exec 4>&-; ls sig",
+        m_dir.path());
+    QCOMPARE(QString::fromUtf8(o.out), QStringLiteral("out.csv.TEMP\nstatus %1\n").arg(status));
+}
+
+// On a terminal the control characters of the input are written out, in every format, so
+// that none retitles the window or clears the screen; into a file the cells keep them.
+void TestFaults::terminalSeesNoControlCharacters()
+{
+    QFile input(m_dir.filePath(QStringLiteral("controls.csv")));
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write("material,size,flow,unit,length,note\n"
+                "steel,100,10,l/s,1000,\"\x1b]2;TITLE\x07\x1b[2J\"\n"
+                "steel,100,10,l/s,1000,\"\xc2\x9b"
+                "2J\"\n"
+                "st\x1b[2Jeel,100,10,l/s,1000,x\n");
+    input.close();
+    for (const QString format : { "csv", "json", "text" }) {
+        const Outcome o = runScript("script -qec '\"$CALC\" batch \"$DIR/controls.csv\" --format "
+                                        + format + "' /dev/null",
+                                    m_dir.path());
+        QVERIFY2(!o.out.contains('\x1b') && !o.out.contains('\x07') && !o.out.contains("\xc2\x9b"),
+                 o.out.constData());
+        // JSON writes the C0 controls as its own escapes.
+        const bool json = format == QLatin1String("json");
+        const QByteArray cell
+            = json ? "\\u001b]2;TITLE\\u0007\\u001b[2J" : "\\x1b]2;TITLE\\x07\\x1b[2J";
+        QVERIFY2(o.out.contains(cell) && o.out.contains("\\u009b2J"), o.out.constData());
+        QVERIFY2(o.out.contains("st\\x1b[2Jeel"), o.out.constData());
+    }
+    // Into a file the cells keep their bytes; the error text, which quotes a cell, is escaped.
+    const Outcome o = runScript(
+        QStringLiteral("\"$CALC\" batch \"$DIR/controls.csv\" -o \"$DIR/controls.out\"; "
+                       "cat \"$DIR/controls.out\""),
+        m_dir.path());
+    QVERIFY2(o.out.contains("\x1b]2;TITLE\x07\x1b[2J") && o.out.contains("\xc2\x9b"),
+             o.out.constData());
+    QVERIFY2(o.out.contains("\n4,st\x1b[2Jeel,") && o.out.contains("'st\\x1b[2Jeel' is not"),
+             o.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

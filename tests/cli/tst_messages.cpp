@@ -179,11 +179,11 @@ void TestMessages::parserMessagesInChinese_data()
     QTest::addColumn<QString>("message");
 
     QTest::addRow("not expected") << A{ "pipe", "steel", "--size", "100", "--flwo", "3" }
-                                  << "下列参数不应出现：3 --flwo；您是否要输入 '--flow'？";
-    QTest::addRow("required") << A{ "pipe", "steel" } << "--size 是必需的";
+                                  << "未知选项 '--flwo'；您是否要输入 '--flow'？";
+    QTest::addRow("required") << A{ "pipe", "steel" } << "选项 --size 是必需的";
     QTest::addRow("not in the set") << A{ "--format", "xml", "pipe", "steel", "--size", "100" }
-                                    << "--format: xml 不在 {text,csv,json,xlsx}";
-    QTest::addRow("range") << A{ "batch", "-", "--jobs", "0" } << "不在范围";
+                                    << "--format: 'xml' 不是下列之一：text, csv, json, xlsx";
+    QTest::addRow("range") << A{ "batch", "-", "--jobs", "0" } << "'0' 不是 1 至 256 的整数";
     QTest::addRow("unknown command") << A{ "pip" } << "未知命令 'pip'；您是否要输入 'pipe'？";
     QTest::addRow("size list") << A{ "pipe", "steel", "--size", "101" }
                                << "--size: '101' 不在 steel 的列表中：8, 10, 15";

@@ -9,6 +9,7 @@
 //                             after writing up to N
 //   VARNHOLT_FAULT=eio:N      reads return the first N bytes of each file, then fail with EIO
 //   VARNHOLT_FAULT=erofs      opening for writing or creating fails with EROFS
+//   VARNHOLT_FAULT=fsync      flushing a file to the disk (fsync, fdatasync) fails with EIO
 //
 // The fault applies to the descriptors opened while it is armed on a path that contains
 // VARNHOLT_FAULT_PATH, and to the descriptor numbered VARNHOLT_FAULT_FD (say 0 or 1).
@@ -29,7 +30,7 @@
 
 namespace {
 
-enum class Kind { None, NoSpace, Kill, ReadError, ReadOnly };
+enum class Kind { None, NoSpace, Kill, ReadError, ReadOnly, SyncError };
 
 struct Fault {
     Kind kind = Kind::None;
@@ -51,6 +52,7 @@ Fault armed()
         : is("kill")      ? Kind::Kill
         : is("eio")       ? Kind::ReadError
         : is("erofs")     ? Kind::ReadOnly
+        : is("fsync")     ? Kind::SyncError
                           : Kind::None;
     f.bytes = colon ? std::atoll(colon + 1) : 0;
     return f;
@@ -248,6 +250,24 @@ ssize_t writev(int fd, const struct iovec *parts, int count)
     if (done > 0 && targeted(fd))
         g_written[fd] += done;
     return done;
+}
+
+int fsync(int fd)
+{
+    if (targeted(fd) && armed().kind == Kind::SyncError) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int)>("fsync")(fd);
+}
+
+int fdatasync(int fd)
+{
+    if (targeted(fd) && armed().kind == Kind::SyncError) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int)>("fdatasync")(fd);
 }
 
 ssize_t read(int fd, void *data, std::size_t size)

@@ -96,6 +96,7 @@ export class App {
     this.wireKeyboard();
     this.menu.wire();
     startNotices(this.doc, this.catalogue.settingsPage.notices.slice(1).map((id) => this.el(id)));
+    this.fitTabs();
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
     const root = this.doc.documentElement;
@@ -214,6 +215,23 @@ export class App {
         else c.classList.toggle("disabled", disabled);
       }
     }
+  }
+
+  // The page tabs stand whole on the bar, as in the window: in the window's font and margins
+  // where they fit, else in narrower margins, then a smaller font. On a phone the bar wraps.
+  private fitTabs(): void {
+    const bar = this.el("PageControl1");
+    const fit = () => {
+      for (const [font, pad] of [["7pt", "3px"], ["7pt", "2px"], ["7pt", "1px"], ["6.5pt", "2px"], ["6.5pt", "1px"], ["6pt", "1px"]]) {
+        bar.style.setProperty("--tab-font", font);
+        bar.style.setProperty("--tab-pad", pad);
+        if (bar.scrollWidth <= bar.clientWidth) return;
+      }
+    };
+    fit();
+    const view = this.doc.defaultView;
+    view?.matchMedia?.("(min-width: 560px)").addEventListener("change", fit);
+    void this.doc.fonts?.ready.then(fit);
   }
 
   private wireTabs(): void {

@@ -7,7 +7,7 @@
 // and closed by their button as they come, the texts and states compared.
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { launch, pageUrl } from "./browser";
@@ -428,21 +428,22 @@ afterAll(async () => {
   await browser?.close();
 });
 
+// A local file that opens the cases' pages.
+const openerUrl = pathToFileURL(join(dirname(fileURLToPath(import.meta.url)), "data", "README.md")).href;
+
 // A fresh page for a case, as the window's cases start a fresh program: a browser of its own
 // with the case's language. A case that waits runs on the page's clock, which the wait moves
 // on: the timers tick as many times as the wait takes. A page that its script may close must
-// have been opened by a script: a case that ends with the window closed runs in a page that a
-// first one opened, so that the page's own close (the Close button, Alt+C) ends it.
+// have been opened by a script, so every case's page is opened by another: the page's own
+// close (the Close button, Alt+C) ends it, as it ends the window, and a case in which the
+// page closes unasked fails.
 async function replayCase(c: Case): Promise<string | null> {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, locale: localeOf(c.env) });
   try {
     if (c.steps.some((s) => "wait_ms" in s)) await context.clock.install();
-    let page = await context.newPage();
-    await page.goto(pageUrl);
-    if (c.steps.some((s) => "expect_closed" in s)) {
-      const opener = page;
-      [page] = await Promise.all([opener.waitForEvent("popup"), opener.evaluate((url) => void window.open(url, "_blank"), pageUrl)]);
-    }
+    const opener = await context.newPage();
+    await opener.goto(openerUrl);
+    const [page] = await Promise.all([opener.waitForEvent("popup"), opener.evaluate((url) => void window.open(url, "_blank"), pageUrl)]);
     const errors: string[] = [];
     page.on("pageerror", (e) => errors.push(e.message));
     await page.waitForSelector("html[data-ready]");

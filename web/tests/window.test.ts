@@ -121,19 +121,19 @@ describe("the window's frame on a desktop", () => {
       expect(box).toEqual({ width: 536, height: 348, pages: 329, status: 19, panels: [19, 19, 19] });
     }));
 
-  test("the eight page tabs stand whole inside the 536-pixel window", () =>
+  test("the page tabs, the window's eight and any after them, stand whole inside the 536-pixel window", () =>
     withPage(async (page) => {
       const outside = await page.evaluate(() => {
         const window = document.getElementById("Form1")!.getBoundingClientRect();
         const bar = document.getElementById("PageControl1")!;
-        const tabs = Array.from(bar.querySelectorAll<HTMLElement>('[role="tab"]')).slice(0, 8);
+        const tabs = Array.from(bar.querySelectorAll<HTMLElement>('[role="tab"]'));
         const out = tabs.filter((t) => {
           const r = t.getBoundingClientRect();
           return r.left < window.left || r.right > window.right || t.scrollWidth > t.clientWidth;
         });
-        return { out: out.map((t) => t.id), count: tabs.length, overflow: bar.scrollWidth - bar.clientWidth };
+        return { out: out.map((t) => t.id), eight: tabs.length >= 8, overflow: bar.scrollWidth - bar.clientWidth };
       });
-      expect(outside).toEqual({ out: [], count: 8, overflow: 0 });
+      expect(outside).toEqual({ out: [], eight: true, overflow: 0 });
     }));
 });
 
@@ -251,13 +251,8 @@ describe("on a phone", () => {
   test("the number fields offer the decimal keys; the pattern field, which takes # and E, does not", () =>
     withPage(async (page) => {
       const modes = await page.evaluate(() =>
-        // The window's pages; the page's own line tab has text fields of its own (a project
-        // name, its table's cells).
-        Object.fromEntries(
-          Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=text]"), (e) => [e.id, e.inputMode]).filter(
-            ([id]) => id !== "" && !id.startsWith("Line"),
-          ),
-        ),
+        // The window's edit fields and its editable pick list.
+        Object.fromEntries(Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input.edit"), (e) => [e.id, e.inputMode])),
       );
       const { ComboBox7_1: pattern, ...numbers } = modes;
       expect(pattern).toBe("");

@@ -67,10 +67,13 @@ std::vector<QComboBox *> CalculatorPages::fillLists(const QWidget *tab)
         m_filled[at] = true;
         for (std::size_t k = 0; k < page.fields.size(); ++k) {
             const FieldRole role = page.fields[k].role;
+            if (role != FieldRole::Size && role != FieldRole::FillRatio)
+                continue;
+            // A list: the constructor found it one.
             auto *list = static_cast<QComboBox *>(controls.fields[k]);
             if (role == FieldRole::Size) {
                 fill(list, sizeTexts(page.id));
-            } else if (role == FieldRole::FillRatio) {
+            } else {
                 // The ratios as the core writes them, with a full stop.
                 fill(list, fillRatios());
                 filledRatios.push_back(list);

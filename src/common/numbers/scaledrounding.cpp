@@ -31,6 +31,46 @@ struct PowersOfTen {
 };
 constexpr PowersOfTen kPowers;
 
+// The 128-bit arithmetic: the compiler's own type where it has one (a few instructions an
+// operation), else the project's; both give the same results.
+#if defined(__SIZEOF_INT128__)
+__extension__ using Wide = unsigned __int128;
+Wide product(std::uint64_t a, std::uint64_t b)
+{
+    return static_cast<Wide>(a) * b;
+}
+std::uint64_t lowHalf(Wide v)
+{
+    return static_cast<std::uint64_t>(v);
+}
+std::uint64_t highHalf(Wide v)
+{
+    return static_cast<std::uint64_t>(v >> 64);
+}
+int bitLength(Wide v)
+{
+    return highHalf(v) != 0 ? 64 + UInt128::bitLength(highHalf(v)) : UInt128::bitLength(lowHalf(v));
+}
+#else
+using Wide = UInt128;
+Wide product(std::uint64_t a, std::uint64_t b)
+{
+    return UInt128::product(a, b);
+}
+std::uint64_t lowHalf(Wide v)
+{
+    return v.low();
+}
+std::uint64_t highHalf(Wide v)
+{
+    return v.high();
+}
+int bitLength(Wide v)
+{
+    return v.bitLength();
+}
+#endif
+
 } // namespace
 
 bool roundScaled(std::uint64_t mantissa, int exponent, int decimals, Decimal &d)
@@ -41,29 +81,29 @@ bool roundScaled(std::uint64_t mantissa, int exponent, int decimals, Decimal &d)
         return false;
     if (mantissa == 0)
         return true;
-    const UInt128 p = UInt128::product(mantissa, kPowers.values[decimals]);
-    const int length = p.bitLength();
+    const Wide p = product(mantissa, kPowers.values[decimals]);
+    const int length = bitLength(p);
     std::uint64_t n = 0;
     if (exponent >= 0) {
         // A whole number: 2^56 < 10^17 - 1.
         if (length + exponent > 56)
             return false;
-        n = p.low() << exponent;
+        n = lowHalf(p) << exponent;
     } else {
         const int shift = -exponent;
         if (length + 2 <= shift)
             return true; // y < 1/4, and so are its 18 digits: rounds to 0
         if (shift >= 128)
             return false;
-        const UInt128 whole = p >> shift;
-        if (whole.high() != 0 || whole.low() >= kScaledLimit)
+        const Wide whole = p >> shift;
+        if (highHalf(whole) != 0 || lowHalf(whole) >= kScaledLimit)
             return false;
-        const UInt128 cut = p - (whole << shift);
-        const UInt128 half = UInt128(1) << (shift - 1);
-        const UInt128 distance = cut > half ? cut - half : half - cut;
-        if (distance <= (p >> 57) + UInt128(1))
+        const Wide cut = p - (whole << shift);
+        const Wide half = Wide(1) << (shift - 1);
+        const Wide distance = cut > half ? cut - half : half - cut;
+        if (distance <= (p >> 57) + Wide(1))
             return false;
-        n = whole.low() + (cut > half ? 1 : 0);
+        n = lowHalf(whole) + (cut > half ? 1 : 0);
     }
     if (n >= kScaledLimit)
         return false;
