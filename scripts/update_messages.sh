@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/messages.sh
 extract_messages po/varnholt-calc.pot
 for po in po/*.po; do
-  msgmerge --quiet --update --no-fuzzy-matching --backup=none --no-wrap "$po" po/varnholt-calc.pot
+  msgmerge --quiet --update --no-fuzzy-matching --backup=none --no-wrap --add-location=file \
+    "$po" po/varnholt-calc.pot
   msgattrib --no-obsolete --no-wrap --output-file="$po" "$po"
 done

@@ -369,7 +369,7 @@ std::optional<int> answerCommandWord(const CLI::App &app, const std::vector<std:
         }
         const std::string &topic = args[at + 1];
         if (topic == "help") {
-            out << "Usage: varnholt-calc help [COMMAND]\n\n"
+            out << tr("Usage") << ": varnholt-calc help [" << tr("COMMAND") << "]\n\n"
                 << trf("Prints the whole help, or the help of one command: %s.", { commandList() })
                 << '\n';
             return kExitOk;

@@ -51,7 +51,7 @@ char delimiterNamed(const std::string &name)
     };
     const int k = entryIndex(name, names);
     if (k < 0)
-        throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
+        throw UsageError("--delimiter", trf("'%s' is not one of , ; tab", { name }));
     return ",,;;\t\t"[k];
 }
 

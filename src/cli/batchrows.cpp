@@ -170,7 +170,7 @@ void RowComputer::readPipe()
     m_pipe.mode = 0;
     if (const std::string_view mode = cell(kMode); !mode.empty()) {
         if (mode.size() != 1 || mode[0] < '1' || mode[0] > '5')
-            throw UsageError("mode", "'" + std::string(mode) + tr("' is not a mode from 1 to 5"));
+            throw UsageError("mode", trf("'%s' is not a mode from 1 to 5", { mode }));
         m_pipe.mode = mode[0] - '0';
     }
 }

@@ -106,8 +106,9 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
         std::string list;
         for (const std::string &e : m.sizes)
             list += (list.empty() ? "" : ", ") + e;
-        throw UsageError("--size",
-                         "'" + o.size + tr("' is not in the list of concrete-partial: ") + list);
+        throw UsageError(
+            "--size",
+            trf("'%s' is not in the list of %s: %s", { o.size, "concrete-partial", list }));
     }
     checkNumber("--slope", o.slope);
     checkNumber("--flow", o.flow);

@@ -17,7 +17,7 @@ void addLineCommand(CLI::App &app, std::string &file, LineTexts &t)
                   tr("sewage (at the design fill), storm or combined (full)"))
         ->capture_default_str();
     c->add_option("--specific-flow", t.options.specificFlow,
-                  "sewage per hectare of area, L/(s hm2) (比流量)");
+                  tr("sewage per hectare of area, L/(s hm2) (比流量)"));
     c->add_option("--kz", t.options.kz,
                   tr("total variation coefficient: auto (the table, interpolated) or "
                      "a value"))

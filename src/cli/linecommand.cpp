@@ -51,7 +51,7 @@ char delimiterOf(const std::string &name)
         return ';';
     if (name == "\t" || name == "tab")
         return '\t';
-    throw UsageError("--delimiter", "'" + name + tr("' is not one of , ; tab"));
+    throw UsageError("--delimiter", trf("'%s' is not one of , ; tab", { name }));
 }
 
 std::string confirmationName(Confirmation c)

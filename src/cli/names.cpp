@@ -86,7 +86,7 @@ UsageError refusedName(const std::string &option, std::string_view text,
     std::string detail = trf("'%s' is not one of %s", { std::string(text), entryList(entries) });
     if (const NameEntry *nearest = nearestEntry(text, entries))
         detail += nearest->caption.empty() ? trf("; did you mean '%s'?", { nearest->name })
-                                           : "; did you mean " + described(*nearest) + "?";
+                                           : trf("; did you mean %s?", { described(*nearest) });
     return UsageError(option, detail);
 }
 

@@ -41,15 +41,14 @@ Decimal parseDecimal(const std::string &option, std::string_view text, std::stri
             anyDigit = true;
         } else {
             throw UsageError(option,
-                             "'" + std::string(whole)
-                                 + tr("' is not FROM:TO:STEP of plain decimal numbers"
-                                      " (at most 18 digits, 9 after the point)"));
+                             trf("'%s' is not FROM:TO:STEP of plain decimal numbers (at most "
+                                 "18 digits, 9 after the point)",
+                                 { whole }));
         }
     }
     if (!anyDigit)
         throw UsageError(option,
-                         "'" + std::string(whole)
-                             + tr("' is not FROM:TO:STEP of plain decimal numbers"));
+                         trf("'%s' is not FROM:TO:STEP of plain decimal numbers", { whole }));
     if (negative)
         d.digits = -d.digits;
     return d;
@@ -118,8 +117,7 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
 {
     const std::vector<std::string_view> parts = split(text, ':');
     if (parts.size() != 1 && parts.size() != 3)
-        throw UsageError(option,
-                         "'" + std::string(text) + tr("' is not FROM:TO:STEP or a single number"));
+        throw UsageError(option, trf("'%s' is not FROM:TO:STEP or a single number", { text }));
     const Decimal from = parseDecimal(option, parts[0], text);
     if (parts.size() == 1) {
         m_first = from.digits;
@@ -134,9 +132,9 @@ RangeValues::RangeValues(const std::string &option, std::string_view text)
     const Wide b = scaled(to, decimals);
     const Wide s = scaled(step, decimals);
     if (s <= 0)
-        throw UsageError(option, "'" + std::string(text) + tr("': the step must be above 0"));
+        throw UsageError(option, trf("'%s': the step must be above 0", { text }));
     if (b < a)
-        throw UsageError(option, "'" + std::string(text) + tr("': TO must not be below FROM"));
+        throw UsageError(option, trf("'%s': TO must not be below FROM", { text }));
     // the count is checked before any value is formed
     if ((b - a) / s >= Wide(static_cast<std::int64_t>(kMaxRangeValues)))
         throw UsageError(
@@ -170,7 +168,7 @@ std::vector<std::string> pickEntries(const std::string &option, std::string_view
             std::string list;
             for (const std::string &e : entries)
                 list += (list.empty() ? "" : ", ") + e;
-            throw UsageError(option, "'" + std::string(part) + tr("' is not in the list: ") + list);
+            throw UsageError(option, trf("'%s' is not in the list: %s", { part, list }));
         }
         picked.push_back(*entry);
     }

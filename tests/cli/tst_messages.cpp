@@ -147,11 +147,40 @@ void TestMessages::englishIsByteForByte()
     }
 }
 
+namespace {
+
+// The options of a help text and their descriptions, up to the text after them (the
+// materials): "--size" and "pipe size, an entry of the page's list (mm)". A description
+// too long for the option's line stands on the next.
+std::vector<std::pair<QString, QString>> optionDescriptions(const std::string &help)
+{
+    std::vector<std::pair<QString, QString>> options;
+    const QStringList lines = QString::fromStdString(help).split('\n');
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QString trimmed = lines[k].trimmed();
+        if (trimmed.startsWith("Materials:") || trimmed.startsWith("管材："))
+            break;
+        if (!trimmed.startsWith('-') && !trimmed.startsWith("MATERIAL")
+            && !trimmed.startsWith("FILE"))
+            continue;
+        const qsizetype gap = trimmed.indexOf("  ");
+        const QString description = gap >= 0 ? trimmed.mid(gap).trimmed()
+            : k + 1 < lines.size()           ? lines[k + 1].trimmed()
+                                             : QString();
+        options.emplace_back(trimmed.section(' ', 0, 0), description);
+    }
+    return options;
+}
+
+} // namespace
+
 void TestMessages::chineseHelpTranslatesEveryLine()
 {
-    // Every option's description and every section of the help is Chinese; the notes of the
-    // materials from the catalogue too.
-    for (const A &args : { A{ "--help" }, A{ "help", "pipe" }, A{ "help", "batch" } }) {
+    // The Chinese help lists the options of the English one, every description translated;
+    // its sections and the notes of the materials from the catalogue too.
+    for (const A &args :
+         { A{ "--help" }, A{ "help", "pipe" }, A{ "help", "table" }, A{ "help", "size" },
+           A{ "help", "fill" }, A{ "help", "batch" }, A{ "help", "line" } }) {
         A zh{ "--lang", "zh" };
         zh.insert(zh.end(), args.begin(), args.end());
         const CliOutcome r = runCalc(zh);
@@ -159,16 +188,15 @@ void TestMessages::chineseHelpTranslatesEveryLine()
         QVERIFY(r.out.find("pressure pipes") == std::string::npos);
         QVERIFY(r.out.find("Options:") == std::string::npos);
         QVERIFY(r.out.find("Usage:") == std::string::npos);
-        for (const QString &line : QString::fromStdString(r.out).split('\n')) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.startsWith("--") && !trimmed.startsWith("-h") && !trimmed.startsWith("-V"))
-                continue;
-            // "--size TEXT REQUIRED   管径，..." (an option whose description is on its own
-            // line is followed by it)
-            const qsizetype gap = trimmed.indexOf("  ");
-            if (gap < 0)
-                continue;
-            QVERIFY2(hasHan(trimmed.mid(gap).toStdString()), qPrintable(line));
+        const auto chinese = optionDescriptions(r.out);
+        const auto english = optionDescriptions(runCalc(args).out);
+        QCOMPARE(chinese.size(), english.size());
+        QVERIFY(!chinese.empty());
+        for (std::size_t k = 0; k < chinese.size(); ++k) {
+            QCOMPARE(chinese[k].first, english[k].first);
+            QVERIFY2(chinese[k].second != english[k].second
+                         && hasHan(chinese[k].second.toStdString()),
+                     qPrintable(chinese[k].first + ": " + chinese[k].second));
         }
     }
 }
@@ -187,6 +215,11 @@ void TestMessages::parserMessagesInChinese_data()
     QTest::addRow("unknown command") << A{ "pip" } << "未知命令 'pip'；您是否要输入 'pipe'？";
     QTest::addRow("size list") << A{ "pipe", "steel", "--size", "101" }
                                << "--size: '101' 不在 steel 的列表中：8, 10, 15";
+    QTest::addRow("material suggested")
+        << A{ "pipe", "stel", "--size", "100" }
+        << "MATERIAL: 'stel' 不是下列之一：steel (钢管), cast-iron (铸铁管)";
+    QTest::addRow("material suggested, its caption")
+        << A{ "pipe", "stel", "--size", "100" } << "；您是否要输入 'steel' (钢管)？";
 }
 
 void TestMessages::parserMessagesInChinese()
@@ -199,7 +232,8 @@ void TestMessages::parserMessagesInChinese()
     QCOMPARE(r.status, 2);
     QVERIFY2(QString::fromStdString(r.err).contains(message), r.err.c_str());
     // The parser's messages end with the hint to the help, the commands' name the option.
-    if (!message.startsWith("--size"))
+    if (!message.startsWith("--size") && !message.startsWith("MATERIAL")
+        && !message.startsWith("；"))
         QVERIFY2(
             QString::fromStdString(r.err).contains("运行 'varnholt-calc --help' 查看命令和选项。"),
             r.err.c_str());

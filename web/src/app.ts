@@ -104,9 +104,10 @@ export class App {
     root.dataset.ready = "true";
   }
 
-  // Runs every page's procedure on its smallest and largest size, in each computing mode, the
-  // results discarded: the first run of the core's code pays for its compilation, which is
-  // better spent while the user reads the page than on the first OK.
+  // Runs every page's procedure on its smallest and largest size, in each computing mode, and
+  // reads every page's report lines, the results discarded: the first run of the code pays
+  // for its compilation, which is better spent while the user reads the page than on the
+  // first OK.
   warmUp(): void {
     const settings = { ...this.settings(), decimalSeparator: ".", thousandSeparator: "," };
     for (const page of this.catalogue.pages)
@@ -116,6 +117,8 @@ export class App {
           texts.fill = this.catalogue.fillRatios[mode * 5] ?? "";
           this.core.calculate(page.name, texts, settings, {});
         }
+    // The same for the page's own reading of the fields after each OK, the copy's record.
+    for (const page of this.catalogue.pages) this.reportLines(page);
   }
 
   // --- the settings page -------------------------------------------------------------------
@@ -337,11 +340,19 @@ export class App {
 
   // The fields just written come into view, the lowest of them at least: on a phone the
   // results stand below the OK button, off the first screen.
+  // Done before the next frame, in the layout that its painting needs anyway, so that the
+  // calculation does not wait for one.
   private bringIntoView(fields: Set<HTMLElement>): void {
-    let lowest: HTMLElement | undefined;
-    for (const f of fields)
-      if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
-    lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
+    if (!fields.size) return;
+    const view = this.doc.defaultView;
+    const scroll = () => {
+      let lowest: HTMLElement | undefined;
+      for (const f of fields)
+        if (!lowest || f.getBoundingClientRect().bottom > lowest.getBoundingClientRect().bottom) lowest = f;
+      lowest?.scrollIntoView({ block: "nearest", inline: "nearest" });
+    };
+    if (view?.requestAnimationFrame) view.requestAnimationFrame(scroll);
+    else scroll();
   }
 
   private announce(text: string): void {

@@ -306,6 +306,8 @@ describe("on a phone", () => {
       }
       await page.click(`#${ok}`);
       expect(await takeBox(page)).toBeNull();
+      // The next frame shows what OK wrote.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
       const off = await page.evaluate((ids) => ids.filter((id) => {
         const r = document.getElementById(id)!.getBoundingClientRect();
         return r.top < 0 || r.bottom > window.innerHeight;
