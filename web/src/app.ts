@@ -7,29 +7,11 @@
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
 import { addLineTab, type LineTab } from "./linetab";
 import { CheckMarks } from "./checks";
+import { localeOf, localNumberText, type NumberLocale } from "./locale";
 import { MessageBox } from "./messagebox";
 import { startNotices } from "./notices";
 import { wirePatternList } from "./patternlist";
 import { PageMenu, type ReportLine } from "./pagemenu";
-
-// The user's separators, as the window takes them from the regional settings.
-export interface NumberLocale {
-  decimalSeparator: string;
-  thousandSeparator: string;
-}
-
-export function localeOf(language: string): NumberLocale {
-  const parts = new Intl.NumberFormat(language, { useGrouping: true }).formatToParts(1234567.5);
-  const decimal = parts.find((p) => p.type === "decimal")?.value ?? ".";
-  const group = parts.find((p) => p.type === "group")?.value ?? ",";
-  return { decimalSeparator: decimal, thousandSeparator: group };
-}
-
-// The program's own number texts (the fill-ratio entries, the default local-loss ratio) are
-// written with a point and shown with the user's separator, so that they read back.
-export function localNumberText(pointText: string, locale: NumberLocale): string {
-  return pointText.split(".").join(locale.decimalSeparator);
-}
 
 // The flow panel's controls that rest while the partial-flow page is shown, in the window's
 // order: the caption and unit labels, the two buttons, the three fields.

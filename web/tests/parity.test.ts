@@ -154,6 +154,8 @@ describe("on a phone", () => {
       await page.evaluate(() => window.scrollTo(0, 0));
       await page.click("#BitBtn1");
       expect(await takeBox(page)).toBeNull();
+      // The page scrolls before its next frame.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       const inView = await page.evaluate(() => {
         const r = document.getElementById("Edit1_7")!.getBoundingClientRect();
         return r.top >= 0 && r.bottom <= window.innerHeight;
