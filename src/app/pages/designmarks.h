@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The design checks on the window: a result field whose value fails a check gets a frame in
-// the palette's link colour, a tooltip naming the clause and the limit, and the same text as
-// its accessible description; its text stays as the calculation wrote it. The page keeps the
+// The design checks on the window: a result field whose value fails a check gets a frame and
+// a corner sign in the mark's colour (markcolours.h, never the focus frame's), a tooltip
+// naming the clause and the limit, and the same text as its accessible description; its
+// text stays as the calculation wrote it. The page keeps the
 // list of its last checks for the copy and the calculation sheet.
 #pragma once
 
+#include "app/widgets/markcolours.h"
 #include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/design/designchecks.h"
 
@@ -13,6 +15,9 @@
 
 #include <vector>
 
+class QPainter;
+class QPalette;
+class QRect;
 class QWidget;
 
 namespace varnholt::pages {
@@ -53,8 +58,14 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
 // page, or on a pressure page.
 QString pageCheckService(const QWidget *page);
 
+// Draws the mark of `kind` over a field of `rect`: a frame 2 pixels wide, solid for a failure
+// and dashed for advice, and a triangle in the top right corner, filled for a failure.
+void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette,
+               access::MarkKind kind);
+
 // Whether `field` carries a mark, and its text (the failed checks, one a line).
 bool isMarked(const QWidget *field);
+QString markText(const QWidget *field);
 
 // One check of a page's last calculation: its text and whether it passed.
 struct CheckLine {
@@ -64,6 +75,10 @@ struct CheckLine {
 
 // The checks of the page's last calculation; none before one or after a refused one.
 QList<CheckLine> pageCheckLines(const QWidget *page);
+
+// A check's text in the notation of a Chinese sheet: "≤" and "≥" for "<=" and ">=", and
+// "（未确认）" for a limit that is not confirmed ("GB 50014-2021 5.2.4: h/D 0.8355 > 0.55").
+QString chineseCheckText(const QString &text);
 
 // "通过" or "未通过".
 QString passText(bool passed);

@@ -30,11 +30,14 @@ namespace varnholt::report {
 
 namespace {
 
-QString suggestedPath(const QWidget *page)
+// The folder that the save dialog opens first: the user's documents where that folder
+// exists (a fresh account may have none), else the home folder.
+QString firstFolder()
 {
-    const QString caption = pages::pageCaption(page);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(QStringLiteral("计算书-%1.pdf").arg(caption));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 // The panel of the status bar that confirms an export (its wide middle panel).
@@ -62,9 +65,9 @@ PageMenu::PageMenu(QWidget *form)
       m_restoreStatus(new QTimer(this))
 {
     m_menu->setObjectName(QStringLiteral("PageMenu"));
-    QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果"));
+    QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果(&C)"));
     copy->setObjectName(QStringLiteral("CopyResults"));
-    QAction *pdf = m_menu->addAction(QStringLiteral("导出计算书…"));
+    QAction *pdf = m_menu->addAction(QStringLiteral("导出计算书(&E)…"));
     pdf->setObjectName(QStringLiteral("ExportReport"));
     connect(copy, &QAction::triggered, this, &PageMenu::copyResults);
     connect(pdf, &QAction::triggered, this, &PageMenu::exportReport);
@@ -212,6 +215,7 @@ void PageMenu::exportReport()
     QString path = m_choosePath(m_form, suggestedPath(page));
     if (path.isEmpty() || !page)
         return;
+    m_lastFolder = QFileInfo(path).absolutePath();
     if (QFileInfo(path).suffix().isEmpty()) {
         // A dialog that returned the name as typed has not asked about the name with ".pdf".
         path += QStringLiteral(".pdf");
@@ -231,6 +235,13 @@ void PageMenu::exportReport()
         return;
     }
     confirm(QStringLiteral("已导出计算书：%1").arg(QFileInfo(path).fileName()));
+}
+
+QString PageMenu::suggestedPath(const QWidget *page) const
+{
+    const QString folder
+        = !m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir() ? m_lastFolder : firstFolder();
+    return QDir(folder).filePath(QStringLiteral("计算书-%1.pdf").arg(pages::pageCaption(page)));
 }
 
 // Shows `text` in the status bar for a few seconds, then the panel's own text again.

@@ -80,6 +80,9 @@ private:
     void exportReport();
     void confirm(const QString &text);
     void chooseService(int choice);
+    // The file that the save dialog suggests: the page's sheet in the folder of the last
+    // sheet while that folder exists, else in the first folder (documents, else home).
+    QString suggestedPath(const QWidget *page) const;
 
     QWidget *m_form;
     const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
@@ -90,6 +93,7 @@ private:
     PathChooser m_choosePath;
     HeadingAsker m_askHeading;
     SheetHeading m_heading;
+    QString m_lastFolder; // of the last chosen file, kept while the program runs
     QHash<const QWidget *, QList<ReportLine>> m_records;
     QPointer<QLabel> m_statusPanel;
     QString m_statusText; // the panel's own text while it confirms

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/sheetfacts.h"
 
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include "hydraulics/catalogue/catalogue.h"
+#include "hydraulics/design/designchecks.h"
 #include "hydraulics/record/pagerecord.h"
 
 #include <QAbstractButton>
@@ -62,6 +64,25 @@ QString symbolsText(const FormulaText &formula)
     return parts.join(QStringLiteral("；"));
 }
 
+// The service that the checks of the page assume: the one chosen in its page menu, sewage on
+// the partly-full page and storm on the full-flow page until one is chosen.
+QString serviceText(const QWidget *page, const PageEntry &entry)
+{
+    if (!pages::offersService(entry))
+        return {};
+    switch (pages::pageService(page, entry)) {
+    case pages::ServiceChoice::Sewage:
+        return QStringLiteral("污水（按设计充满度校核）");
+    case pages::ServiceChoice::Storm:
+        return QStringLiteral("雨水（按满流校核）");
+    case pages::ServiceChoice::Combined:
+        return QStringLiteral("合流（按满流校核）");
+    case pages::ServiceChoice::NoChecks:
+        break;
+    }
+    return QStringLiteral("不校核");
+}
+
 } // namespace
 
 SheetFacts sheetFacts(const QWidget *form, const QWidget *page)
@@ -84,6 +105,7 @@ SheetFacts sheetFacts(const QWidget *form, const QWidget *page)
                 facts.innerDiameterMm = QString::number(
                     pageInnerDiameterMm(*entry, picked, settings.upvcRating), 'g', 12);
         }
+    facts.service = serviceText(page, *entry);
     if (const PageFieldEntry *mode = findField(*entry, FieldRole::Mode))
         for (const char *option : mode->options)
             if (checked(form, option))

@@ -6,6 +6,8 @@
 // calculated by, checked by, date), which the program keeps while it runs and never saves.
 #pragma once
 
+#include "app/report/sheetheading.h"
+
 #include <QDate>
 #include <QString>
 
@@ -13,19 +15,13 @@ class QWidget;
 
 namespace varnholt::report {
 
-struct SheetHeading {
-    QString project; // 项目名称
-    QString designer; // 设计
-    QString checker; // 校核
-    QDate date; // 日期; null until the user is first asked (then today)
-};
-
 struct SheetFacts {
     QString innerDiameterMm; // empty where no size is picked
     QString formulaName;
     QString equation;
     QString symbols; // the equation's symbols with their meanings and units
     QString mode; // the partial-flow page's mode; empty elsewhere
+    QString service; // the service the design checks assume; empty where none is checked
 };
 
 SheetFacts sheetFacts(const QWidget *form, const QWidget *page);

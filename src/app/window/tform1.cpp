@@ -4,14 +4,15 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
+#include "app/access/fieldlook.h"
 #include "app/pages/calculatorpages.h"
 #include "app/pages/designmarks.h"
 #include "app/pages/pagepictures.h"
 #include "app/pages/pagetable.h"
 #include "app/pages/settingspage.h"
 #include "app/report/pagemenu.h"
+#include "app/widgets/windowfont.h"
 #include "app/window/tabstyles.h"
-#include "app/window/windowfont.h"
 #include "app/window/windowkeys.h"
 #include "ui_tform1.h"
 
@@ -126,6 +127,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     loadWindowFont(); // the form's font
     ui->setupUi(this);
     setGlyphs(this);
+    access::installFieldFrames(this);
     decodePicturesWhenShown(ui->PageControl1);
     compactPageTabs(ui->PageControl1, this);
     fusionNoticeTabs(ui->PageControl2, this);
