@@ -10,8 +10,8 @@
 // --design (the partly-full page with a fill ratio over its design limit, as design.png, and
 // its calculation sheet as design-sheet.pdf).
 #include "app/report/pagereport.h"
+#include "app/widgets/windowfont.h"
 #include "app/window/tform1.h"
-#include "app/window/windowfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>

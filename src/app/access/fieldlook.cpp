@@ -2,7 +2,7 @@
 #include "app/access/fieldlook.h"
 
 #include "app/access/fieldaccessible.h"
-#include "app/access/markcolours.h"
+#include "app/widgets/markcolours.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/pages/designmarks.h"
 
-#include "app/access/markcolours.h"
+#include "app/widgets/markcolours.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -20,6 +20,8 @@ constexpr const char *kMarkProperty = "varnholtCheckMark"; // the failed checks'
 constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before any mark
 constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
 constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
+constexpr const char *kServiceProperty = "varnholtService"; // on the page: the menu's choice
+constexpr const char *kCheckServiceProperty = "varnholtCheckService"; // of the last checks
 constexpr const char *kKindProperty = "varnholtCheckAdvice"; // true: only advice failed
 constexpr const char *kWarningLead = "warning: "; // of a failed check that only warns
 constexpr int kFrameWidth = 2;
@@ -52,7 +54,9 @@ public:
     }
 };
 
-void mark(QWidget *field, const QString &text, access::MarkKind kind)
+// Marks `field` with the failed checks' `text` (empty: clears it); its tooltip and description
+// name `service` before them.
+void mark(QWidget *field, const QString &text, access::MarkKind kind, const QString &service)
 {
     if (!field)
         return;
@@ -72,9 +76,10 @@ void mark(QWidget *field, const QString &text, access::MarkKind kind)
         field->setToolTip(ownTip);
         field->setAccessibleDescription(ownDescription);
     } else {
-        field->setToolTip(ownTip.isEmpty() ? text : ownTip + QLatin1Char('\n') + text);
+        const QString told = service.isEmpty() ? text : service + QLatin1Char('\n') + text;
+        field->setToolTip(ownTip.isEmpty() ? told : ownTip + QLatin1Char('\n') + told);
         field->setAccessibleDescription(
-            ownDescription.isEmpty() ? text : ownDescription + QLatin1Char('\n') + text);
+            ownDescription.isEmpty() ? told : ownDescription + QLatin1Char('\n') + told);
     }
     field->update();
 }
@@ -97,8 +102,69 @@ QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
 
 } // namespace
 
-void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields)
+QString serviceText(ServiceChoice choice)
 {
+    switch (choice) {
+    case ServiceChoice::Sewage:
+        return QStringLiteral("污水");
+    case ServiceChoice::Storm:
+        return QStringLiteral("雨水");
+    case ServiceChoice::Combined:
+        return QStringLiteral("合流");
+    case ServiceChoice::NoChecks:
+        break;
+    }
+    return QStringLiteral("不校核");
+}
+
+DesignOptions designOptionsOf(ServiceChoice choice)
+{
+    DesignOptions options;
+    switch (choice) {
+    case ServiceChoice::Sewage:
+        options.service = Service::Sewage;
+        break;
+    case ServiceChoice::Storm:
+    case ServiceChoice::Combined: // the standard's limits of both are those of pipes flowing full
+        options.service = Service::StormOrCombined;
+        break;
+    case ServiceChoice::NoChecks:
+        options.checks = false;
+        break;
+    }
+    return options;
+}
+
+bool offersService(const PageEntry &page)
+{
+    return designPageOf(page) != DesignPage::Pressure;
+}
+
+ServiceChoice pageService(const QWidget *page, const PageEntry &entry)
+{
+    const QVariant chosen = page ? page->property(kServiceProperty) : QVariant();
+    if (chosen.isValid())
+        return static_cast<ServiceChoice>(chosen.toInt());
+    return designPageOf(entry) == DesignPage::PartialFlowConcrete ? ServiceChoice::Sewage
+                                                                  : ServiceChoice::Storm;
+}
+
+void choosePageService(QWidget *page, ServiceChoice choice)
+{
+    if (page)
+        page->setProperty(kServiceProperty, static_cast<int>(choice));
+}
+
+QString pageCheckService(const QWidget *page)
+{
+    return page ? page->property(kCheckServiceProperty).toString() : QString();
+}
+
+void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields,
+                const QString &service)
+{
+    const QString serviceLine
+        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
     QStringList kept;
     QStringList velocity, gradient, fill, size;
     for (const DesignCheck &check : checks) {
@@ -144,11 +210,13 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
             return text.startsWith(QLatin1String(kWarningLead));
         });
         mark(field, all.join(QLatin1Char('\n')),
-             advice ? access::MarkKind::Advice : access::MarkKind::Failure);
+             advice ? access::MarkKind::Advice : access::MarkKind::Failure, serviceLine);
         done << field;
     }
-    if (page)
+    if (page) {
         page->setProperty(kChecksProperty, kept);
+        page->setProperty(kCheckServiceProperty, service);
+    }
 }
 
 void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, access::MarkKind kind)

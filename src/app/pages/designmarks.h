@@ -6,7 +6,8 @@
 // list of its last checks for the copy and the calculation sheet.
 #pragma once
 
-#include "app/access/markcolours.h"
+#include "app/widgets/markcolours.h"
+#include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/design/designchecks.h"
 
 #include <QList>
@@ -29,8 +30,33 @@ struct CheckedFields {
     QWidget *size = nullptr;
 };
 
-// Marks the fields that fail a check and clears the others; keeps the checks on `page`.
-void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields);
+// The service that a gravity page's checks assume, as its page menu offers it: sewage (污水),
+// storm (雨水) or combined (合流) pipes, or no checks (不校核).
+enum class ServiceChoice { Sewage, Storm, Combined, NoChecks };
+inline constexpr ServiceChoice kServiceChoices[]
+    = { ServiceChoice::Sewage, ServiceChoice::Storm, ServiceChoice::Combined,
+        ServiceChoice::NoChecks };
+
+// "污水", "雨水", "合流", "不校核".
+QString serviceText(ServiceChoice choice);
+// The design options of the choice: the standard's service, or no checks.
+DesignOptions designOptionsOf(ServiceChoice choice);
+// Whether the page's checks assume a service (the concrete pages); the pressure pages have
+// no checks in the window.
+bool offersService(const PageEntry &page);
+// The page's choice: the one made in its menu, else its own (sewage partly full, storm full).
+ServiceChoice pageService(const QWidget *page, const PageEntry &entry);
+void choosePageService(QWidget *page, ServiceChoice choice);
+
+// Marks the fields that fail a check and clears the others; keeps the checks on `page`, with
+// `service` (a gravity page's choice; empty elsewhere), which a marked field's tooltip and
+// description name before the failed checks.
+void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields,
+                const QString &service = {});
+
+// The service that the page's last checks assumed; empty before a calculation of a gravity
+// page, or on a pressure page.
+QString pageCheckService(const QWidget *page);
 
 // Draws the mark of `kind` over a field of `rect`: a frame 2 pixels wide, solid for a failure
 // and dashed for advice, and a triangle in the top right corner, filled for a failure.

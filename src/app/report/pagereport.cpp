@@ -96,6 +96,15 @@ QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *pa
         if (sectionOf(row) == Section::Results)
             lines << ReportLine{ Section::Results, fields.captionText(row),
                                  pages::FormFields::valueText(row) };
+    lines << checkReportLines(page);
+    return lines;
+}
+
+QList<ReportLine> checkReportLines(const QWidget *page)
+{
+    QList<ReportLine> lines;
+    if (const QString service = pages::pageCheckService(page); !service.isEmpty())
+        lines << ReportLine{ Section::Checks, serviceCaption(), service };
     for (const pages::CheckLine &check : pages::pageCheckLines(page))
         lines << ReportLine{ Section::Checks, check.text, pages::passText(check.passed) };
     return lines;

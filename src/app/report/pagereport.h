@@ -54,6 +54,15 @@ QString staleNotice();
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
 // The same from the form's controls found once.
 QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page);
+// "校核管道类别": the caption of the checks' service among the checks' lines.
+inline QString serviceCaption()
+{
+    return QStringLiteral("校核管道类别");
+}
+
+// The checks' lines of the page's last calculation: the service they assumed (a gravity
+// page's), then each check with "通过" or "未通过".
+QList<ReportLine> checkReportLines(const QWidget *page);
 
 // The report of a page: `recorded` (the lines taken when its last calculation ended),
 // stale when the page's inputs or settings now differ from them; the page as it stands

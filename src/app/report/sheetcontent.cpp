@@ -69,8 +69,10 @@ QList<const ReportLine *> linesOf(const Report &report, Section section)
 {
     QList<const ReportLine *> lines;
     for (const ReportLine &line : report.lines)
-        // The display pattern is how the window shows numbers, no design value.
-        if (line.section == section && line.caption != QStringLiteral("精度"))
+        // The display pattern is how the window shows numbers, no design value; the checks'
+        // service stands in 四、设计校核's own line, not among the checks.
+        if (line.section == section && line.caption != QStringLiteral("精度")
+            && line.caption != serviceCaption())
             lines << &line;
     return lines;
 }

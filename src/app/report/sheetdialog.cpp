@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/sheetdialog.h"
 
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <QDateEdit>
 #include <QDialog>

@@ -5,7 +5,7 @@
 
 #include "app/report/sheetcontent.h"
 #include "app/report/sheetpages.h"
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/widgets/messagebox.h"
 
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

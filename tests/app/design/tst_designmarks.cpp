@@ -5,9 +5,9 @@
 // the copy and the calculation sheet list every check with its result.
 #include "windowchecks.h"
 
-#include "app/access/markcolours.h"
 #include "app/pages/designmarks.h"
 #include "app/report/pagemenu.h"
+#include "app/widgets/markcolours.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -88,6 +88,7 @@ private slots:
     void passingOrRefusedCalculationClearsTheMark();
     void fullPipeMarksVelocityAndSize();
     void copyAndSheetListEveryCheck();
+    void serviceFromThePageMenu();
     void failureAndAdviceLookDifferent();
     void failedChecksStandInTheStatusBar();
 };
@@ -147,10 +148,11 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     auto *velocity = window.w<QLineEdit>("Edit4_4");
     QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
     QVERIFY(isMarked(velocity));
-    // The page's pipe flows full: the tooltip names its capacity beside its velocity.
-    QCOMPARE(
-        velocity->toolTip(),
-        QStringLiteral("warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s)"));
+    // The page's pipe flows full: the tooltip names the service that the checks assumed (the
+    // full-flow page's own: storm), then the capacity beside the velocity.
+    QCOMPARE(velocity->toolTip(),
+             QStringLiteral("校核管道类别：雨水\nwarning: GB 50014-2021 5.2.5 宜: v full 13.6873 > "
+                            "5.0 (Q full 0.43 m3/s)"));
     QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
     QVERIFY(framed(velocity, varnholt::access::MarkKind::Advice)); // 5.2.5 is advisory
     auto *size = window.w<QComboBox>("ComboBox4_1");
@@ -195,7 +197,54 @@ void DesignMarksTest::copyAndSheetListEveryCheck()
     QVERIFY2(text.contains(QStringLiteral("5.2.7")), qPrintable(text));
 }
 
-QTEST_MAIN(DesignMarksTest)
+// The page menu's service changes the checks of the last calculation at once, and of the
+// next ones: as storm pipes the overfull sewer has no fill limit; without checks nothing is
+// marked; the copy names the service. The pressure pages offer none.
+void DesignMarksTest::serviceFromThePageMenu()
+{
+    WindowFixture window;
+    auto *fill = window.w<QComboBox>("ComboBox5_3");
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(fill->toolTip().contains(QStringLiteral("校核管道类别：污水\n") + kFillCheck));
+    const auto copied = [&] {
+        rightClick(window.w("Label5_10"));
+        choose(pageMenu(window)->menu(), 0);
+        return QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    };
+    QVERIFY(copied().contains(QStringLiteral("校核管道类别\t污水")));
+    // Entries: copy, export, then 污水, 雨水, 合流, 不校核 (the separator is passed over).
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 3);
+    QVERIFY(!fill->toolTip().contains(kFillCheck));
+    QStringList lines = copied();
+    QVERIFY(lines.contains(QStringLiteral("校核管道类别\t雨水")));
+    // A storm pipe is checked flowing full, the sewage fill limit not at all.
+    QVERIFY(lines.contains(
+        QStringLiteral("GB 50014-2021 5.2.5 宜: v full 0.6958 <= 5.0 (Q full 0.0492 m3/s)\t通过")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("h/D 0.85")));
+
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 5);
+    lines = copied();
+    QVERIFY(lines.contains(QStringLiteral("校核管道类别\t不校核")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("GB 50014")));
+    // The choice stays with the page for its next calculation.
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(!isMarked(fill));
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 2);
+    QVERIFY(isMarked(fill));
+    QVERIFY(fill->toolTip().endsWith(kFillCheck));
+
+    window.showPage("TabSheet1");
+    rightClick(window.w("Label1_2"));
+    int visible = 0;
+    for (const QAction *action : pageMenu(window)->menu()->actions())
+        visible += action->isVisible() && !action->isSeparator();
+    QCOMPARE(visible, 2);
+    pageMenu(window)->menu()->hide();
+}
+
 // A failure and an advice differ in colour, in the frame's line (solid or dashed) and in the
 // corner sign (filled or open), so neither colour nor shape alone tells them apart.
 void DesignMarksTest::failureAndAdviceLookDifferent()
@@ -254,4 +303,5 @@ void DesignMarksTest::failedChecksStandInTheStatusBar()
     QCOMPARE(panel->toolTip(), QString());
 }
 
+QTEST_MAIN(DesignMarksTest)
 #include "tst_designmarks.moc"

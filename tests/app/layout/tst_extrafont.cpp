@@ -10,7 +10,7 @@
 #include "app/report/pagemenu.h"
 #include "app/report/sheetdialog.h"
 #include "app/widgets/messagebox.h"
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

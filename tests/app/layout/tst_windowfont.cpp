@@ -6,9 +6,9 @@
 // Qt's own Chinese texts that the window shows (resources/fonts/platformstrings.txt). The
 // sources whose texts only the calculation sheet draws may leave a character to the extra
 // font, which the sheet loads.
+#include "app/widgets/windowfont.h"
 #include "app/window/platformstrings.h"
 #include "app/window/tform1.h"
-#include "app/window/windowfont.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -5,6 +5,7 @@
 #include "windowchecks.h"
 
 #include "app/report/pagemenu.h"
+#include "app/report/pagereport.h"
 #include "app/report/sheetdialog.h"
 #include "app/report/sheetpages.h"
 
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -196,6 +198,8 @@ private slots:
     void sheetChecksInChineseNotation();
     void sheetPagesKeepRowsWhole();
     void sheetTablesLineUpAcrossPages();
+    void sheetGivesEachPressurePipesInnerDiameter_data();
+    void sheetGivesEachPressurePipesInnerDiameter();
     void accessKeysChooseTheEntries();
     void dialogStartsInAFolderThatExists();
 };
@@ -240,9 +244,17 @@ void PageReportTest::menuOpensOnThePageBackground()
     QCOMPARE(pageMenu(window)->page()->objectName(), page);
     QStringList entries;
     for (const QAction *action : menu->actions())
-        entries << action->text();
-    // Each with its access key, as Chinese menus write it after the text.
-    QCOMPARE(entries, (QStringList{ "复制计算结果(&C)", "导出计算书(&E)…" }));
+        if (action->isVisible() && !action->isSeparator())
+            entries << action->text();
+    // Each with its access key, as Chinese menus write it after the text. The gravity pages
+    // offer the service of their checks besides.
+    QStringList expected{ "复制计算结果(&C)", "导出计算书(&E)…" };
+    if (page == QLatin1String("TabSheet4") || page == QLatin1String("TabSheet5"))
+        expected << "校核：污水"
+                 << "校核：雨水"
+                 << "校核：合流"
+                 << "校核：不校核";
+    QCOMPARE(entries, expected);
     menu->hide();
 }
 
@@ -1002,7 +1014,93 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
     }
 }
 
-QTEST_MAIN(PageReportTest)
+// One sheet line per pressure pipe: the inner diameter that its calculation took for the
+// picked size, from the pipe's table (cast iron DN 100 is 99 mm, not its nominal size; UPVC
+// by its rating), with the page's formula.
+void PageReportTest::sheetGivesEachPressurePipesInnerDiameter_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("rating"); // the UPVC rating's option; empty: the default
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("steel") << "TabSheet1"
+                           << "ComboBox1_1"
+                           << "100"
+                           << "BitBtn1"
+                           << ""
+                           << "105"
+                           << "舍维列夫公式";
+    QTest::newRow("cast iron") << "TabSheet2"
+                               << "ComboBox2_1"
+                               << "100"
+                               << "BitBtn2"
+                               << ""
+                               << "99"
+                               << "舍维列夫公式";
+    QTest::newRow("asbestos-cement") << "TabSheet3"
+                                     << "ComboBox3_1"
+                                     << "100"
+                                     << "BitBtn3"
+                                     << ""
+                                     << "100"
+                                     << "石棉水泥管公式";
+    QTest::newRow("plastic") << "TabSheet6"
+                             << "ComboBox6_1"
+                             << "100"
+                             << "BitBtn5"
+                             << ""
+                             << "103"
+                             << "塑料给水管公式";
+    QTest::newRow("UPVC 0.63 MPa") << "TabSheet7"
+                                   << "ComboBox8_1"
+                                   << "110"
+                                   << "BitBtn6"
+                                   << ""
+                                   << "103.2"
+                                   << "UPVC管公式";
+    QTest::newRow("UPVC 1.00 MPa") << "TabSheet7"
+                                   << "ComboBox8_1"
+                                   << "110"
+                                   << "BitBtn6"
+                                   << "RadioButton7_4"
+                                   << "99.4"
+                                   << "UPVC管公式";
+}
+
+void PageReportTest::sheetGivesEachPressurePipesInnerDiameter()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, list);
+    QFETCH(QString, size);
+    QFETCH(QString, ok);
+    QFETCH(QString, rating);
+    QFETCH(QString, inner);
+    QFETCH(QString, formula);
+    WindowFixture window;
+    if (!rating.isEmpty()) {
+        // The rating buttons are disabled in the layout; enabled here to reach the other table.
+        window.w<QRadioButton>("RadioButton7_3")->setEnabled(true);
+        window.w<QRadioButton>(rating.toLatin1().constData())->setEnabled(true);
+        window.showPage("TabSheet8");
+        window.click(rating.toLatin1().constData());
+        QVERIFY(window.w<QRadioButton>(rating.toLatin1().constData())->isChecked());
+    }
+    window.showPage(tab.toLatin1().constData());
+    window.type("Edit1_13", QStringLiteral("10"));
+    window.pick(list.toLatin1().constData(), size);
+    window.click(ok.toLatin1().constData());
+    COMPARE_NO_BOX(window);
+    const QWidget *page = window.w<QWidget>(tab.toLatin1().constData());
+    const varnholt::report::Report report
+        = varnholt::report::pageReport(&window.form(), page, nullptr);
+    // What the sheet prints as the inner diameter and the formula.
+    QCOMPARE(report.facts.innerDiameterMm, inner);
+    QCOMPARE(report.facts.formulaName, formula);
+}
+
 // The letters of the entries choose them in the open menu.
 void PageReportTest::accessKeysChooseTheEntries()
 {
@@ -1127,4 +1225,5 @@ void PageReportTest::sheetPagesKeepRowsWhole()
     QCOMPARE(seen.size(), 120);
 }
 
+QTEST_MAIN(PageReportTest)
 #include "tst_pagereport.moc"

@@ -6,8 +6,8 @@
 // its configuration from tests/app/themes/qt6ct), where the table is the theme's own style.
 #include "windowfixture.h"
 
-#include "app/access/markcolours.h"
-#include "app/window/windowfont.h"
+#include "app/widgets/markcolours.h"
+#include "app/widgets/windowfont.h"
 
 #include <QComboBox>
 #include <QFontInfo>

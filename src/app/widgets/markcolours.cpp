@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/access/markcolours.h"
+#include "app/widgets/markcolours.h"
 
 #include <algorithm>
 #include <array>

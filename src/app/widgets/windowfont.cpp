@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <QApplication>
 #include <QFont>
