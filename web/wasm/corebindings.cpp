@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The core for the browser: the page catalogue as data, and a page's texts in, its outcome
 // out (the writes and notices in the order they happen, how it ended, and the design checks
-// of the core's record), as the command line's adapter and the window get them. No rule is
-// computed here; this file only moves texts and the catalogue's entries across.
+// of the core's record, and what the calculation sheet prints of it), as the command line's
+// adapter and the window get them. No rule is computed here; this file only moves texts and
+// the catalogue's entries across, the section's geometry coming from the core's own.
 #include "common/numbers/extended.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
@@ -17,7 +18,6 @@
 
 #include <exception>
 #include <optional>
-
 #include <string>
 #include <utility>
 #include <vector>
