@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+// The gravity layer halves the bit patterns between the ends of the bracket, evaluating the
+// flow at every middle: some sixty evaluations, each with an arc cosine, a sine, a cosine
+// and two powers in the extended type. The same halving is walked here, with the same
+// middles and the same decisions, but a middle is evaluated only when its side of the root
+// is not already known.
+//
+// A side is known from two anchors that straddle the root, each evaluated: one carrying
+// clearly less than the flow, one clearly more, "clearly" meaning by a margin far wider than
+// the rounding in the flow's evaluation (a few units in the last place of a double; the
+// margin is 2^-43 of the flow, some forty of them). The flow of the section rises with the
+// depth on each branch, so every middle at or below the lower anchor carries less than the
+// flow, as its decision in the halving says, and every one at or above the upper anchor
+// carries at least the flow. Only the middles between the anchors, some ten of them, are
+// evaluated; the ends come out as the full halving leaves them.
+//
+// The anchors are placed around the root of a model of the section in double precision,
+// cheap to evaluate. The model steers only where the anchors go: both are evaluated in the
+// extended type and checked before any decision rests on them, and when a check fails the
+// anchors are moved farther out, and at last given up for the plain halving. So the model's
+// rounding, on whatever CPU, changes the cost and never the result.
+#include "hydraulics/line/linefill.h"
+
+#include "common/numbers/checked.h"
+#include "common/numbers/errors.h"
+#include "hydraulics/gravity/fillratio.h"
+#include "hydraulics/shared/fullpipe.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace varnholt::linedesign {
+
+namespace {
+
+constexpr double kHalfFull = 0.5;
+
+// As the gravity layer: a depth too shallow for the section functions carries nothing.
+double flowOrZero(double diameter, double ratio, double gradient)
+{
+    try {
+        return flowAtFillRatio(diameter, ratio, gradient);
+    } catch (const FloatingPointError &) {
+        return 0.0;
+    }
+}
+
+std::uint64_t bitsOf(double x)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double fromBits(std::uint64_t bits)
+{
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The section's flow over sqrt(i) K r^(8/3), in double precision: the same segment, area
+// and wetted perimeter as the gravity layer's, up to rounding. Only its root is used, so the
+// constant factors are left out.
+double modelFlow(double ratio, double tablePi)
+{
+    const bool upper = ratio > kHalfFull;
+    const double half = std::acos(upper ? 2 * ratio - 1 : 1 - 2 * ratio);
+    const double sc = std::sin(half) * std::cos(half);
+    const double area = upper ? sc + (tablePi - half) : half - sc;
+    const double wetted = upper ? tablePi - half : half;
+    if (!(area > 0.0) || !(wetted > 0.0))
+        return 0.0;
+    return area * std::cbrt((area / (2 * wetted)) * (area / (2 * wetted)));
+}
+
+// The model's root in (lo, hi) for the flow `share` of the model's flow at hi, by false
+// position with the Illinois halving of the stale end.
+double modelRoot(double lo, double hi, double share, double tablePi)
+{
+    const double target = share * modelFlow(hi, tablePi);
+    double a = lo;
+    double b = hi;
+    double fa = modelFlow(a, tablePi) - target;
+    double fb = modelFlow(b, tablePi) - target;
+    int side = 0;
+    for (int k = 0; k < 60 && b - a > 1e-17; ++k) {
+        double c = fb - fa != 0.0 ? b - fb * (b - a) / (fb - fa) : (a + b) / 2;
+        if (!(c > a && c < b))
+            c = (a + b) / 2;
+        const double fc = modelFlow(c, tablePi) - target;
+        if (fc == 0.0)
+            return c;
+        if (fc < 0.0) {
+            a = c;
+            fa = fc;
+            if (side == -1)
+                fb /= 2;
+            side = -1;
+        } else {
+            b = c;
+            fb = fc;
+            if (side == 1)
+                fa /= 2;
+            side = 1;
+        }
+        if (std::abs(b - a) <= 4e-16 * b)
+            break;
+    }
+    return (a + b) / 2;
+}
+
+// The gravity layer's halving of [lo, hi] (flow(lo) < target <= flow(hi)), with the same
+// result, evaluating only the middles between the anchors.
+double bisect(double diameter, double gradient, double target, double lo, double hi,
+              double flowAtHi)
+{
+    const double tablePi = store(kTablePi);
+    // What the model's flow at hi stands for: the share of it that is the target.
+    const double share = target / flowAtHi;
+    const double root = modelRoot(lo, hi, share, tablePi);
+    const Extended margin = ldexp(Extended(target), -43);
+    const Extended below = Extended(target) - margin;
+    const Extended above = Extended(target) + margin;
+
+    std::uint64_t lowAnchor = bitsOf(lo); // every middle at or below decided low
+    std::uint64_t highAnchor = bitsOf(hi); // every middle at or above decided high
+    double lowAnchorFlow = 0.0;
+    double highAnchorFlow = flowAtHi;
+    bool lowAnchorKnown = false;
+    double spread = ldexp(1.0, -40);
+    for (int attempt = 0; attempt < 3 && std::isfinite(root); ++attempt, spread *= 64) {
+        const double x0 = root - spread * root;
+        const double x1 = root + spread * root;
+        bool ok = true;
+        if (x0 > lo) {
+            const double f = flowOrZero(diameter, x0, gradient);
+            if (Extended(f) < below) {
+                if (bitsOf(x0) > lowAnchor) {
+                    lowAnchor = bitsOf(x0);
+                    lowAnchorFlow = f;
+                    lowAnchorKnown = true;
+                }
+            } else {
+                ok = false;
+            }
+        }
+        if (x1 < hi) {
+            const double f = flowOrZero(diameter, x1, gradient);
+            if (Extended(f) >= above) {
+                if (bitsOf(x1) < highAnchor) {
+                    highAnchor = bitsOf(x1);
+                    highAnchorFlow = f;
+                }
+            } else {
+                ok = false;
+            }
+        }
+        if (ok)
+            break;
+    }
+
+    std::uint64_t low = bitsOf(lo);
+    std::uint64_t high = bitsOf(hi);
+    // The flows at the ends, as the halving leaves them: known when the end was evaluated
+    // (or is an anchor, or the bracket's top); else worked out at the end.
+    bool flowLoKnown = lo == 0.0;
+    double flowLo = 0.0;
+    double flowHi = flowAtHi;
+    while (high - low > 1) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (middle <= lowAnchor) {
+            low = middle;
+            flowLoKnown = middle == lowAnchor && lowAnchorKnown;
+            flowLo = lowAnchorFlow;
+        } else if (middle >= highAnchor) {
+            high = middle;
+            flowHi = middle == highAnchor ? highAnchorFlow : std::nan("");
+        } else {
+            const double flowMid = flowOrZero(diameter, fromBits(middle), gradient);
+            if (flowMid < target) {
+                low = middle;
+                flowLo = flowMid;
+                flowLoKnown = true;
+            } else {
+                high = middle;
+                flowHi = flowMid;
+            }
+        }
+    }
+    if (!flowLoKnown)
+        flowLo
+            = low == bitsOf(lo) && lo == 0.0 ? 0.0 : flowOrZero(diameter, fromBits(low), gradient);
+    if (std::isnan(flowHi))
+        flowHi = flowOrZero(diameter, fromBits(high), gradient);
+    return Extended(target) - flowLo < Extended(flowHi) - target ? fromBits(low) : fromBits(high);
+}
+
+} // namespace
+
+double lineFillRatio(double diameter, double gradient, double flow)
+{
+    const double halfFull = flowAtFillRatio(diameter, kHalfFull, gradient);
+    if (flow <= halfFull)
+        return bisect(diameter, gradient, flow, 0.0, kHalfFull, halfFull);
+    static const double peakRatio = peakFlow(1.0, 1.0).ratio;
+    const double above = std::nextafter(kHalfFull, 1.0);
+    if (flow <= flowAtFillRatio(diameter, above, gradient))
+        return above;
+    return bisect(diameter, gradient, flow, above, peakRatio,
+                  flowAtFillRatio(diameter, peakRatio, gradient));
+}
+
+} // namespace varnholt::linedesign
