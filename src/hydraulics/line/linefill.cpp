@@ -6,10 +6,13 @@
 // is not already known.
 //
 // A side is known from two anchors that straddle the root, each evaluated: one carrying
-// clearly less than the flow, one clearly more, "clearly" meaning by a margin far wider than
-// the rounding in the flow's evaluation (a few units in the last place of a double; the
-// margin is 2^-43 of the flow, some forty of them). The flow of the section rises with the
-// depth on each branch, so every middle at or below the lower anchor carries less than the
+// clearly less than the flow, one clearly more, "clearly" meaning by a margin of 2^-45 of the
+// flow. The evaluation of the flow rises with the depth on each branch but for its rounding:
+// the half angle, the area, the conveyance, the velocity and the flow are each stored as a
+// double, and each may step back by a unit in its last place where the extended type's own
+// error straddles a rounding boundary, some 2^-50 of the flow all told, the half angle's
+// step magnified by the power of the depth in which the flow grows. Beyond the margin that
+// cannot reverse an order: every middle at or below the lower anchor carries less than the
 // flow, as its decision in the halving says, and every one at or above the upper anchor
 // carries at least the flow. Only the middles between the anchors, some ten of them, are
 // evaluated; the ends come out as the full halving leaves them.
@@ -35,6 +38,8 @@ namespace varnholt::linedesign {
 namespace {
 
 constexpr double kHalfFull = 0.5;
+// The anchors' margin, as a power of two of the flow.
+constexpr int kMarginExponent = -45;
 
 // As the gravity layer: a depth too shallow for the section functions carries nothing.
 double flowOrZero(double diameter, double ratio, double gradient)
@@ -120,7 +125,7 @@ double bisect(double diameter, double gradient, double target, double lo, double
     // What the model's flow at hi stands for: the share of it that is the target.
     const double share = target / flowAtHi;
     const double root = modelRoot(lo, hi, share, tablePi);
-    const Extended margin = ldexp(Extended(target), -43);
+    const Extended margin = ldexp(Extended(target), kMarginExponent);
     const Extended below = Extended(target) - margin;
     const Extended above = Extended(target) + margin;
 
@@ -129,7 +134,11 @@ double bisect(double diameter, double gradient, double target, double lo, double
     double lowAnchorFlow = 0.0;
     double highAnchorFlow = flowAtHi;
     bool lowAnchorKnown = false;
-    double spread = ldexp(1.0, -40);
+    // The anchors' distance from the root, relative: what moves the flow by three margins,
+    // by the model's rate of change of the flow's logarithm in the depth's.
+    const double rate = std::log(modelFlow(root * (1 + 1e-6), tablePi) / modelFlow(root, tablePi))
+        / std::log1p(1e-6);
+    double spread = rate > 0.1 && rate < 100 ? ldexp(3.0, kMarginExponent) / rate : ldexp(1.0, -40);
     for (int attempt = 0; attempt < 3 && std::isfinite(root); ++attempt, spread *= 64) {
         const double x0 = root - spread * root;
         const double x1 = root + spread * root;

@@ -29,7 +29,7 @@ void TestLineFill::sameAsTheGravityLayer()
     const int sizes[] = { 200, 300, 400, 500, 600, 800, 1000, 1350, 2000, 3000 };
     for (const int dn : sizes) {
         const double d = store(divide(Extended(dn), Extended(1000)));
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < 40; ++k) {
             // Slopes from 0.0001 to 0.1, spread evenly in their logarithm.
             const double slope = store(Extended(std::pow(10.0, -4.0 + 3.0 * unit(random))));
             const double peak = peakFlow(d, slope).flow;
