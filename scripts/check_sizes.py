@@ -6,7 +6,8 @@ A function's length is the lines of its whole definition, from the first line of
 signature (its template line included) to its closing brace. Files that hold only a data table
 may be longer; they are listed in DATA_TABLES (and named in the README).
 
-    scripts/check_sizes.py            # the tracked sources under src/ and web/wasm/
+    scripts/check_sizes.py            # the tracked sources under src/, web/wasm/ and web/src/
+                                      # (the browser page's script: its files' length only)
     scripts/check_sizes.py FILE...    # those files
     scripts/check_sizes.py --list N   # every function longer than N lines, longest first
 
@@ -184,9 +185,9 @@ def functions(text):
 
 
 def tracked_sources():
-    listing = subprocess.run(['git', 'ls-files', 'src', 'web/wasm'], cwd=ROOT, check=True,
-                             capture_output=True, text=True).stdout.split()
-    return [f for f in listing if f.endswith(('.cpp', '.h'))]
+    listing = subprocess.run(['git', 'ls-files', 'src', 'web/wasm', 'web/src'], cwd=ROOT,
+                             check=True, capture_output=True, text=True).stdout.split()
+    return [f for f in listing if f.endswith(('.cpp', '.h', '.ts'))]
 
 
 def main(argv):
@@ -204,6 +205,8 @@ def main(argv):
         lines = text.count('\n')
         if lines > MAX_FILE_LINES and path not in DATA_TABLES:
             faults.append(f'{path}: {lines} lines (at most {MAX_FILE_LINES})')
+        if path.endswith('.ts'):
+            continue  # the scanner reads C++ only
         for name, start, length in functions(text):
             every.append((length, path, start, name))
             if length > MAX_FUNCTION_LINES:

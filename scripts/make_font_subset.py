@@ -13,6 +13,11 @@ font. Writes src/app/resources/fonts/VarnholtUiSans-Regular.ttf, the licence tex
 beside it, and platformstrings.txt: those Qt texts, taken from Qt's translation
 (qt6-translations-l10n, read with lconvert from qt6-tools-dev-tools) when it is installed.
 
+Beside it, VarnholtUiSansExtra-Regular.ttf: the same font's glyphs, in the same way, of
+every character of GB 2312 (its 6,763 Han characters and its symbols) that the window font
+lacks. The program loads it only once a text needs one of them (a name typed into the
+sheet's heading, the system's reason in a box), so start-up reads only the small font.
+
 Needs python3-fonttools and fonts-noto-cjk; only this script needs them, the program and
 its build use the checked-in result.
 
@@ -35,12 +40,19 @@ SOURCES = ROOT / "src"
 OUT_DIR = SOURCES / "app" / "resources" / "fonts"
 OUT_FONT = OUT_DIR / "VarnholtUiSans-Regular.ttf"
 OUT_LICENCE = OUT_DIR / "OFL.txt"
+OUT_EXTRA = OUT_DIR / "VarnholtUiSansExtra-Regular.ttf"
+EXTRA_FAMILY = "Varnholt UI Sans Extra"
+EXTRA_POSTSCRIPT = "VarnholtUISansExtra-Regular"
 COLLECTION = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 COPYRIGHT_FILE = pathlib.Path("/usr/share/doc/fonts-noto-cjk/copyright")
 SOURCE_FAMILY = "Noto Sans CJK SC"
 FAMILY = "Varnholt UI Sans"
 POSTSCRIPT = "VarnholtUISans-Regular"
 SOURCE_SUFFIXES = {".cpp", ".h", ".ui"}
+# The texts of these sources are drawn on the calculation sheet alone, which loads the extra
+# font: their characters that no other source holds go to the extra font, so that the window
+# font, read at every start, stays small (tests/app/layout/tst_windowfont.cpp knows them too).
+SHEET_ONLY = {SOURCES / "app" / "report" / name for name in ("sheetcontent.cpp", "sheetsteps.cpp")}
 PLATFORM_STRINGS = OUT_DIR / "platformstrings.txt"
 QT_TRANSLATION = pathlib.Path("/usr/share/qt6/translations/qtbase_zh_CN.qm")
 LCONVERT = pathlib.Path("/usr/lib/qt6/bin/lconvert")
@@ -85,8 +97,18 @@ def wanted_characters():
     chars.update(chr(c) for c in range(0xC0, 0x100) if chr(c).isalpha())
     chars.update("\u0152\u0153")
     for path in sorted(SOURCES.rglob("*")):
+        if path in SHEET_ONLY:
+            continue
         if (path.suffix in SOURCE_SUFFIXES or path == PLATFORM_STRINGS) and path.is_file():
             chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    return chars
+
+
+def sheet_characters():
+    """The characters beyond ASCII of the sources that only the sheet draws."""
+    chars = set()
+    for path in sorted(SHEET_ONLY):
+        chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
     return chars
 
 
@@ -98,17 +120,30 @@ def source_font():
     sys.exit(f"{SOURCE_FAMILY} not found in {COLLECTION}")
 
 
-def rename(font):
+def gb2312_characters():
+    """Every character of GB 2312: rows 1 to 9 (symbols, the Latin, Greek, Cyrillic and kana
+    letters) and 16 to 87 (the 6,763 Han characters), as its EUC-CN bytes decode."""
+    chars = set()
+    for row in list(range(1, 10)) + list(range(16, 88)):
+        for cell in range(1, 95):
+            try:
+                chars.add(bytes([0xA0 + row, 0xA0 + cell]).decode("gb2312"))
+            except UnicodeDecodeError:
+                pass  # a cell that the standard leaves empty
+    return chars
+
+
+def rename(font, family=FAMILY, postscript=POSTSCRIPT):
     """Gives the subset its own names; copyright and licence entries stay."""
     names = font["name"]
     version = names.getDebugName(5) or ""
     new = {
-        1: FAMILY,
+        1: family,
         2: "Regular",
-        3: f"{POSTSCRIPT};{version}",
-        4: FAMILY,
-        6: POSTSCRIPT,
-        16: FAMILY,
+        3: f"{postscript};{version}",
+        4: family,
+        6: postscript,
+        16: family,
         17: "Regular",
     }
     names.names = [n for n in names.names if n.nameID not in new]
@@ -178,7 +213,8 @@ def licence_text(font):
             break
         body.append("" if line.strip() == "." else line[1:])
     notice = font["name"].getDebugName(0)
-    return (f"{FAMILY} is a subset of {SOURCE_FAMILY}, renamed.\n{notice}\n\n"
+    return (f"{FAMILY} and {EXTRA_FAMILY} are subsets of {SOURCE_FAMILY}, renamed.\n"
+            f"{notice}\n\n"
             + "\n".join(body).strip("\n") + "\n")
 
 
@@ -208,13 +244,36 @@ def build():
     OUT_LICENCE.write_text(licence_text(font), encoding="utf-8")
     print(f"{OUT_FONT.relative_to(ROOT)}: {len(chars)} characters, {OUT_FONT.stat().st_size} bytes")
 
+    extra_chars = {c for c in gb2312_characters() | sheet_characters() if c not in chars}
+    extra = source_font()
+    extra_options = subset.Options()
+    extra_options.layout_features = []  # Han characters need no shaping
+    extra_options.name_IDs = ["*"]
+    extra_options.name_languages = ["*"]
+    extra_options.notdef_outline = True
+    extra_options.recalc_bounds = True
+    extra_subsetter = subset.Subsetter(extra_options)
+    extra_subsetter.populate(unicodes=[ord(c) for c in extra_chars])
+    extra_subsetter.subset(extra)
+    rename(extra, EXTRA_FAMILY, EXTRA_POSTSCRIPT)
+    to_truetype(extra)
+    extra.recalcTimestamp = False
+    extra.save(str(OUT_EXTRA))
+    print(f"{OUT_EXTRA.relative_to(ROOT)}: {len(extra_chars)} characters, "
+          f"{OUT_EXTRA.stat().st_size} bytes")
+
 
 def check():
     cmap = TTFont(str(OUT_FONT)).getBestCmap()
     missing = sorted(c for c in wanted_characters() if ord(c) not in cmap)
     if missing:
         sys.exit("not in the window font: " + "".join(missing) + " (run scripts/make_font_subset.py)")
-    print("window font holds every character of the sources")
+    extra = TTFont(str(OUT_EXTRA)).getBestCmap()
+    lacking = sorted(c for c in gb2312_characters() | sheet_characters()
+                     if ord(c) not in cmap and ord(c) not in extra)
+    if lacking:
+        sys.exit("in neither font: " + "".join(lacking) + " (run scripts/make_font_subset.py)")
+    print("window font holds every character of the sources, with the extra font all of GB 2312")
 
 
 if __name__ == "__main__":

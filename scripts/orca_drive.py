@@ -8,7 +8,12 @@
 # On every calculator page it types one calculation's inputs, presses Enter and then Tabs
 # through the page's fields; it expects to hear each field's caption as the field gets the
 # focus, and after Enter a sentence "结果：" with each result's caption and value, the values
-# as the window shows them (read back through the accessibility tree).
+# as the window shows them (read back through the accessibility tree). Then, in the flow
+# field holding "36.5", it moves by word (Ctrl+Left, Ctrl+Right) and by line (Up, Down) and
+# asks Orca for the current line and word: Orca must speak after the moves, the word and
+# line at the caret must be the whole value, and the field must answer every kind of text
+# query at every offset, its end included, within a few seconds (a reader's query that
+# never returns freezes the window).
 import re
 import subprocess
 import sys
@@ -119,6 +124,63 @@ def clean(caption):
     return caption.strip().rstrip("：:").strip()
 
 
+BOUNDARIES = [
+    ("character", pyatspi.TEXT_BOUNDARY_CHAR),
+    ("word start", pyatspi.TEXT_BOUNDARY_WORD_START),
+    ("word end", pyatspi.TEXT_BOUNDARY_WORD_END),
+    ("sentence start", pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+    ("line start", pyatspi.TEXT_BOUNDARY_LINE_START),
+    ("line end", pyatspi.TEXT_BOUNDARY_LINE_END),
+]
+
+
+def word_and_line(missing):
+    """Word and line movement in the flow field, and its text queries at every offset."""
+    to_tab_bar()
+    for _ in range(6):
+        key("shift+Tab")
+    key("End")
+    type_text(".5")
+    start = now()
+    # By word and by line, then Orca's own commands: the current line (keypad 8) and word
+    # (keypad 5).
+    for step in ("ctrl+Left", "ctrl+Right", "Up", "Down", "KP_Up", "KP_Begin"):
+        key(step)
+    end = now()
+    node = focused()
+    text = node.queryText()
+    value = text.getText(0, text.characterCount)
+    if value != FLOW_M3H + ".5":
+        missing.append(f"word and line: the flow field holds {value!r}")
+    caret = text.caretOffset
+    print(f"== the flow field: {value!r}, caret at {caret}")
+    for name, boundary in BOUNDARIES:
+        piece = text.getTextAtOffset(caret, boundary)
+        print(f"   {name} at the caret: {piece}")
+        if boundary != pyatspi.TEXT_BOUNDARY_CHAR and piece[0] != value:
+            missing.append(f"word and line: the {name} at the caret is {piece[0]!r}")
+    for offset in range(text.characterCount + 1):
+        for name, boundary in BOUNDARIES:
+            asked = time.time()
+            try:
+                text.getTextAtOffset(offset, boundary)
+            except Exception as error:  # a query that timed out on the bus
+                missing.append(f"word and line: {name} at {offset}: {error}")
+                return
+            if time.time() - asked > 3:
+                missing.append(f"word and line: {name} at {offset} took {time.time() - asked:.1f} s")
+    time.sleep(2)
+    said = speech_between(start, end)
+    print("== word and line movement")
+    for utterance in said:
+        print("   " + utterance)
+    # Orca speaks after every move (a frozen window says nothing). What it says is its own:
+    # Ctrl+Left stops before the "5", where the field's caret goes, and Orca 43 reads the
+    # line of a field through a call that Qt 6.4's bridge does not answer ("blank").
+    if len(said) < 3:
+        missing.append(f"word and line: Orca said only {said}")
+
+
 def main():
     missing = []
     time.sleep(2)
@@ -170,6 +232,7 @@ def main():
             missing.append(f"{caption}: the calculation wrote no results")
         to_tab_bar()
 
+    word_and_line(missing)
     time.sleep(2)  # Orca's log is written in blocks
     for caption, start, calculating, calculated, end, names, results in heard:
         print(f"== {caption}")

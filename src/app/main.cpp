@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/pages/pagetable.h"
+#include "app/widgets/windowfont.h"
 #include "app/window/platformstrings.h"
 #include "app/window/tform1.h"
-#include "app/window/windowfont.h"
 
 #include <QApplication>
 

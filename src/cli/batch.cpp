@@ -114,6 +114,7 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
                                 common,
                                 checkedDefaults,
                                 design,
+                                design.calculation(),
                                 source,
                                 encoding,
                                 numberMarks(options.decimal, options.thousands, reader.delimiter()),

@@ -305,10 +305,9 @@ void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
         fillPipeInput(m_pipe, m, *settings, m_input);
         checkDesignApplies(m_context.design, m_input);
         m_fill = m_input.fillRatio;
-        result.emplace(calculatePage(m_input));
+        result.emplace(calculatePage(m_input, m_context.calculation));
         if (result->end == PageEnd::Error)
             checkPipeNumbers(m_pipe); // a cell that is no number is named by its column
-        applyDesign(m_context.design, m_input, *result);
     } catch (const UsageError &error) {
         m_column = columnOf(error.option());
         m_detail = error.detail();
@@ -329,7 +328,7 @@ void RowComputer::writeResult(Block &block, const Block::Row &row, bool first,
     for (const ResultColumn &r : resultColumns())
         out.cell(r.cell(context, m_scratch));
     out.cell(result.message);
-    const std::vector<DesignCheck> checks = resultChecks(m_context.design, m_input, result);
+    const std::vector<DesignCheck> &checks = result.checks;
     block.passed = block.passed && allPassed(checks);
     out.cell(checksCell(checks, m_context.defaults.format));
     passThrough(out, m_context.layout.tail);

@@ -60,6 +60,7 @@ struct BatchContext {
     const CommonOptions &defaults;
     const PageSettings &checkedDefaults;
     const DesignSettings &design;
+    CalculationOptions calculation; // the design's options of the core's calculation
     const std::string &source;
     Encoding encoding;
     NumberMarks marks;

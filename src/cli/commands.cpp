@@ -22,6 +22,14 @@ namespace varnholt::cli {
 
 namespace {
 
+bool findSetting(const PageEntry &page, SettingId id)
+{
+    for (const SettingId s : page.settings)
+        if (s == id)
+            return true;
+    return false;
+}
+
 std::string listText(const std::vector<std::string> &entries)
 {
     std::string text;
@@ -133,18 +141,27 @@ std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput 
     return used;
 }
 
-std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSettings &s,
-                                                                  const MaterialInfo &m)
+std::vector<std::pair<std::string, std::string>>
+pipeSettingsUsed(const PageSettings &s, const MaterialInfo &m, const FrictionOptions &friction)
 {
     std::vector<std::pair<std::string, std::string>> used;
+    const std::vector<std::pair<std::string, std::string>> method = methodUsed(friction);
+    const bool hasFormula = findSetting(*m.page, SettingId::Formula);
     for (const SettingId setting : m.page->settings) {
         switch (setting) {
         case SettingId::LocalLossRatio:
-            used.push_back({ "local_ratio", s.localLossRatio });
+            if (friction.zetaSum)
+                used.push_back({ "zeta", formatGeneral(*friction.zetaSum, NumberLocale{}) });
+            else
+                used.push_back({ "local_ratio", s.localLossRatio });
+            if (!hasFormula)
+                used.insert(used.end(), method.begin(), method.end());
             break;
         case SettingId::Formula:
+            if (!method.empty())
+                used.insert(used.end(), method.begin(), method.end());
             for (const FormulaEntry &f : formulas())
-                if (f.id == s.formula)
+                if (f.id == s.formula && method.empty())
                     used.push_back({ "formula", f.name });
             break;
         case SettingId::WallThickness:
@@ -386,9 +403,8 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     const DesignSettings design = designSettings(common.design);
     checkDesignOptionsApply(design, in.material);
     checkDesignApplies(design, in);
-    PageResult result = calculatePage(in);
-    applyDesign(design, in, result);
-    const std::vector<DesignCheck> checks = resultChecks(design, in, result);
+    PageResult result = calculatePage(in, design.calculation());
+    const std::vector<DesignCheck> &checks = result.checks;
     std::vector<Column> columns{ { fieldKey(FieldRole::Size), m.sizeCaption } };
     for (const Column &c : fieldColumns(m))
         columns.push_back(c);
@@ -410,7 +426,7 @@ int runPipe(const PipeOptions &o, const CommonOptions &common, const Streams &io
     }
     if (common.format != Format::Csv) {
         summary.push_back({ "inputs", "", pipeInputsUsed(in, m) });
-        summary.push_back({ "settings", "", pipeSettingsUsed(in.settings, m) });
+        summary.push_back({ "settings", "", pipeSettingsUsed(in.settings, m, design.friction) });
     }
     if (common.format == Format::Xlsx) // every check, passed or not, on the second sheet
         summary.push_back({ "checks", "", checkOutcomes(checks) });

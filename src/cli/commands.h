@@ -116,8 +116,11 @@ void fillPipeInput(const PipeOptions &options, const MaterialInfo &material,
 // that the material's page reads only), for the pipe command to echo.
 std::vector<std::pair<std::string, std::string>> pipeInputsUsed(const PageInput &in,
                                                                 const MaterialInfo &m);
-std::vector<std::pair<std::string, std::string>> pipeSettingsUsed(const PageSettings &settings,
-                                                                  const MaterialInfo &m);
+// The friction method and zeta, when given, stand in place of the formula and the local-loss
+// ratio (the method after the local loss on a page without a formula).
+std::vector<std::pair<std::string, std::string>>
+pipeSettingsUsed(const PageSettings &settings, const MaterialInfo &m,
+                 const FrictionOptions &friction = {});
 
 // The partly-full page's mode as its list shows it ("1 Q+DN+h/D => v+i"); modes 1 to 3.
 const char *partialModeText(int mode);

@@ -38,38 +38,6 @@ std::optional<double> optionalNumber(const std::string &option, const std::strin
     return numberOf(option, text);
 }
 
-// A field's number: the one the calculation wrote, or the typed text of an input field.
-std::optional<double> fieldNumber(const PageResult &result, PageField field)
-{
-    if (const auto &value = result.value(field))
-        return static_cast<double>(*value);
-    const std::string &typed = result.field(field);
-    if (typed.empty())
-        return std::nullopt;
-    try {
-        return readFloat(typed, NumberLocale{});
-    } catch (const CalcError &) {
-        return std::nullopt;
-    }
-}
-
-void put(PageResult &result, PageField field, Extended value, const PageSettings &settings)
-{
-    const auto k = static_cast<std::size_t>(field);
-    result.fields[k] = formatFloat(settings.displayPattern, value, settings.locale);
-    result.values[k] = value;
-}
-
-// The inner diameter (m) of the full pipe of the page.
-double innerDiameter(const PageInput &in)
-{
-    if (in.material == Material::ConcreteFull)
-        return store(Extended(readInteger(in.size)) / 1000);
-    const double mm = pressureInnerDiameterMm(pageEntry(in.material).material, readInteger(in.size),
-                                              in.settings.upvcRating);
-    return store(Extended(mm) / 1000);
-}
-
 // The service named by --service; none for an empty text.
 std::optional<Service> serviceNamed(const std::string &name)
 {
@@ -128,18 +96,18 @@ DesignSettings designSettings(const DesignTexts &given)
     checkVelocityRange(s.options, t);
 
     if (t.method == "colebrook")
-        s.method = FrictionMethod::ColebrookWhite;
+        s.friction.method = FrictionMethod::ColebrookWhite;
     else if (t.method == "hazen-williams")
-        s.method = FrictionMethod::HazenWilliams;
+        s.friction.method = FrictionMethod::HazenWilliams;
     else if (t.method == "chezy-manning")
-        s.method = FrictionMethod::ChezyManning;
+        s.friction.method = FrictionMethod::ChezyManning;
     else if (t.method != "handbook")
         throw refusedName(
             "--method", given.method,
             plainEntries({ "handbook", "colebrook", "hazen-williams", "chezy-manning" }));
     auto only = [&](FrictionMethod method, const char *option, const std::string &text,
                     const std::string &defaultText, const char *name) {
-        if (s.method != method && text != defaultText)
+        if (s.friction.method != method && text != defaultText)
             throw UsageError(option, trf("applies to --method %s only", { name }));
     };
     only(FrictionMethod::ColebrookWhite, "--roughness", t.roughness, "", "colebrook");
@@ -147,37 +115,40 @@ DesignSettings designSettings(const DesignTexts &given)
     only(FrictionMethod::HazenWilliams, "--c", t.c, "", "hazen-williams");
     only(FrictionMethod::ChezyManning, "--n", t.n, "0.013", "chezy-manning");
     only(FrictionMethod::ChezyManning, "--exponent", t.exponent, "1/6", "chezy-manning");
-    s.parameters.roughnessMm = optionalNumber("--roughness", t.roughness);
-    s.parameters.celsius = numberOf("--temperature", t.temperature);
-    s.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
-    s.parameters.manningN = numberOf("--n", t.n);
+    s.friction.parameters.roughnessMm = optionalNumber("--roughness", t.roughness);
+    s.friction.parameters.celsius = numberOf("--temperature", t.temperature);
+    s.friction.parameters.hazenWilliamsC = optionalNumber("--c", t.c);
+    s.friction.parameters.manningN = numberOf("--n", t.n);
     if (t.exponent != "1/6" && t.exponent != "pavlovsky")
         throw refusedName("--exponent", given.exponent, plainEntries({ "1/6", "pavlovsky" }));
-    s.parameters.pavlovsky = t.exponent == "pavlovsky";
-    if (s.method == FrictionMethod::ColebrookWhite && !s.parameters.roughnessMm)
+    s.friction.parameters.pavlovsky = t.exponent == "pavlovsky";
+    if (s.friction.method == FrictionMethod::ColebrookWhite && !s.friction.parameters.roughnessMm)
         throw UsageError("--roughness",
                          tr("is required for --method colebrook (the equivalent "
                             "roughness in mm of the pipe's wall)"));
-    if (s.method == FrictionMethod::HazenWilliams && !s.parameters.hazenWilliamsC)
+    if (s.friction.method == FrictionMethod::HazenWilliams && !s.friction.parameters.hazenWilliamsC)
         throw UsageError("--c", tr("is required for --method hazen-williams"));
-    s.zetaSum = optionalNumber("--zeta", t.zeta);
-    if (s.zetaSum && !(*s.zetaSum >= 0.0))
+    s.friction.zetaSum = optionalNumber("--zeta", t.zeta);
+    if (s.friction.zetaSum && !(*s.friction.zetaSum >= 0.0))
         throw UsageError("--zeta", tr("the sum of the coefficients must be 0 or more"));
     return s;
 }
 
 void checkDesignApplies(const DesignSettings &s, const PageInput &in)
 {
-    if (s.method == FrictionMethod::Handbook)
+    switch (frictionRefusal(pageEntry(in.material), !in.flow.empty(), s.friction)) {
+    case FrictionRefusal::None:
         return;
-    if (in.material == Material::ConcretePartial)
+    case FrictionRefusal::NotFullPipe:
         throw UsageError("--method",
                          tr("applies to pipes flowing full (the pressure pipes and "
                             "concrete-full)"));
-    if (in.material == Material::ConcreteFull && in.flow.empty())
-        throw UsageError("--method",
-                         tr("needs a flow: the gradient of concrete-full from a "
-                            "--slope is the handbook's"));
+    case FrictionRefusal::NoFlow:
+        break;
+    }
+    throw UsageError("--method",
+                     tr("needs a flow: the gradient of concrete-full from a "
+                        "--slope is the handbook's"));
 }
 
 void checkDesignOptionsApply(const DesignSettings &s, Material material)
@@ -199,57 +170,31 @@ void checkDesignOptionsApply(const DesignSettings &s, Material material)
                              { name }));
 }
 
-void applyDesign(const DesignSettings &s, const PageInput &in, PageResult &result)
+std::vector<std::pair<std::string, std::string>> methodUsed(const FrictionOptions &friction)
 {
-    if ((s.method == FrictionMethod::Handbook && !s.zetaSum) || result.end != PageEnd::Done)
-        return;
-    const std::optional<double> velocity = fieldNumber(result, PageField::Velocity);
-    const std::optional<double> gradientNow = fieldNumber(result, PageField::Gradient);
-    if (!velocity || !gradientNow)
-        return;
-    double gradient = *gradientNow;
-    if (s.method != FrictionMethod::Handbook) {
-        const std::optional<double> flow = fieldNumber(result, PageField::FlowM3s);
-        const MethodResult m = methodGradient(s.method, s.parameters, flow.value_or(0.0), *velocity,
-                                              innerDiameter(in));
-        if (!m.refusal.empty()) {
-            result.end = PageEnd::Error;
-            result.message = m.refusal;
-            // No gradient, so no losses: the cells stay empty rather than show the page's.
-            for (PageField field : { PageField::Gradient, PageField::FrictionLoss,
-                                     PageField::LocalLoss, PageField::TotalLoss }) {
-                result.fields[static_cast<std::size_t>(field)].clear();
-                result.values[static_cast<std::size_t>(field)].reset();
-            }
-            return;
-        }
-        gradient = m.gradient;
-        put(result, PageField::Gradient, gradient, in.settings);
+    const NumberLocale point;
+    auto number = [&](double value) { return formatGeneral(value, point); };
+    const MethodParameters &p = friction.parameters;
+    std::vector<std::pair<std::string, std::string>> used;
+    switch (friction.method) {
+    case FrictionMethod::Handbook:
+        break;
+    case FrictionMethod::ColebrookWhite:
+        used.push_back({ "method", "colebrook" });
+        used.push_back({ "roughness", p.roughnessMm ? number(*p.roughnessMm) : "" });
+        used.push_back({ "temperature", number(p.celsius) });
+        break;
+    case FrictionMethod::HazenWilliams:
+        used.push_back({ "method", "hazen-williams" });
+        used.push_back({ "c", p.hazenWilliamsC ? number(*p.hazenWilliamsC) : "" });
+        break;
+    case FrictionMethod::ChezyManning:
+        used.push_back({ "method", "chezy-manning" });
+        used.push_back({ "n", number(p.manningN) });
+        used.push_back({ "exponent", p.pavlovsky ? "pavlovsky" : "1/6" });
+        break;
     }
-    const double length = readFloat(in.length, NumberLocale{});
-    const double ratio = readFloat(in.settings.localLossRatio, NumberLocale{});
-    const Extended friction = checked(Extended(gradient) * length);
-    const Extended local
-        = s.zetaSum ? Extended(localHeadLoss(*s.zetaSum, *velocity)) : checked(friction * ratio);
-    put(result, PageField::FrictionLoss, friction, in.settings);
-    put(result, PageField::LocalLoss, local, in.settings);
-    put(result, PageField::TotalLoss, checked(friction + local), in.settings);
-}
-
-std::vector<DesignCheck> resultChecks(const DesignSettings &s, const PageInput &in,
-                                      const PageResult &result)
-{
-    if (!s.options.checks || result.end != PageEnd::Done)
-        return {};
-    DesignSubject subject;
-    subject.diameterMm = static_cast<int>(readFloat(in.size, NumberLocale{}));
-    if (in.material == Material::ConcretePartial && !in.fillRatio.empty())
-        subject.fillRatio = readFloat(in.fillRatio, NumberLocale{});
-    subject.velocity = fieldNumber(result, PageField::Velocity);
-    subject.gradient = fieldNumber(result, PageField::Gradient);
-    if (in.material == Material::ConcretePartial || in.material == Material::ConcreteFull)
-        subject.flow = fieldNumber(result, PageField::FlowM3s);
-    return pageChecks(designPageOf(pageEntry(in.material)), s.options, subject);
+    return used;
 }
 
 Column checksColumn()

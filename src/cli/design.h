@@ -8,6 +8,7 @@
 #include "cli/pagecalc.h"
 #include "hydraulics/design/designchecks.h"
 #include "hydraulics/design/methodgradient.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <optional>
 #include <string>
@@ -33,9 +34,10 @@ struct DesignTexts {
 
 struct DesignSettings {
     DesignOptions options;
-    FrictionMethod method = FrictionMethod::Handbook;
-    MethodParameters parameters;
-    std::optional<double> zetaSum;
+    FrictionOptions friction;
+
+    // The options of the core's page calculation.
+    CalculationOptions calculation() const { return { friction, options }; }
 };
 
 // Reads the options; throws UsageError naming the one that cannot be used.
@@ -45,18 +47,13 @@ DesignSettings designSettings(const DesignTexts &texts);
 // standard's methods take full pipes from a flow; the local losses need a velocity).
 void checkDesignApplies(const DesignSettings &settings, const PageInput &input);
 
+// The friction method in force with its parameters, as "name, text" ("method colebrook",
+// "roughness 0.1", "temperature 10"); empty for the page's own formula.
+std::vector<std::pair<std::string, std::string>> methodUsed(const FrictionOptions &friction);
+
 // Throws UsageError naming an option that the material does not read: a service that its
 // page cannot be checked as, a velocity range on a concrete page.
 void checkDesignOptionsApply(const DesignSettings &settings, Material material);
-
-// Recomputes the gradient and the losses of a finished calculation by the method and the
-// local losses, through the page's display pattern. Nothing changes for the handbook method
-// without --zeta. A method that refuses ends the result with its message (as an error).
-void applyDesign(const DesignSettings &settings, const PageInput &input, PageResult &result);
-
-// The checks of a finished calculation; none when it did not finish or checks are off.
-std::vector<DesignCheck> resultChecks(const DesignSettings &settings, const PageInput &input,
-                                      const PageResult &result);
 
 // The checks column: in text and CSV the failed checks ("; " between them), empty when all
 // pass; in JSON an array of every check as an object.

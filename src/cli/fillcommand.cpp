@@ -36,6 +36,13 @@ bool reproduces(double diameter, double gradient, double ratio, double flow)
     }
 }
 
+// The inner diameter in m of the picked size, as the page's procedure takes it.
+double innerDiameterM(const PageEntry &page, const std::string &size)
+{
+    return store(Extended(pageInnerDiameterMm(page, readInteger(size), UpvcRating::None))
+                 / EXT(1000.0));
+}
+
 // The fill command's table: one row, and where two depths carry the flow the one a design
 // takes (in CSV a column of the row, elsewhere a line after it).
 void writeFill(const MaterialInfo &m, const std::array<std::string, 3> &inputs,
@@ -108,7 +115,7 @@ int runFill(const FillOptions &o, const CommonOptions &common, const Streams &io
     const std::string pattern = pageSettings(common).displayPattern;
 
     const NumberLocale point;
-    const double diameter = store(Extended(readFloat(*size, point)) / 1000);
+    const double diameter = innerDiameterM(*m.page, *size);
     const double gradient = readFloat(o.slope, point);
     const double flow = readFloat(o.flow, point);
     auto text = [&](Extended value) { return formatFloat(pattern, value, point); };

@@ -53,9 +53,8 @@ public:
 
     void add(const PageInput &in, const std::string &value, const Extra &extra = {})
     {
-        PageResult result = calculatePage(in);
-        applyDesign(m_design, in, result);
-        const std::vector<DesignCheck> checks = resultChecks(m_design, in, result);
+        const PageResult result = calculatePage(in, m_design.calculation());
+        const std::vector<DesignCheck> &checks = result.checks;
         std::vector<std::string> cells{ in.size };
         if (findField(pageEntry(in.material), FieldRole::FillRatio))
             cells.push_back(in.fillRatio);

@@ -45,14 +45,14 @@ void placeInputs(const PageEntry &page, const PageTexts &texts, PageResult &resu
 
 } // namespace
 
-PageResult calculatePage(PageInput input)
+PageResult calculatePage(PageInput input, const CalculationOptions &options)
 {
     const PageEntry &page = pageEntry(input.material);
     PageTexts texts = pageTexts(input);
     PageResult result;
     placeInputs(page, texts, result);
-    PageOutcome outcome = runPage(page, std::move(texts));
-    for (PageEvent &event : outcome.events) {
+    PageRecord record = calculateRecord(page, std::move(texts), options);
+    for (PageEvent &event : record.outcome.events) {
         if (event.kind == PageEvent::Kind::Notice) {
             result.notices.push_back(std::move(event.text));
             continue;
@@ -61,9 +61,9 @@ PageResult calculatePage(PageInput input)
         result.fields[k] = std::move(event.text);
         result.values[k] = event.value;
     }
-    result.end = outcome.end;
-    result.message = outcome.end == PageEnd::Error ? errorBoxText(outcome.message)
-                                                   : std::move(outcome.message);
+    result.end = record.outcome.end;
+    result.message = std::move(record.message);
+    result.checks = std::move(record.checks);
     return result;
 }
 

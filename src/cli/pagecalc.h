@@ -7,6 +7,7 @@
 #include "common/numbers/checked.h"
 #include "hydraulics/pages/pageinputs.h"
 #include "hydraulics/pages/pageoutcome.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <array>
 #include <cstddef>
@@ -44,6 +45,8 @@ struct PageResult {
     std::string message;
     // Notices after which the calculation went on.
     std::vector<std::string> notices;
+    // The design checks of a finished calculation (none when checks are off).
+    std::vector<DesignCheck> checks;
 
     const std::string &field(PageField f) const { return fields[static_cast<std::size_t>(f)]; }
     const std::optional<Extended> &value(PageField f) const
@@ -52,8 +55,9 @@ struct PageResult {
     }
 };
 
-// Runs the page's procedure with these inputs, as the window does when its OK button is
-// clicked, and replays what it wrote onto the typed inputs.
-PageResult calculatePage(PageInput input);
+// Runs the page's calculation with these inputs and options (the core's record: the page's
+// procedure as the window runs it when its OK button is clicked, the friction method and
+// the checks), and replays what it wrote onto the typed inputs.
+PageResult calculatePage(PageInput input, const CalculationOptions &options = {});
 
 } // namespace varnholt::cli

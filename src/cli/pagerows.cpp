@@ -4,6 +4,7 @@
 #include "common/numbers/errors.h"
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
+#include "hydraulics/shared/resultblock.h"
 
 #include <array>
 #include <utility>
@@ -69,7 +70,7 @@ std::string thousandGradientText(const PageResult &result, const PageSettings &s
             return {};
         gradient = readFloat(typed, NumberLocale{});
     }
-    return formatFloat(settings.displayPattern, checked(gradient * 1000), NumberLocale{});
+    return formatFloat(settings.displayPattern, gradientPerThousand(gradient), NumberLocale{});
 }
 
 Column errorColumn()

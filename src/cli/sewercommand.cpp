@@ -34,7 +34,7 @@ DesignSettings sizingDesign(const SizeOptions &o, const CommonOptions &common,
     checkNumber("--flow", o.flow);
     checkNumber("--slope", o.slope);
     const DesignSettings design = designSettings(common.design);
-    if (design.method != FrictionMethod::Handbook || design.zetaSum)
+    if (design.friction.method != FrictionMethod::Handbook || design.friction.zetaSum)
         throw UsageError("--method", tr("sizing takes the page's formula (n = 0.014)"));
     checkDesignOptionsApply(design, m.id);
     return design;

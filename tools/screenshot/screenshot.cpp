@@ -6,12 +6,12 @@
 // --prefix P (the pictures of a run under a theme, as P-steel.png and P.png for the settings
 // page). The theme is the desktop's, as a user sets it: a platform theme
 // (QT_QPA_PLATFORMTHEME=qt6ct with its configuration) or a style (-style Adwaita-Dark).
-// --sheet FILE.pdf also writes the steel page's calculation sheet, with a sample heading.
+// --sheet FILE.pdf also writes the steel page's calculation sheet, with a sample title block.
 // --design (the partly-full page with a fill ratio over its design limit, as design.png, and
 // its calculation sheet as design-sheet.pdf).
 #include "app/report/pagereport.h"
+#include "app/widgets/windowfont.h"
 #include "app/window/tform1.h"
-#include "app/window/windowfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,6 +81,22 @@ Options readOptions(const QStringList &args)
     return options;
 }
 
+// The title block of the pictured sheets.
+varnholt::report::SheetHeading sampleHeading()
+{
+    varnholt::report::SheetHeading heading;
+    heading.project = QStringLiteral("某某污水处理厂改造工程");
+    heading.subproject = QStringLiteral("进水泵房及厂区管线");
+    heading.number = QStringLiteral("JS-2026-017");
+    heading.institute = QStringLiteral("某某市政工程设计研究院");
+    heading.designer = QStringLiteral("张三");
+    heading.checker = QStringLiteral("李四");
+    heading.reviewer = QStringLiteral("王五");
+    heading.approver = QStringLiteral("赵六");
+    heading.date = QDate(2026, 12, 22);
+    return heading;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -125,8 +141,9 @@ int main(int argc, char *argv[])
         control<QAbstractButton>(form, "BitBtn5_2")->click();
         const QString sheet = out.filePath(QStringLiteral("design-sheet.pdf"));
         QString reason;
-        const bool written = varnholt::report::writeReportPdf(
-            varnholt::report::pageReport(&form, page, nullptr), form.font(), sheet, &reason);
+        const bool written
+            = varnholt::report::writeReportPdf(varnholt::report::pageReport(&form, page, nullptr),
+                                               form.font(), sheet, &reason, sampleHeading());
         std::fprintf(stderr, "%s %s %s\n", written ? "wrote" : "could not write", qPrintable(sheet),
                      qPrintable(reason));
         return save(form, out.filePath(QStringLiteral("design.png"))) && written ? 0 : 1;
@@ -139,9 +156,7 @@ int main(int argc, char *argv[])
     control<QAbstractButton>(form, "BitBtn1")->click();
     bool ok = save(form, out.filePath(steelName));
     if (!options.sheet.isEmpty()) {
-        const varnholt::report::SheetHeading heading{ QStringLiteral("Riverside pumping main"),
-                                                      QStringLiteral("Zhang"), QStringLiteral("Li"),
-                                                      QDate(2026, 12, 22) };
+        const varnholt::report::SheetHeading heading = sampleHeading();
         QString reason;
         const bool written = varnholt::report::writeReportPdf(
             varnholt::report::pageReport(&form, control<QWidget>(form, "TabSheet1"), nullptr),

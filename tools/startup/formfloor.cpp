@@ -5,7 +5,7 @@
 // (tools/CMakeLists.txt), so this window has every control of the form, with its class,
 // geometry, parent, page, caption, list items and notice text, drawn in the window font set
 // up as the calculator sets it up; and none of the calculator's logic, pictures or aids.
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 #include "ui_formfloor.h"
 
 #include <QApplication>

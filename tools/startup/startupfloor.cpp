@@ -3,14 +3,14 @@
 // the calculator shows, in three steps.
 //   FLOOR_LEVEL 2: a window of the calculator's size with one Chinese label, in the window's
 //                  embedded font set up as the calculator sets it up
-//                  (src/app/window/windowfont.cpp);
+//                  (src/app/widgets/windowfont.cpp);
 //   FLOOR_LEVEL 3: the same, plus 8 tabs holding as many plain controls of each class as the
 //                  calculator's form (counted from tform1.ui at configure time).
 // Floor 1, the empty window, is startupprobe.cpp. Built with FLOOR_SYSTEM_FONT, floors 2 and
 // 3 use the desktop's Noto Sans CJK SC instead (the font the window used before it carried
 // its own), the yardstick of what the embedded subset saves. Floor d, the form itself, is
 // formfloor.cpp.
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,26 +6,12 @@
 
 import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
 import { addLineTab, type LineTab } from "./linetab";
+import { CheckMarks } from "./checks";
+import { localeOf, localNumberText, type NumberLocale } from "./locale";
 import { MessageBox } from "./messagebox";
-
-// The user's separators, as the window takes them from the regional settings.
-export interface NumberLocale {
-  decimalSeparator: string;
-  thousandSeparator: string;
-}
-
-export function localeOf(language: string): NumberLocale {
-  const parts = new Intl.NumberFormat(language, { useGrouping: true }).formatToParts(1234567.5);
-  const decimal = parts.find((p) => p.type === "decimal")?.value ?? ".";
-  const group = parts.find((p) => p.type === "group")?.value ?? ",";
-  return { decimalSeparator: decimal, thousandSeparator: group };
-}
-
-// The program's own number texts (the fill-ratio entries, the default local-loss ratio) are
-// written with a point and shown with the user's separator, so that they read back.
-export function localNumberText(pointText: string, locale: NumberLocale): string {
-  return pointText.split(".").join(locale.decimalSeparator);
-}
+import { startNotices } from "./notices";
+import { wirePatternList } from "./patternlist";
+import { PageMenu, type ReportLine } from "./pagemenu";
 
 // The flow panel's controls that rest while the partial-flow page is shown, in the window's
 // order: the caption and unit labels, the two buttons, the three fields.
@@ -42,53 +28,29 @@ function restingFlowControls(catalogue: Catalogue): string[] {
 
 const withoutColon = (text: string) => text.trim().replace(/[：:]+$/, "").trim();
 
-// One line of a page's copy, its text exactly as shown.
-export interface ReportLine {
-  section: "inputs" | "settings" | "results";
-  caption: string;
-  value: string;
-}
-
-export interface PageReport {
-  title: string;
-  lines: ReportLine[];
-  stale: boolean;
-}
-
-// What a stale copy says above its lines.
-export const staleNotice = "结果已过期，请重新计算";
-
-// Tabs and line breaks inside a text (pasted into a field) as spaces, so that every line stays
-// one caption and one value.
-const oneLine = (text: string) => text.replace(/[\t\n\r\u2028\u2029]/g, " ");
-
-// The title, the stale notice when the report is stale, then "caption<TAB>value" lines.
-export function reportText(report: PageReport): string {
-  const lines = [oneLine(report.title)];
-  if (report.stale) lines.push(staleNotice);
-  for (const l of report.lines) lines.push(`${oneLine(l.caption)}\t${oneLine(l.value)}`);
-  return lines.join("\n") + "\n";
-}
-
 export class App {
   private readonly box: MessageBox;
   private readonly announcer: HTMLElement;
   private readonly defaults = new Map<string, string | boolean>();
   readonly catalogue: Catalogue;
-  // The report lines of each page's last calculation, taken when it ended.
-  private readonly records = new Map<string, ReportLine[]>();
-  // The entry of the pattern list that its arrow keys step from.
-  private patternIndex = -1;
+  readonly pages: CataloguePage[];
+  readonly marks: CheckMarks;
+  private readonly menu: PageMenu;
+  // What each page's last calculation read, to check it again under another service.
+  private readonly lastRead = new Map<string, { texts: PageTexts; settings: SettingsTexts }>();
   lastCopy = "";
 
   constructor(
-    private readonly doc: Document,
+    readonly doc: Document,
     private readonly core: Core,
     private readonly locale: NumberLocale,
   ) {
     this.catalogue = core.catalogue();
+    this.pages = this.catalogue.pages;
     this.box = new MessageBox(doc);
     this.announcer = this.el("Announcer");
+    this.marks = new CheckMarks(doc);
+    this.menu = new PageMenu(this);
   }
 
   el<T extends HTMLElement = HTMLElement>(id: string): T {
@@ -114,8 +76,8 @@ export class App {
     this.wirePartialModes();
     this.wireSettings();
     this.wireKeyboard();
-    this.wireCopy();
-    this.startNotices();
+    this.menu.wire();
+    startNotices(this.doc, this.catalogue.settingsPage.notices.slice(1).map((id) => this.el(id)));
     this.fitTabs();
     // The keyboard starts on the tab control, as in the window.
     this.tabs().find((t) => t.tabIndex === 0)?.focus();
@@ -135,7 +97,7 @@ export class App {
         for (const mode of [1, 2, 3]) {
           const texts: PageTexts = { flow_m3h: "1", flow_m3s: "0.001", gradient: "0.001", velocity: "1", size, length: "1", mode };
           texts.fill = this.catalogue.fillRatios[mode * 5] ?? "";
-          this.core.calculate(page.name, texts, settings);
+          this.core.calculate(page.name, texts, settings, {});
         }
     // The same for the page's own reading of the fields after each OK, the copy's record.
     for (const page of this.catalogue.pages) this.reportLines(page);
@@ -191,7 +153,7 @@ export class App {
         else this.field(id).value = value;
       }
     });
-    this.wirePatternList(this.field(this.setting("precision").control) as HTMLInputElement);
+    wirePatternList(this.field(this.setting("precision").control) as HTMLInputElement);
     const wall = this.field(this.setting("wallThickness").control) as HTMLInputElement;
     const step = (by: number) => {
       const shown = Number.parseInt(wall.value, 10);
@@ -205,40 +167,6 @@ export class App {
         e.preventDefault();
         step(e.key === "ArrowUp" ? 1 : -1);
       }
-    });
-  }
-
-  // The display pattern's list as the window's editable pick list keeps it: a current entry,
-  // which a pick from the list sets, and a typed text that matches an entry sets once it is
-  // committed (Enter, or leaving the field). Up and Page Up pick the entry before the current
-  // one, Down and Page Down the one after; they stop at the ends. Default Value sets the text
-  // alone, as the window's does.
-  private wirePatternList(field: HTMLInputElement): void {
-    const entries = () => Array.from(field.list?.options ?? [], (o) => o.value);
-    this.patternIndex = entries().indexOf(field.value);
-    const commit = () => {
-      const list = entries();
-      if (field.value !== "" && list[this.patternIndex] !== field.value) {
-        const at = list.indexOf(field.value);
-        if (at >= 0) this.patternIndex = at;
-      }
-    };
-    field.addEventListener("input", (e) => {
-      // A pick from the list's drop-down replaces the text in one step.
-      if ((e as InputEvent).inputType === "insertReplacementText") commit();
-    });
-    field.addEventListener("change", commit);
-    field.addEventListener("keydown", (e) => {
-      if (e.key === "Enter") commit();
-      const by = { ArrowUp: -1, PageUp: -1, ArrowDown: 1, PageDown: 1 }[e.key];
-      if (!by || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
-      e.preventDefault();
-      const list = entries();
-      const to = this.patternIndex + by;
-      if (to < 0 || to >= list.length) return;
-      this.patternIndex = to;
-      field.value = list[to];
-      field.select();
     });
   }
 
@@ -322,7 +250,7 @@ export class App {
       this.el(page.okButton).addEventListener("click", () => {
         this.calculate(page);
         // What the copy prints from now on: the page as this calculation left it.
-        this.records.set(page.name, this.reportLines(page));
+        this.menu.record(page);
       });
   }
 
@@ -348,12 +276,28 @@ export class App {
       texts[f.key] = this.field(f.control).value;
       controls.set(f.key, f.control);
     }
-    const outcome = this.core.calculate(page.name, texts, this.settings());
-    this.replay(outcome, controls);
+    const settings = this.settings();
+    const outcome = this.core.calculate(page.name, texts, settings, { service: this.menu.service(page) || "none" });
+    this.lastRead.set(page.tab, { texts, settings });
+    this.marks.show(page, outcome.checks ?? [], outcome.end === "done" ? this.menu.serviceWord(page) : "");
+    this.replay(outcome, controls, this.marks.failed(page));
     return outcome;
   }
 
-  private replay(outcome: PageOutcome, controls: Map<string, string>): void {
+  // The page menu's service changed: the last calculation's checks under the new one.
+  serviceChosen(page: CataloguePage): void {
+    const read = this.lastRead.get(page.tab);
+    if (!read) return;
+    const outcome = this.core.calculate(page.name, read.texts, read.settings, { service: this.menu.service(page) || "none" });
+    this.marks.show(page, outcome.checks ?? [], outcome.end === "done" ? this.menu.serviceWord(page) : "");
+    this.menu.recheck(page);
+    const failed = this.marks.failed(page);
+    if (failed.length) this.announce(`未通过：${failed.join("；")}`);
+  }
+
+  // Writes the outcome into the fields and shows its boxes; the live region tells the results
+  // with their captions, then the failed design checks.
+  private replay(outcome: PageOutcome, controls: Map<string, string>, failed: string[] = []): void {
     const written: string[] = [];
     const shown = new Set<HTMLElement>();
     for (const event of outcome.events) {
@@ -372,7 +316,7 @@ export class App {
       this.box.show(outcome.message, outcome.end === "error");
       this.announce(outcome.message);
     } else {
-      this.announce(written.join("，"));
+      this.announce(written.join("，") + (failed.length ? `。未通过：${failed.join("；")}` : ""));
     }
   }
 
@@ -512,76 +456,11 @@ export class App {
     return lines;
   }
 
-  // What the copy of a page prints: the lines of its last calculation, stale when its inputs
-  // or settings have changed since; the page as it stands when it has not been calculated.
-  report(page: CataloguePage): PageReport {
-    const now = this.reportLines(page);
-    const recorded = this.records.get(page.name);
-    if (!recorded) return { title: page.caption, lines: now, stale: false };
-    const given = (lines: ReportLine[]) =>
-      JSON.stringify(lines.filter((l) => l.section === "inputs" || l.section === "settings").map((l) => [l.section, l.caption, l.value]));
-    return { title: page.caption, lines: recorded, stale: given(recorded) !== given(now) };
-  }
-
   copyText(page: CataloguePage): string {
-    return reportText(this.report(page));
+    return this.menu.copyText(page);
   }
 
-  // The page menu: a right click on a page's background opens it where the pointer is; the
-  // Menu key and Shift+F10 on any control of the shown calculator page open it below the
-  // control. Closing it gives the focus back to where it was.
-  private wireCopy(): void {
-    const menu = this.el("CopyMenu");
-    const item = this.el<HTMLButtonElement>("CopyCalculation");
-    let page: CataloguePage | undefined;
-    let opener: HTMLElement | null = null;
-    const open = (p: CataloguePage, x: number, y: number) => {
-      page = p;
-      opener = this.doc.activeElement instanceof HTMLElement ? this.doc.activeElement : null;
-      menu.style.left = `${x}px`;
-      menu.style.top = `${y}px`;
-      menu.hidden = false;
-      item.focus();
-    };
-    const close = (refocus: boolean) => {
-      if (menu.hidden) return;
-      menu.hidden = true;
-      if (refocus) opener?.focus();
-    };
-    for (const p of this.catalogue.pages) {
-      this.el(p.tab).addEventListener("contextmenu", (e) => {
-        if ((e.target as HTMLElement).closest("input, select, button, textarea")) return;
-        e.preventDefault();
-        open(p, e.clientX, e.clientY);
-      });
-    }
-    this.el("Form1").addEventListener("keydown", (e) => {
-      const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
-      const fromKeyboard = plain && ((e.key === "ContextMenu" && !e.shiftKey) || (e.key === "F10" && e.shiftKey));
-      if (!fromKeyboard) return;
-      const control = e.target as HTMLElement;
-      const p = this.catalogue.pages.find((q) => q.tab === this.shownSheet() && this.el(q.tab).contains(control));
-      if (!p || control === this.el(p.tab)) return;
-      e.preventDefault();
-      const box = control.getBoundingClientRect();
-      open(p, box.left, box.bottom);
-    });
-    item.addEventListener("click", () => {
-      close(true);
-      if (page) void this.copy(this.copyText(page));
-    });
-    menu.addEventListener("keydown", (e) => {
-      if (e.key === "Escape") {
-        e.preventDefault();
-        close(true);
-      }
-    });
-    this.doc.addEventListener("pointerdown", (e) => {
-      if (!menu.contains(e.target as Node)) close(false);
-    });
-  }
-
-  private async copy(text: string): Promise<void> {
+  async copy(text: string): Promise<void> {
     this.lastCopy = text;
     try {
       await this.doc.defaultView!.navigator.clipboard.writeText(text);
@@ -594,22 +473,6 @@ export class App {
       this.doc.execCommand("copy");
       area.remove();
     }
-  }
-
-  // --- the notice area ---------------------------------------------------------------------
-
-  // Every 100 ms each notice text moves up by one pixel; past -450 it starts again at 140.
-  private startNotices(): void {
-    const memos = this.catalogue.settingsPage.notices.slice(1).map((id) => this.el(id));
-    const tops = memos.map((m) => Number.parseInt(m.style.getPropertyValue("--y"), 10) || 0);
-    if (this.doc.defaultView?.matchMedia?.("(prefers-reduced-motion: reduce)").matches) return;
-    this.doc.defaultView!.setInterval(() => {
-      memos.forEach((m, i) => {
-        tops[i] -= 1;
-        if (tops[i] < -450) tops[i] = 140;
-        m.style.setProperty("--y", `${tops[i]}px`);
-      });
-    }, 100);
   }
 }
 

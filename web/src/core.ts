@@ -24,6 +24,24 @@ export interface CataloguePage {
   fields: CatalogueField[]; // top to bottom, the page's Tab order
   okTabPlace: number;
   settings: string[]; // the settings that its calculation reads
+  service: ServiceChoice | ""; // the service its design checks assume by default; "": none
+}
+
+// The service that a gravity page's design checks assume, or none.
+export type ServiceChoice = "sewage" | "storm" | "combined" | "none";
+
+// One design check of a result, as the command line's JSON gives it.
+export interface DesignCheck {
+  clause: string; // "GB 50014-2021 5.2.4"
+  quantity: "h/D" | "v" | "i" | "DN" | "Q";
+  relation: "<=" | ">=";
+  limit: number;
+  value: number;
+  passed: boolean;
+  strength: "required" | "advisory";
+  outcome: "passed" | "warning" | "failed";
+  confirmation: "standard" | "secondary" | "unconfirmed";
+  text: string; // "GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)"
 }
 
 export interface FlowUnit {
@@ -61,6 +79,7 @@ export interface PageOutcome {
   events: PageEvent[];
   end: "done" | "notice" | "error";
   message: string;
+  checks?: DesignCheck[]; // the design checks of a page's calculation (not of a conversion)
 }
 
 // The texts of a page's fields and of the flow panel by key, and the checked mode.
@@ -79,7 +98,7 @@ export interface SettingsTexts {
 // The core also computes sewer lines (web/src/linetab.ts).
 export interface Core extends LineCore {
   catalogue(): Catalogue;
-  calculate(page: string, texts: PageTexts, settings: SettingsTexts): PageOutcome;
+  calculate(page: string, texts: PageTexts, settings: SettingsTexts, design?: { service?: ServiceChoice }): PageOutcome;
   convert(texts: PageTexts, settings: SettingsTexts): PageOutcome;
   modeReads(mode: number, key: string): boolean;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The core for the browser: the page catalogue as data, and a page's texts in, its outcome
-// out (the writes and notices in the order they happen, and how it ended), as the command
-// line's adapter and the window get them. No rule is computed here; this file only moves
-// texts and the catalogue's entries across.
+// out (the writes and notices in the order they happen, how it ended, and the design checks
+// of the core's record), as the command line's adapter and the window get them. No rule is
+// computed here; this file only moves texts and the catalogue's entries across.
 #include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/gravity/concretesizes.h"
 #include "hydraulics/pages/flowconversion.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -95,6 +96,13 @@ val pageValue(const PageEntry &page)
     entry.set("caption", std::string(page.caption));
     entry.set("tab", std::string(page.tab));
     entry.set("okButton", std::string(page.okButton));
+    // The service that the page's design checks assume by default; none on a pressure page,
+    // which the window does not check.
+    const DesignPage design = designPageOf(page);
+    entry.set("service",
+              std::string(design == DesignPage::PartialFlowConcrete    ? "sewage"
+                              : design == DesignPage::FullFlowConcrete ? "storm"
+                                                                       : ""));
     entry.set("usesFlowPanel", page.usesFlowPanel);
     entry.set("sizes", textList(sizeTexts(page.id)));
     entry.set("fields", fields);
@@ -256,10 +264,47 @@ val failure(const std::string &message)
     return failed;
 }
 
-// Runs the procedure of the page named `name` (the command line's name) on the texts of its
-// fields and of the flow panel, keyed as the catalogue keys them ("flow_m3h", "size", ...),
-// and `mode`, the number of the checked mode option.
-val calculate(const std::string &name, const val &texts, const val &settings)
+// A check as the command line's JSON gives it: clause, quantity, relation, limit, value,
+// passed, strength, outcome, confirmation and text.
+val checkValue(const DesignCheck &c)
+{
+    val check = val::object();
+    check.set("clause", c.reference);
+    check.set("quantity", std::string(quantityName(c.quantity)));
+    check.set("relation", std::string(c.bound == Bound::AtMost ? "<=" : ">="));
+    check.set("limit", c.limit);
+    check.set("value", c.value);
+    check.set("passed", c.passed);
+    check.set("strength", std::string(strengthName(c.strength)));
+    check.set("outcome", std::string(outcomeName(c)));
+    check.set("confirmation",
+              std::string(c.confirmation == Confirmation::StandardText    ? "standard"
+                              : c.confirmation == Confirmation::Secondary ? "secondary"
+                                                                          : "unconfirmed"));
+    check.set("text", checkText(c));
+    return check;
+}
+
+// The design options of {service: "sewage" | "storm" | "combined" | "none"}; absent: the
+// page's own service.
+DesignOptions designOf(const val &design)
+{
+    DesignOptions options;
+    const std::string service = text(design, "service");
+    if (service == "sewage")
+        options.service = Service::Sewage;
+    else if (service == "storm" || service == "combined")
+        options.service = Service::StormOrCombined;
+    else if (service == "none")
+        options.checks = false;
+    return options;
+}
+
+// Runs the calculation of the page named `name` (the command line's name) on the texts of
+// its fields and of the flow panel, keyed as the catalogue keys them ("flow_m3h", "size",
+// ...), and `mode`, the number of the checked mode option: the outcome, and the design checks
+// of the core's record under `design`.
+val calculate(const std::string &name, const val &texts, const val &settings, const val &design)
 {
     const PageEntry *page = findPage(name);
     if (!page)
@@ -274,7 +319,15 @@ val calculate(const std::string &name, const val &texts, const val &settings)
     if (mode.isNumber())
         in.mode = static_cast<PartialFlowMode>(mode.as<int>());
     in.settings = settingsOf(settings);
-    return outcomeValue(runPage(*page, std::move(in)));
+    CalculationOptions options;
+    options.design = designOf(design);
+    PageRecord record = calculateRecord(*page, std::move(in), options);
+    val checks = val::array();
+    for (const DesignCheck &check : record.checks)
+        checks.call<void>("push", checkValue(check));
+    val result = outcomeValue(std::move(record.outcome));
+    result.set("checks", checks);
+    return result;
 }
 
 // The flow panel's convert button.

@@ -2,6 +2,7 @@
 #include "app/access/appearance.h"
 
 #include "app/access/compacttips.h"
+#include "app/access/fieldlook.h"
 #include "app/pages/pagepictures.h"
 
 #include <QEvent>
@@ -114,6 +115,7 @@ void installAppearance(QWidget *form)
             compactTip(tip);
 
     fillButtonIconsForScaledScreens(form);
+    installFieldLook(form);
     // The program icon is handed to the desktop in all its sizes, whatever the screen.
     form->setWindowIcon(withInBetweenSizes(form->windowIcon()));
 

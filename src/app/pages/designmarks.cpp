@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/pages/designmarks.h"
 
+#include "app/widgets/markcolours.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace varnholt::pages {
 
@@ -15,7 +20,18 @@ constexpr const char *kMarkProperty = "varnholtCheckMark"; // the failed checks'
 constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before any mark
 constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
 constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
+constexpr const char *kServiceProperty = "varnholtService"; // on the page: the menu's choice
+constexpr const char *kCheckServiceProperty = "varnholtCheckService"; // of the last checks
+constexpr const char *kKindProperty = "varnholtCheckAdvice"; // true: only advice failed
+constexpr const char *kWarningLead = "warning: "; // of a failed check that only warns
 constexpr int kFrameWidth = 2;
+constexpr int kSignSize = 7; // the corner triangle's legs, in pixels
+
+access::MarkKind markKindOf(const QWidget *field)
+{
+    return field->property(kKindProperty).toBool() ? access::MarkKind::Advice
+                                                   : access::MarkKind::Failure;
+}
 
 // Paints the frame over a marked field after the field has painted itself, so the field
 // keeps its own look, size and text.
@@ -33,18 +49,14 @@ public:
         // The field's own painting first (QObject::event is the public entry to it).
         static_cast<QObject *>(field)->event(event);
         QPainter painter(field);
-        QPen pen(field->palette().color(QPalette::Link));
-        pen.setWidth(kFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const int inset = kFrameWidth / 2;
-        painter.drawRect(field->rect().adjusted(inset, inset, -inset, -inset));
+        paintMark(painter, field->rect(), field->palette(), markKindOf(field));
         return true;
     }
 };
 
-void mark(QWidget *field, const QString &text)
+// Marks `field` with the failed checks' `text` (empty: clears it); its tooltip and description
+// name `service` before them.
+void mark(QWidget *field, const QString &text, access::MarkKind kind, const QString &service)
 {
     if (!field)
         return;
@@ -59,13 +71,15 @@ void mark(QWidget *field, const QString &text)
     const QString ownTip = field->property(kOwnTipProperty).toString();
     const QString ownDescription = field->property(kOwnDescriptionProperty).toString();
     field->setProperty(kMarkProperty, text);
+    field->setProperty(kKindProperty, kind == access::MarkKind::Advice);
     if (text.isEmpty()) {
         field->setToolTip(ownTip);
         field->setAccessibleDescription(ownDescription);
     } else {
-        field->setToolTip(ownTip.isEmpty() ? text : ownTip + QLatin1Char('\n') + text);
+        const QString told = service.isEmpty() ? text : service + QLatin1Char('\n') + text;
+        field->setToolTip(ownTip.isEmpty() ? told : ownTip + QLatin1Char('\n') + told);
         field->setAccessibleDescription(
-            ownDescription.isEmpty() ? text : ownDescription + QLatin1Char('\n') + text);
+            ownDescription.isEmpty() ? told : ownDescription + QLatin1Char('\n') + told);
     }
     field->update();
 }
@@ -88,8 +102,69 @@ QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
 
 } // namespace
 
-void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields)
+QString serviceText(ServiceChoice choice)
 {
+    switch (choice) {
+    case ServiceChoice::Sewage:
+        return QStringLiteral("污水");
+    case ServiceChoice::Storm:
+        return QStringLiteral("雨水");
+    case ServiceChoice::Combined:
+        return QStringLiteral("合流");
+    case ServiceChoice::NoChecks:
+        break;
+    }
+    return QStringLiteral("不校核");
+}
+
+DesignOptions designOptionsOf(ServiceChoice choice)
+{
+    DesignOptions options;
+    switch (choice) {
+    case ServiceChoice::Sewage:
+        options.service = Service::Sewage;
+        break;
+    case ServiceChoice::Storm:
+    case ServiceChoice::Combined: // the standard's limits of both are those of pipes flowing full
+        options.service = Service::StormOrCombined;
+        break;
+    case ServiceChoice::NoChecks:
+        options.checks = false;
+        break;
+    }
+    return options;
+}
+
+bool offersService(const PageEntry &page)
+{
+    return designPageOf(page) != DesignPage::Pressure;
+}
+
+ServiceChoice pageService(const QWidget *page, const PageEntry &entry)
+{
+    const QVariant chosen = page ? page->property(kServiceProperty) : QVariant();
+    if (chosen.isValid())
+        return static_cast<ServiceChoice>(chosen.toInt());
+    return designPageOf(entry) == DesignPage::PartialFlowConcrete ? ServiceChoice::Sewage
+                                                                  : ServiceChoice::Storm;
+}
+
+void choosePageService(QWidget *page, ServiceChoice choice)
+{
+    if (page)
+        page->setProperty(kServiceProperty, static_cast<int>(choice));
+}
+
+QString pageCheckService(const QWidget *page)
+{
+    return page ? page->property(kCheckServiceProperty).toString() : QString();
+}
+
+void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields,
+                const QString &service)
+{
+    const QString serviceLine
+        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
     QStringList kept;
     QStringList velocity, gradient, fill, size;
     for (const DesignCheck &check : checks) {
@@ -129,16 +204,52 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         for (const auto &[other, more] : groups)
             if (fieldOf(other, fields) == field)
                 all << *more;
-        mark(field, all.join(QLatin1Char('\n')));
+        // A field whose failed checks are all warnings (an advisory limit, a relieved one)
+        // is marked as advice, any failure of a required limit as a failure.
+        const bool advice = std::all_of(all.cbegin(), all.cend(), [](const QString &text) {
+            return text.startsWith(QLatin1String(kWarningLead));
+        });
+        mark(field, all.join(QLatin1Char('\n')),
+             advice ? access::MarkKind::Advice : access::MarkKind::Failure, serviceLine);
         done << field;
     }
-    if (page)
+    if (page) {
         page->setProperty(kChecksProperty, kept);
+        page->setProperty(kCheckServiceProperty, service);
+    }
+}
+
+void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, access::MarkKind kind)
+{
+    const QColor colour = access::markColour(palette, kind);
+    painter.save();
+    QPen pen(colour);
+    pen.setWidth(kFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // A failure in a solid frame, an advice in a dashed one: told apart without the colour.
+    if (kind == access::MarkKind::Advice)
+        pen.setDashPattern({ 2.0, 1.5 });
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const int inset = kFrameWidth / 2;
+    painter.drawRect(rect.adjusted(inset, inset, -inset, -inset));
+    // The sign: a triangle in the top right corner, filled for a failure, open for advice.
+    const QPolygon sign({ QPoint(rect.right() - kSignSize, rect.top()), rect.topRight(),
+                          QPoint(rect.right(), rect.top() + kSignSize) });
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(kind == access::MarkKind::Failure ? QBrush(colour) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(sign);
+    painter.restore();
 }
 
 bool isMarked(const QWidget *field)
 {
     return field && !field->property(kMarkProperty).toString().isEmpty();
+}
+
+QString markText(const QWidget *field)
+{
+    return field ? field->property(kMarkProperty).toString() : QString();
 }
 
 QList<CheckLine> pageCheckLines(const QWidget *page)
@@ -149,6 +260,24 @@ QList<CheckLine> pageCheckLines(const QWidget *page)
     for (const QString &entry : page->property(kChecksProperty).toStringList())
         lines << CheckLine{ entry.mid(1), entry.startsWith(QLatin1Char('1')) };
     return lines;
+}
+
+QString chineseCheckText(const QString &text)
+{
+    static const std::pair<const char *, const char *> words[] = {
+        { " <= ", " ≤ " },
+        { " >= ", " ≥ " },
+        { " (unconfirmed)", "（未确认）" },
+        { " at the minimum size", "（已为最小管径）" },
+        { "v full ", "满流 v " },
+        { "Q full ", "满流 Q " },
+    };
+    QString chinese = text;
+    if (chinese.startsWith(QLatin1String(kWarningLead)))
+        chinese = QStringLiteral("提示：") + chinese.mid(int(qstrlen(kWarningLead)));
+    for (const auto &[english, notation] : words)
+        chinese.replace(QLatin1String(english), QString::fromUtf8(notation));
+    return chinese;
 }
 
 QString passText(bool passed)

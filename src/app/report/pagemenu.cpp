@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/pagemenu.h"
 
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 #include "app/report/pagereport.h"
 #include "app/report/sheetdialog.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -22,15 +24,20 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace varnholt::report {
 
 namespace {
 
-QString suggestedPath(const QWidget *page)
+// The folder that the save dialog opens first: the user's documents where that folder
+// exists (a fresh account may have none), else the home folder.
+QString firstFolder()
 {
-    const QString caption = pages::pageCaption(page);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(QStringLiteral("计算书-%1.pdf").arg(caption));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 // The panel of the status bar that confirms an export (its wide middle panel).
@@ -58,12 +65,26 @@ PageMenu::PageMenu(QWidget *form)
       m_restoreStatus(new QTimer(this))
 {
     m_menu->setObjectName(QStringLiteral("PageMenu"));
-    QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果"));
+    QAction *copy = m_menu->addAction(QStringLiteral("复制计算结果(&C)"));
     copy->setObjectName(QStringLiteral("CopyResults"));
-    QAction *pdf = m_menu->addAction(QStringLiteral("导出计算书…"));
+    QAction *pdf = m_menu->addAction(QStringLiteral("导出计算书(&E)…"));
     pdf->setObjectName(QStringLiteral("ExportReport"));
     connect(copy, &QAction::triggered, this, &PageMenu::copyResults);
     connect(pdf, &QAction::triggered, this, &PageMenu::exportReport);
+    // The service of the checks, one of four, on the gravity pages only.
+    QAction *separator = m_menu->addSeparator();
+    auto *services = new QActionGroup(m_menu);
+    services->setExclusive(true);
+    m_services << separator;
+    for (const pages::ServiceChoice choice : pages::kServiceChoices) {
+        QAction *action = m_menu->addAction(QStringLiteral("校核：") + pages::serviceText(choice));
+        action->setObjectName(QStringLiteral("Service%1").arg(static_cast<int>(choice)));
+        action->setCheckable(true);
+        services->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, choice] { chooseService(static_cast<int>(choice)); });
+        m_services << action;
+    }
     m_restoreStatus->setSingleShot(true);
     m_restoreStatus->setInterval(kConfirmMs);
     connect(m_restoreStatus, &QTimer::timeout, this, [this] {
@@ -146,7 +167,34 @@ bool PageMenu::eventFilter(QObject *watched, QEvent *event)
 void PageMenu::showFor(QWidget *page, const QPoint &position)
 {
     m_page = page;
+    const PageEntry *entry = findPageByTab(page->objectName().toStdString());
+    const bool offers = entry && pages::offersService(*entry);
+    for (QAction *action : m_services)
+        action->setVisible(offers);
+    if (offers) {
+        const int chosen = static_cast<int>(pages::pageService(page, *entry));
+        for (qsizetype k = 1; k < m_services.size(); ++k)
+            m_services[k]->setChecked(k - 1 == chosen);
+    }
     m_menu->popup(page->mapToGlobal(position));
+}
+
+void PageMenu::chooseService(int choice)
+{
+    if (!m_page)
+        return;
+    QWidget *page = m_page;
+    pages::choosePageService(page, static_cast<pages::ServiceChoice>(choice));
+    emit serviceChosen(page);
+    // The recorded calculation keeps its inputs and results; its checks are the new ones.
+    const auto found = m_records.find(page);
+    if (found == m_records.end())
+        return;
+    QList<ReportLine> &lines = found.value();
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const ReportLine &l) { return l.section == Section::Checks; }),
+                lines.end());
+    lines << checkReportLines(page);
 }
 
 void PageMenu::copyResults()
@@ -167,6 +215,7 @@ void PageMenu::exportReport()
     QString path = m_choosePath(m_form, suggestedPath(page));
     if (path.isEmpty() || !page)
         return;
+    m_lastFolder = QFileInfo(path).absolutePath();
     if (QFileInfo(path).suffix().isEmpty()) {
         // A dialog that returned the name as typed has not asked about the name with ".pdf".
         path += QStringLiteral(".pdf");
@@ -186,6 +235,13 @@ void PageMenu::exportReport()
         return;
     }
     confirm(QStringLiteral("已导出计算书：%1").arg(QFileInfo(path).fileName()));
+}
+
+QString PageMenu::suggestedPath(const QWidget *page) const
+{
+    const QString folder
+        = !m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir() ? m_lastFolder : firstFolder();
+    return QDir(folder).filePath(QStringLiteral("计算书-%1.pdf").arg(pages::pageCaption(page)));
 }
 
 // Shows `text` in the status bar for a few seconds, then the panel's own text again.

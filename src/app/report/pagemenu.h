@@ -4,7 +4,8 @@
 // "导出计算书…" writes it as a PDF calculation sheet to a file that the user chooses. Both
 // show what the page's last calculation read and wrote (recorded when its OK button's
 // calculation ends), saying so when the page has been changed since. From the keyboard, the
-// Menu key and Shift+F10 open it on any control of the page.
+// Menu key and Shift+F10 open it on any control of the page. On the gravity pages it also
+// offers the service that the design checks assume: 污水, 雨水, 合流 or 不校核.
 #pragma once
 
 #include "app/report/pagereport.h"
@@ -56,6 +57,12 @@ public:
     // What the copy and the sheet of `page` print now.
     Report report(const QWidget *page) const;
 
+signals:
+    // The user chose another service for the checks of `page` (kept on the page); the window
+    // checks its last calculation again, and the copy and sheet take the new checks.
+    void serviceChosen(QWidget *page);
+
+public:
     // The save dialog of the sheet: PDF files, ".pdf" added to a name typed without a suffix
     // before the dialog checks whether the file exists.
     static QString choosePdfPath(QWidget *parent, const QString &suggested);
@@ -72,15 +79,21 @@ private:
     void copyResults();
     void exportReport();
     void confirm(const QString &text);
+    void chooseService(int choice);
+    // The file that the save dialog suggests: the page's sheet in the folder of the last
+    // sheet while that folder exists, else in the first folder (documents, else home).
+    QString suggestedPath(const QWidget *page) const;
 
     QWidget *m_form;
     const pages::FormFields *m_fields = nullptr; // the form's controls, found on first use
     QMenu *m_menu;
+    QList<QAction *> m_services; // in the order of pages::kServiceChoices
     QPointer<QWidget> m_page;
     QList<QPointer<QWidget>> m_pages; // the calculator pages
     PathChooser m_choosePath;
     HeadingAsker m_askHeading;
     SheetHeading m_heading;
+    QString m_lastFolder; // of the last chosen file, kept while the program runs
     QHash<const QWidget *, QList<ReportLine>> m_records;
     QPointer<QLabel> m_statusPanel;
     QString m_statusText; // the panel's own text while it confirms

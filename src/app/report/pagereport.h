@@ -54,6 +54,15 @@ QString staleNotice();
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
 // The same from the form's controls found once.
 QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page);
+// "校核管道类别": the caption of the checks' service among the checks' lines.
+inline QString serviceCaption()
+{
+    return QStringLiteral("校核管道类别");
+}
+
+// The checks' lines of the page's last calculation: the service they assumed (a gravity
+// page's), then each check with "通过" or "未通过".
+QList<ReportLine> checkReportLines(const QWidget *page);
 
 // The report of a page: `recorded` (the lines taken when its last calculation ended),
 // stale when the page's inputs or settings now differ from them; the page as it stands
@@ -71,14 +80,15 @@ QString resultSentence(const pages::FormFields &fields, const QWidget *page);
 // written as spaces, so that every line stays one caption and one value.
 QString reportText(const Report &report);
 
-// The sheet as the HTML that the PDF is laid out from: the heading lines (project,
-// calculated by, checked by, date), the method, then the report's sections.
-QString sheetHtml(const Report &report, const SheetHeading &heading);
+// The reason of a failed file operation as the box shows it: the system's text
+// ("No space left on device") after what it means in Chinese ("磁盘空间已满"), for the errors
+// that a file save meets; any other text as it is.
+QString readableReason(const QString &systemText);
 
 // Writes the report as a PDF calculation sheet, flowing onto as many A4 pages as it takes,
-// each numbered "第 N 页 共 M 页". The file is written aside and renamed over `path` only
-// when complete, so an existing file survives any failure. On failure returns false and
-// sets `reason` to the system's reason ("No space left on device").
+// each numbered "第 N 页 共 M 页". The sheet is laid out in memory, written aside with every
+// write's count checked and renamed over `path` only when complete, so an existing file
+// survives any failure. On failure returns false and sets `reason` (readableReason).
 bool writeReportPdf(const Report &report, const QFont &font, const QString &path, QString *reason,
                     const SheetHeading &heading = {});
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The short dialog before a calculation sheet is saved: the project, who calculated and who
-// checked it, and the date (today unless the user changes it). It opens with what the user
+// The short dialog before a calculation sheet is saved: its title block (the project and its
+// part, the sheet's number, the design institute, who designed, checked, reviewed and
+// approved it) and the date (today unless the user changes it). It opens with what the user
 // gave last while the program runs.
 #pragma once
 

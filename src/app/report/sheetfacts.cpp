@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/sheetfacts.h"
 
+#include "app/pages/designmarks.h"
 #include "app/pages/pagetable.h"
 
 #include "hydraulics/catalogue/catalogue.h"
-#include "hydraulics/pressure/frictiongradient.h"
-#include "hydraulics/pressure/innerdiameters.h"
+#include "hydraulics/design/designchecks.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -39,62 +40,47 @@ UpvcRating ratingOf(const QWidget *form)
     return UpvcRating::None;
 }
 
-// The inner diameter in mm that the page's procedure takes for the picked size.
-double innerDiameterMm(const QWidget *form, const PageEntry &entry, int size)
+// The settings that choose the page's formula and inner diameter, as the settings page
+// shows them now.
+PageSettings formulaSettings(const QWidget *form)
 {
-    if (entry.procedure != ProcedureKind::PressurePipe)
-        return size; // the concrete lists give the inner diameter
-    switch (entry.material) {
-    case PressureMaterial::Steel:
-        return steelInnerDiameter(size).mm;
-    case PressureMaterial::CastIron:
-        return castIronInnerDiameter(size);
-    case PressureMaterial::AsbestosCement:
-        return size; // its list gives the calculation inner diameter
-    case PressureMaterial::Plastic:
-        return plasticInnerDiameter(size).mm;
-    case PressureMaterial::Upvc:
-        return upvcInnerDiameter(size, ratingOf(form)).mm;
-    }
-    return size;
+    PageSettings settings;
+    settings.formula = formulaOf(form);
+    settings.upvcRating = ratingOf(form);
+    return settings;
 }
 
-struct Formula {
-    const char *name;
-    const char *equation;
-};
-
-// The gradient formulas as frictiongradient.h, materialgradients.cpp and circularsection.h
-// compute them (v in m/s, d in m, q in m3/s).
-Formula formulaFor(const QWidget *form, const PageEntry &entry)
+// "v：平均流速（m/s）；d：计算内径（m）": the formula's symbols with their meanings and units.
+QString symbolsText(const FormulaText &formula)
 {
-    if (entry.procedure == ProcedureKind::FullFlowConcrete)
-        return { "曼宁公式（n = 0.013）", "v = R^(2/3)·i^(1/2) / n，R = d/4" };
-    if (entry.procedure == ProcedureKind::PartialFlowConcrete)
-        return { "曼宁公式（n = 0.014）",
-                 "v = R^(2/3)·i^(1/2) / n，Q = A·v，A、R 由充满度 h/D 定" };
-    switch (entry.material) {
-    case PressureMaterial::Steel:
-    case PressureMaterial::CastIron:
-        switch (formulaOf(form)) {
-        case FrictionFormula::Shevelev:
-            return { "舍维列夫公式",
-                     "v < 1.2 m/s：i = 0.000912·v²·(1 + 0.867/v)^0.3 / d^1.3；"
-                     "v ≥ 1.2 m/s：i = 0.00107·v² / d^1.3" };
-        case FrictionFormula::HazenWilliams:
-            return { "海曾-威廉公式", "i = 10.67·q^1.852 / (C^1.852·d^4.87)，C = 100" };
-        case FrictionFormula::None:
-            return { "", "" };
-        }
-        break;
-    case PressureMaterial::AsbestosCement:
-        return { "石棉水泥管公式", "i = 0.000561·v²·(1 + 3.51/v)^0.19 / d^1.19" };
-    case PressureMaterial::Plastic:
-        return { "塑料给水管公式", "i = 0.000915·q^1.774 / d^4.774" };
-    case PressureMaterial::Upvc:
-        return { "UPVC管公式", "i = 0.000875·q^1.761 / d^4.761" };
+    QStringList parts;
+    for (const FormulaSymbol &symbol : formula.symbols) {
+        QString part = QString::fromStdString(symbol.symbol) + QStringLiteral("：")
+            + QString::fromStdString(symbol.meaning);
+        if (!symbol.unit.empty())
+            part += QStringLiteral("（%1）").arg(QString::fromStdString(symbol.unit));
+        parts << part;
     }
-    return { "", "" };
+    return parts.join(QStringLiteral("；"));
+}
+
+// The service that the checks of the page assume: the one chosen in its page menu, sewage on
+// the partly-full page and storm on the full-flow page until one is chosen.
+QString serviceText(const QWidget *page, const PageEntry &entry)
+{
+    if (!pages::offersService(entry))
+        return {};
+    switch (pages::pageService(page, entry)) {
+    case pages::ServiceChoice::Sewage:
+        return QStringLiteral("污水（按设计充满度校核）");
+    case pages::ServiceChoice::Storm:
+        return QStringLiteral("雨水（按满流校核）");
+    case pages::ServiceChoice::Combined:
+        return QStringLiteral("合流（按满流校核）");
+    case pages::ServiceChoice::NoChecks:
+        break;
+    }
+    return QStringLiteral("不校核");
 }
 
 } // namespace
@@ -105,17 +91,21 @@ SheetFacts sheetFacts(const QWidget *form, const QWidget *page)
     const PageEntry *entry = page ? findPageByTab(page->objectName().toStdString()) : nullptr;
     if (!entry)
         return facts;
-    const Formula formula = formulaFor(form, *entry);
-    facts.formulaName = QString::fromUtf8(formula.name);
-    facts.equation = QString::fromUtf8(formula.equation);
+    const PageSettings settings = formulaSettings(form);
+    if (const FormulaText *formula = pageFormula(*entry, settings, FrictionMethod::Handbook)) {
+        facts.formulaName = QString::fromStdString(formula->name);
+        facts.equation = QString::fromStdString(formula->equation);
+        facts.symbols = symbolsText(*formula);
+    }
     if (const PageFieldEntry *size = findField(*entry, FieldRole::Size))
         if (const auto *list = form->findChild<const QComboBox *>(QLatin1String(size->control))) {
             bool ok = false;
             const int picked = list->currentText().toInt(&ok);
             if (ok)
-                facts.innerDiameterMm
-                    = QString::number(innerDiameterMm(form, *entry, picked), 'g', 12);
+                facts.innerDiameterMm = QString::number(
+                    pageInnerDiameterMm(*entry, picked, settings.upvcRating), 'g', 12);
         }
+    facts.service = serviceText(page, *entry);
     if (const PageFieldEntry *mode = findField(*entry, FieldRole::Mode))
         for (const char *option : mode->options)
             if (checked(form, option))

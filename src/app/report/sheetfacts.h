@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What a calculation sheet tells beside the page's fields: the inner diameter that the
-// calculation used for the picked size, the formula by name and equation, the page's mode,
+// calculation used for the picked size, the formula by name, equation and symbols (both from
+// the core, as the calculation takes them under the settings shown), the page's mode,
 // the unit of each value, and the heading lines that the user gives the sheet (project,
 // calculated by, checked by, date), which the program keeps while it runs and never saves.
 #pragma once
+
+#include "app/report/sheetheading.h"
 
 #include <QDate>
 #include <QString>
@@ -12,18 +15,13 @@ class QWidget;
 
 namespace varnholt::report {
 
-struct SheetHeading {
-    QString project; // 项目名称
-    QString designer; // 设计
-    QString checker; // 校核
-    QDate date; // 日期; null until the user is first asked (then today)
-};
-
 struct SheetFacts {
     QString innerDiameterMm; // empty where no size is picked
     QString formulaName;
     QString equation;
+    QString symbols; // the equation's symbols with their meanings and units
     QString mode; // the partial-flow page's mode; empty elsewhere
+    QString service; // the service the design checks assume; empty where none is checked
 };
 
 SheetFacts sheetFacts(const QWidget *form, const QWidget *page);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/widgets/messagebox.h"
 
+#include "app/widgets/windowfont.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -127,6 +129,8 @@ BoxText fitText(const QString &message, const QFontMetrics &metrics, TextRoom ro
 void showMessageBox(const QWidget *near, QMessageBox::Icon icon, const QString &title,
                     const QString &message)
 {
+    // A reason from the system or a name the user typed may need the extra font's glyphs.
+    ensureGlyphs(title + message);
     QMessageBox box(icon, title, QString(), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     const QFontMetrics metrics = box.fontMetrics();

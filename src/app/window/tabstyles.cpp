@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/window/tabstyles.h"
 
-#include "app/window/windowfont.h"
+#include "app/widgets/windowfont.h"
 
 #include <QProxyStyle>
 #include <QStyleFactory>

@@ -4,13 +4,16 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
+#include "app/access/fieldlook.h"
 #include "app/pages/calculatorpages.h"
 #include "app/pages/designmarks.h"
 #include "app/pages/pagepictures.h"
 #include "app/pages/pagetable.h"
 #include "app/pages/settingspage.h"
+#include "app/report/pagemenu.h"
+#include "app/widgets/windowfont.h"
 #include "app/window/tabstyles.h"
-#include "app/window/windowfont.h"
+#include "app/window/windowkeys.h"
 #include "ui_tform1.h"
 
 #include "app/widgets/localnumbers.h"
@@ -23,6 +26,7 @@
 #include "common/numbers/reader.h"
 #include "hydraulics/design/designchecks.h"
 #include "hydraulics/pages/flowconversion.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,40 +56,6 @@ constexpr int kClientHeight = 348;
 constexpr int kTimerIntervalMs = 100;
 constexpr int kNoticeLowestTop = -450; // a top below this starts the notice again
 constexpr int kNoticeRestartTop = 140;
-
-bool isEnterKey(const QKeyEvent *key)
-{
-    constexpr Qt::KeyboardModifiers chording
-        = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && !(key->modifiers() & chording);
-}
-
-bool isAltC(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    return key->key() == Qt::Key_C && mods == Qt::AltModifier;
-}
-
-bool isPlainC(const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    return key->key() == Qt::Key_C && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
-}
-
-// A button that Enter presses itself; radio buttons count as plain controls.
-QAbstractButton *pushButtonOf(QWidget *widget)
-{
-    if (qobject_cast<QPushButton *>(widget) || qobject_cast<QToolButton *>(widget))
-        return static_cast<QAbstractButton *>(widget);
-    return nullptr;
-}
-
-// A control that takes no typed characters, where C alone presses Close.
-bool takesNoText(QWidget *widget)
-{
-    return qobject_cast<QTabBar *>(widget) || qobject_cast<QAbstractButton *>(widget);
-}
 
 } // namespace
 
@@ -157,6 +127,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     loadWindowFont(); // the form's font
     ui->setupUi(this);
     setGlyphs(this);
+    access::installFieldFrames(this);
     decodePicturesWhenShown(ui->PageControl1);
     compactPageTabs(ui->PageControl1, this);
     fusionNoticeTabs(ui->PageControl2, this);
@@ -201,6 +172,9 @@ void TForm1::finishStart()
     for (QComboBox *list : m_pages->fillLists())
         localiseEntries(list, m_locale);
     varnholt::installWindowAids(this); // keyboard path, screen-reader names, page menu
+    if (auto *menu = findChild<report::PageMenu *>())
+        connect(menu, &report::PageMenu::serviceChosen, this,
+                [this](QWidget *tab) { runGuarded([tab](TForm1 &w) { w.recheckPage(tab); }); });
 }
 
 // Closing the window still raises events in its controls (leaving the pattern list ends its
@@ -429,16 +403,44 @@ void TForm1::calculatePage(PageId id)
     }
     texts.settings = pageSettings();
     m_pages->addFields(id, fields);
-    // The design checks read the texts as the procedure got them.
-    const PageTexts read = texts;
-    const PageOutcome outcome = runPage(page, std::move(texts));
-    apply(outcome, fields);
-    // The concrete pages check their page's service; the window gives no velocity range to
-    // the pressure pages, which so have no checks.
+    // The concrete pages check the service chosen in their menu; the window gives no velocity
+    // range to the pressure pages, which so have no checks.
+    CalculationOptions options;
+    if (pages::offersService(page))
+        options.design = pages::designOptionsOf(pages::pageService(m_pages->tab(id), page));
+    std::optional<PageRecord> &record = m_records[static_cast<std::size_t>(id)];
+    record = calculateRecord(page, std::move(texts), options);
+    apply(record->outcome, fields);
+    showRecordChecks(id);
+}
+
+void TForm1::showRecordChecks(PageId id)
+{
+    const PageEntry &page = pageEntry(id);
+    const std::optional<PageRecord> &record = m_records[static_cast<std::size_t>(id)];
+    if (!record)
+        return;
+    QWidget *tab = m_pages->tab(id);
+    const QString service = pages::offersService(page) && record->outcome.end == PageEnd::Done
+        ? pages::serviceText(pages::pageService(tab, page))
+        : QString();
     pages::showChecks(
-        m_pages->tab(id), catalogueChecks(page, {}, read, outcome),
+        tab, record->checks,
         { m_pages->field(id, FieldRole::Velocity), m_pages->field(id, FieldRole::Gradient),
-          m_pages->field(id, FieldRole::FillRatio), m_pages->field(id, FieldRole::Size) });
+          m_pages->field(id, FieldRole::FillRatio), m_pages->field(id, FieldRole::Size) },
+        service);
+}
+
+void TForm1::recheckPage(QWidget *tab)
+{
+    const PageEntry *page = m_pages->pageOf(tab);
+    if (!page)
+        return;
+    std::optional<PageRecord> &record = m_records[static_cast<std::size_t>(page->id)];
+    if (!record)
+        return;
+    checkRecord(*record, pages::designOptionsOf(pages::pageService(tab, *page)));
+    showRecordChecks(page->id);
 }
 
 void TForm1::choosePageMode(PageId id, int mode)

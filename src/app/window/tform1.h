@@ -9,12 +9,15 @@
 #include "hydraulics/catalogue/catalogue.h"
 #include "hydraulics/pages/pageinputs.h"
 #include "hydraulics/pages/pageoutcome.h"
+#include "hydraulics/record/pagerecord.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -70,6 +73,10 @@ private:
     void takeDisplayPattern();
     // Gathers the page's texts, runs its procedure and replays the outcome.
     void calculatePage(PageId id);
+    // Checks the page's last calculation again under the service chosen in its menu.
+    void recheckPage(QWidget *tab);
+    // Marks the fields of the page by the checks of its last record.
+    void showRecordChecks(PageId id);
     // Enables the fields of the page that are inputs of the mode (1, 2, ...).
     void choosePageMode(PageId id, int mode);
     void setFlowPanelEnabled(bool enabled);
@@ -108,6 +115,7 @@ private:
     std::unique_ptr<pages::SettingsPage> m_settingsPage;
     std::unique_ptr<pages::CalculatorPages> m_pages;
     std::vector<Wire> m_wires;
+    std::array<std::optional<PageRecord>, kPageCount> m_records; // each page's last calculation
     QString m_displayPattern;
     NumberLocale m_locale;
     QTimer *m_timer = nullptr; // Timer1

@@ -3,6 +3,7 @@
 
 #include "app/access/accessiblenames.h"
 #include "app/access/appearance.h"
+#include "app/access/checkstatus.h"
 #include "app/access/regions.h"
 #include "app/access/tabchain.h"
 #include "app/pages/pagetable.h"
@@ -25,6 +26,7 @@ void installWindowAids(QWidget *form)
                            });
     access::installAppearance(form);
     report::PageMenu::install(form);
+    access::installCheckStatus(form);
 }
 
 } // namespace varnholt

@@ -12,4 +12,9 @@ std::array<Extended, 5> ResultBlock::inWritingOrder() const
     return { i, friction, local, total, static_cast<Extended>(velocity) };
 }
 
+Extended gradientPerThousand(Extended gradient)
+{
+    return checked(gradient * 1000);
+}
+
 } // namespace varnholt

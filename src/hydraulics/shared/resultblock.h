@@ -22,4 +22,7 @@ struct ResultBlock {
     std::array<Extended, 5> inWritingOrder() const;
 };
 
+// 1000i: the gradient per thousand, as the listings print it beside the gradient.
+Extended gradientPerThousand(Extended gradient);
+
 } // namespace varnholt

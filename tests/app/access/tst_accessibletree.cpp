@@ -63,6 +63,7 @@ private slots:
     void everyControlIsReachableInANamedGrouping();
     void picturesAreNamedByTheirPage();
     void resultsAreToldAfterOk();
+    void failedChecksAreToldWithTheirClause();
 };
 
 void AccessibleTreeTest::theWindowIsNamed()
@@ -153,6 +154,36 @@ void AccessibleTreeTest::resultsAreToldAfterOk()
         QVERIFY2(told.contains(QString::fromUtf8(r.caption) + QLatin1Char(' ') + value),
                  qPrintable(told));
     }
+}
+
+// A failed design check is told after the results, with its clause, in the sheet's notation;
+// a calculation whose checks pass tells none.
+void AccessibleTreeTest::failedChecksAreToldWithTheirClause()
+{
+    WindowFixture window;
+    auto *notice = window.form().findChild<QWidget *>(QStringLiteral("ResultNotice"));
+    QVERIFY(notice);
+    window.type("Edit1_12", QStringLiteral("0.43"));
+    window.pick("ComboBox4_1", QStringLiteral("200"));
+    window.click("BitBtn4");
+    COMPARE_NO_BOX(window);
+    const QString told = accessible(notice)->text(QAccessible::Name);
+    QVERIFY2(told.startsWith(QStringLiteral("结果：")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral(
+                 "。未通过的设计检查：提示：GB 50014-2021 5.2.5 宜: 满流 v 13.6873 > 5.0")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("GB 50014-2021 5.2.10 宜: DN 200 < 300")),
+             qPrintable(told));
+    QVERIFY2(!told.contains(QLatin1String("<=")) && !told.contains(QLatin1String(">=")),
+             qPrintable(told));
+
+    window.type("Edit1_12", QStringLiteral("0.05"));
+    window.pick("ComboBox4_1", QStringLiteral("400"));
+    window.click("BitBtn4");
+    COMPARE_NO_BOX(window);
+    const QString passed = accessible(notice)->text(QAccessible::Name);
+    QVERIFY2(passed.startsWith(QStringLiteral("结果：")), qPrintable(passed));
+    QVERIFY2(!passed.contains(QStringLiteral("未通过")), qPrintable(passed));
 }
 
 QTEST_MAIN(AccessibleTreeTest)

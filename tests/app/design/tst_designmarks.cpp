@@ -7,12 +7,16 @@
 
 #include "app/pages/designmarks.h"
 #include "app/report/pagemenu.h"
+#include "app/widgets/markcolours.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,14 +60,22 @@ varnholt::report::PageMenu *pageMenu(WindowFixture &window)
     return window.form().findChild<varnholt::report::PageMenu *>();
 }
 
-// Whether the field's border shows the link colour and its inside does not.
-bool framed(QWidget *field)
+// Whether the field's border shows the mark's colour of `kind` (along the top edge's middle,
+// where a dashed frame has its dashes too) and its inside does not; that colour is neither
+// the focus frame's (the highlight) nor the link colour.
+bool framed(QWidget *field, varnholt::access::MarkKind kind = varnholt::access::MarkKind::Failure)
 {
     const QImage image = field->grab().toImage();
-    const QColor link = field->palette().color(QPalette::Link);
+    const QColor mark = varnholt::access::markColour(field->palette(), kind);
+    if (mark == field->palette().color(QPalette::Highlight)
+        || mark == field->palette().color(QPalette::Link))
+        return false;
     const qreal ratio = image.devicePixelRatio();
-    const QPoint edge(int(field->width() / 2 * ratio), int(ratio * 0.5));
-    return image.pixelColor(edge) == link && image.pixelColor(image.rect().center()) != link;
+    const int top = int(ratio * 0.5);
+    bool onEdge = false;
+    for (int x = image.width() / 3; x < image.width() * 2 / 3 && !onEdge; ++x)
+        onEdge = image.pixelColor(x, top) == mark;
+    return onEdge && image.pixelColor(image.rect().center()) != mark;
 }
 
 } // namespace
@@ -76,6 +88,9 @@ private slots:
     void passingOrRefusedCalculationClearsTheMark();
     void fullPipeMarksVelocityAndSize();
     void copyAndSheetListEveryCheck();
+    void serviceFromThePageMenu();
+    void failureAndAdviceLookDifferent();
+    void failedChecksStandInTheStatusBar();
 };
 
 void DesignMarksTest::failedFillMarksTheFillList()
@@ -133,12 +148,13 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     auto *velocity = window.w<QLineEdit>("Edit4_4");
     QCOMPARE(velocity->text(), QStringLiteral("13.6873"));
     QVERIFY(isMarked(velocity));
-    // The page's pipe flows full: the tooltip names its capacity beside its velocity.
-    QCOMPARE(
-        velocity->toolTip(),
-        QStringLiteral("warning: GB 50014-2021 5.2.5 宜: v full 13.6873 > 5.0 (Q full 0.43 m3/s)"));
+    // The page's pipe flows full: the tooltip names the service that the checks assumed (the
+    // full-flow page's own: storm), then the capacity beside the velocity.
+    QCOMPARE(velocity->toolTip(),
+             QStringLiteral("校核管道类别：雨水\nwarning: GB 50014-2021 5.2.5 宜: v full 13.6873 > "
+                            "5.0 (Q full 0.43 m3/s)"));
     QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
-    QVERIFY(framed(velocity));
+    QVERIFY(framed(velocity, varnholt::access::MarkKind::Advice)); // 5.2.5 is advisory
     auto *size = window.w<QComboBox>("ComboBox4_1");
     QVERIFY(
         size->toolTip().endsWith(QStringLiteral("warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
@@ -179,6 +195,112 @@ void DesignMarksTest::copyAndSheetListEveryCheck()
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("h/D 0.85 > 0.55")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("5.2.7")), qPrintable(text));
+}
+
+// The page menu's service changes the checks of the last calculation at once, and of the
+// next ones: as storm pipes the overfull sewer has no fill limit; without checks nothing is
+// marked; the copy names the service. The pressure pages offer none.
+void DesignMarksTest::serviceFromThePageMenu()
+{
+    WindowFixture window;
+    auto *fill = window.w<QComboBox>("ComboBox5_3");
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(fill->toolTip().contains(QStringLiteral("校核管道类别：污水\n") + kFillCheck));
+    const auto copied = [&] {
+        rightClick(window.w("Label5_10"));
+        choose(pageMenu(window)->menu(), 0);
+        return QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    };
+    QVERIFY(copied().contains(QStringLiteral("校核管道类别\t污水")));
+    // Entries: copy, export, then 污水, 雨水, 合流, 不校核 (the separator is passed over).
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 3);
+    QVERIFY(!fill->toolTip().contains(kFillCheck));
+    QStringList lines = copied();
+    QVERIFY(lines.contains(QStringLiteral("校核管道类别\t雨水")));
+    // A storm pipe is checked flowing full, the sewage fill limit not at all.
+    QVERIFY(lines.contains(
+        QStringLiteral("GB 50014-2021 5.2.5 宜: v full 0.6958 <= 5.0 (Q full 0.0492 m3/s)\t通过")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("h/D 0.85")));
+
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 5);
+    lines = copied();
+    QVERIFY(lines.contains(QStringLiteral("校核管道类别\t不校核")));
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("GB 50014")));
+    // The choice stays with the page for its next calculation.
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    QVERIFY(!isMarked(fill));
+    rightClick(window.w("Label5_10"));
+    choose(pageMenu(window)->menu(), 2);
+    QVERIFY(isMarked(fill));
+    QVERIFY(fill->toolTip().endsWith(kFillCheck));
+
+    window.showPage("TabSheet1");
+    rightClick(window.w("Label1_2"));
+    int visible = 0;
+    for (const QAction *action : pageMenu(window)->menu()->actions())
+        visible += action->isVisible() && !action->isSeparator();
+    QCOMPARE(visible, 2);
+    pageMenu(window)->menu()->hide();
+}
+
+// A failure and an advice differ in colour, in the frame's line (solid or dashed) and in the
+// corner sign (filled or open), so neither colour nor shape alone tells them apart.
+void DesignMarksTest::failureAndAdviceLookDifferent()
+{
+    using varnholt::access::MarkKind;
+    const QPalette palette = QApplication::palette();
+    const QSize size(80, 20);
+    auto painted = [&](MarkKind kind) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(palette.color(QPalette::Base));
+        QPainter painter(&image);
+        varnholt::pages::paintMark(painter, image.rect(), palette, kind);
+        return image;
+    };
+    const QImage failure = painted(MarkKind::Failure);
+    const QImage advice = painted(MarkKind::Advice);
+    const QColor red = varnholt::access::markColour(palette, MarkKind::Failure);
+    const QColor amber = varnholt::access::markColour(palette, MarkKind::Advice);
+    QVERIFY(red != amber);
+    // The frame along the bottom edge: solid, or broken by gaps.
+    int failureGaps = 0, adviceGaps = 0;
+    for (int x = 10; x < size.width() - 10; ++x) {
+        failureGaps += failure.pixelColor(x, size.height() - 1) != red;
+        adviceGaps += advice.pixelColor(x, size.height() - 1) != amber;
+    }
+    QCOMPARE(failureGaps, 0);
+    QVERIFY(adviceGaps > 0);
+    // Inside the corner triangle, off its edges.
+    const QPoint inSign(size.width() - 3, 2 + 1);
+    QCOMPARE(failure.pixelColor(inSign), red);
+    QCOMPARE(advice.pixelColor(inSign), palette.color(QPalette::Base));
+}
+
+// The failed checks are in the status bar after OK, those of a marked field while it has the
+// focus; another page brings the panel's own text back.
+void DesignMarksTest::failedChecksStandInTheStatusBar()
+{
+    WindowFixture window;
+    auto *panel = window.w<QLabel>("StatusPanel2");
+    const QString own = panel->text();
+    runOverfullSewer(window, QStringLiteral("300"), QStringLiteral("0.85"));
+    const QString told
+        = QStringLiteral("未通过：GB 50014-2021 5.2.4 应: h/D 0.85 > 0.55（未确认）");
+    QCOMPARE(panel->toolTip(), told);
+    QVERIFY2(told.startsWith(panel->text().chopped(1)), qPrintable(panel->text()));
+    QCOMPARE(QFontMetrics(panel->font()).horizontalAdvance(panel->text())
+                 <= panel->contentsRect().width(),
+             true);
+    QWidget *fill = window.w("ComboBox5_3");
+    fill->setFocus();
+    QCOMPARE(panel->toolTip(), told);
+    window.w("Edit5_5")->setFocus();
+    QCOMPARE(panel->toolTip(), told); // still the page's
+    window.showPage("TabSheet1");
+    QCOMPARE(panel->text(), own);
+    QCOMPARE(panel->toolTip(), QString());
 }
 
 QTEST_MAIN(DesignMarksTest)

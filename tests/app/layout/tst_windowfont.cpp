@@ -3,10 +3,12 @@
 // can show, and the window must really be drawn in it. The sources are scanned as they are
 // now, by the rule of scripts/make_font_subset.py: printable ASCII (what users type) and
 // every character beyond ASCII in the sources (their texts; comments are in English), and
-// Qt's own Chinese texts that the window shows (resources/fonts/platformstrings.txt).
+// Qt's own Chinese texts that the window shows (resources/fonts/platformstrings.txt). The
+// sources whose texts only the calculation sheet draws may leave a character to the extra
+// font, which the sheet loads.
+#include "app/widgets/windowfont.h"
 #include "app/window/platformstrings.h"
 #include "app/window/tform1.h"
-#include "app/window/windowfont.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -26,6 +28,19 @@
 namespace {
 
 const QString kSourceDir = QStringLiteral(VARNHOLT_SOURCE_DIR);
+
+// The sources drawn on the calculation sheet alone (scripts/make_font_subset.py's SHEET_ONLY).
+const QStringList kSheetOnly{ QStringLiteral("app/report/sheetcontent.cpp"),
+                              QStringLiteral("app/report/sheetsteps.cpp") };
+
+QRawFont extraFont()
+{
+    varnholt::ensureGlyphs(QStringLiteral("某")); // registers the extra font's resource
+    QFile file(QStringLiteral(":/fontsextra/VarnholtUiSansExtra-Regular.ttf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QRawFont();
+    return QRawFont(file.readAll(), 12);
+}
 
 QRawFont embeddedFont()
 {
@@ -60,10 +75,11 @@ void WindowFontTest::initTestCase()
 void WindowFontTest::holdsEveryCharacter_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sheetOnly");
     QString ascii;
     for (char c = 0x20; c < 0x7f; ++c)
         ascii += QLatin1Char(c);
-    QTest::addRow("printable ASCII") << ascii;
+    QTest::addRow("printable ASCII") << ascii << false;
 
     QDirIterator it(kSourceDir, { "*.cpp", "*.h", "*.ui", "platformstrings.txt" }, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -72,7 +88,8 @@ void WindowFontTest::holdsEveryCharacter_data()
         QFile file(it.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString name = QDir(kSourceDir).relativeFilePath(file.fileName());
-        QTest::addRow("%s", qPrintable(name)) << QString::fromUtf8(file.readAll());
+        QTest::addRow("%s", qPrintable(name))
+            << QString::fromUtf8(file.readAll()) << kSheetOnly.contains(name);
         ++files;
     }
     QVERIFY2(files > 0, qPrintable(kSourceDir));
@@ -81,11 +98,15 @@ void WindowFontTest::holdsEveryCharacter_data()
 void WindowFontTest::holdsEveryCharacter()
 {
     QFETCH(QString, text);
+    QFETCH(bool, sheetOnly);
     const QRawFont font = embeddedFont();
+    const QRawFont extra = sheetOnly ? extraFont() : QRawFont();
+    QVERIFY(!sheetOnly || extra.isValid());
     QString missing;
     for (const char32_t c : text.toUcs4()) {
         const bool shown = c >= 0x20 && c != 0x7f;
-        if (shown && !font.supportsCharacter(c) && !missing.contains(QString::fromUcs4(&c, 1)))
+        const bool held = font.supportsCharacter(c) || (sheetOnly && extra.supportsCharacter(c));
+        if (shown && !held && !missing.contains(QString::fromUcs4(&c, 1)))
             missing += QString::fromUcs4(&c, 1);
     }
     QVERIFY2(missing.isEmpty(),

@@ -5,7 +5,9 @@
 #include "windowchecks.h"
 
 #include "app/report/pagemenu.h"
+#include "app/report/pagereport.h"
 #include "app/report/sheetdialog.h"
+#include "app/report/sheetpages.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,8 +21,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,7 +195,13 @@ private slots:
     void headingDialogAsksAndKeeps();
     void cancelledHeadingWritesNothing();
     void sheetTellsHowItWasCalculated();
+    void sheetChecksInChineseNotation();
+    void sheetPagesKeepRowsWhole();
     void sheetTablesLineUpAcrossPages();
+    void sheetGivesEachPressurePipesInnerDiameter_data();
+    void sheetGivesEachPressurePipesInnerDiameter();
+    void accessKeysChooseTheEntries();
+    void dialogStartsInAFolderThatExists();
 };
 
 void PageReportTest::menuOpensOnThePageBackground_data()
@@ -229,9 +244,17 @@ void PageReportTest::menuOpensOnThePageBackground()
     QCOMPARE(pageMenu(window)->page()->objectName(), page);
     QStringList entries;
     for (const QAction *action : menu->actions())
-        entries << action->text();
-    // No accelerator letter: nothing else in the window takes a key.
-    QCOMPARE(entries, (QStringList{ "复制计算结果", "导出计算书…" }));
+        if (action->isVisible() && !action->isSeparator())
+            entries << action->text();
+    // Each with its access key, as Chinese menus write it after the text. The gravity pages
+    // offer the service of their checks besides.
+    QStringList expected{ "复制计算结果(&C)", "导出计算书(&E)…" };
+    if (page == QLatin1String("TabSheet4") || page == QLatin1String("TabSheet5"))
+        expected << "校核：污水"
+                 << "校核：雨水"
+                 << "校核：合流"
+                 << "校核：不校核";
+    QCOMPARE(entries, expected);
     menu->hide();
 }
 
@@ -394,26 +417,29 @@ void PageReportTest::exportsAPdfSheet()
     QVERIFY(reader.waitForFinished(30000));
     QCOMPARE(reader.exitCode(), 0);
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
-    QVERIFY2(containsText(text, QStringLiteral("计算书：钢管")), qPrintable(text));
+    QVERIFY2(containsText(text, QStringLiteral("钢管水力计算")), qPrintable(text));
     QStringList missing;
-    for (const QString &line : kSteelExample.mid(1))
+    for (const QString &line : kSteelExample.mid(1)) {
+        if (line.startsWith(QStringLiteral("精度\t"))) // how the window shows numbers
+            continue;
         for (const QString &part : line.split(QLatin1Char('\t')))
             if (!containsText(text, part))
                 missing << part;
+    }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | ")) + "\n" + text));
-    // The sections in the order inputs, settings, results, each holding its own lines: a
-    // line of each stands between its heading and the next one.
+    // The given values, then the steps, then the results, each holding its own lines: a line
+    // of each stands between its heading and the next one.
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    const qsizetype inputs = flat.indexOf(QStringLiteral("输入"));
-    const qsizetype settings = flat.indexOf(QStringLiteral("设置"));
-    const qsizetype results = flat.indexOf(QStringLiteral("结果"));
+    const qsizetype inputs = flat.indexOf(QStringLiteral("已知条件"));
+    const qsizetype settings = flat.indexOf(QStringLiteral("代入计算"));
+    const qsizetype results = flat.indexOf(QStringLiteral("计算结果"));
     QVERIFY2(inputs >= 0 && inputs < settings && settings < results, qPrintable(text));
     const struct {
         const char *caption;
         qsizetype from;
         qsizetype to;
     } lines[] = { { "管道长度(m)", inputs, settings },
-                  { "精度", settings, results },
+                  { "过水断面面积", settings, results },
                   { "水力损失(m)", results, flat.size() } };
     for (const auto &line : lines) {
         const qsizetype at = flat.indexOf(QString::fromUtf8(line.caption), line.from);
@@ -467,7 +493,8 @@ void PageReportTest::failedExportIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(boxes[0].text,
-             QStringLiteral("无法写入计算书“%1”：\nNo such file or directory").arg(path));
+             QStringLiteral("无法写入计算书“%1”：\n文件夹不存在（No such file or directory）")
+                 .arg(path));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(window.w<QLabel>("StatusPanel2")->text(), status);
 }
@@ -696,19 +723,29 @@ void PageReportTest::headingDialogAsksAndKeeps()
             QCOMPARE(dialog->objectName(), QStringLiteral("SheetHeadingDialog"));
             shownDate = dialog->findChild<QDateEdit *>(QStringLiteral("SheetDate"))->date();
             shownNames.clear();
-            const char *fields[] = { "SheetProject", "SheetDesigner", "SheetChecker" };
-            for (int i = 0; i < 3; ++i) {
+            const char *fields[]
+                = { "SheetProject", "SheetDesigner",  "SheetChecker",  "SheetSubproject",
+                    "SheetNumber",  "SheetInstitute", "SheetReviewer", "SheetApprover" };
+            for (int i = 0; i < 8; ++i) {
                 auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(fields[i]));
+                QVERIFY2(edit, fields[i]);
                 shownNames << edit->text();
-                edit->setText(names[i]);
+                edit->setText(names.value(i));
             }
             dialog->accept();
         });
     };
-    answer({ QStringLiteral("Riverside"), QStringLiteral(" Zhang "), QStringLiteral("Li") });
+    answer({ QStringLiteral("Riverside"), QStringLiteral(" Zhang "), QStringLiteral("Li"),
+             QStringLiteral("Pump main"), QStringLiteral("JS-1"), QStringLiteral("Institute"),
+             QStringLiteral("Wang"), QStringLiteral("Zhao") });
     QVERIFY(varnholt::report::askSheetHeading(nullptr, heading));
     QCOMPARE(shownDate, QDate::currentDate());
-    QCOMPARE(shownNames, QStringList({ "", "", "" }));
+    QCOMPARE(shownNames, QStringList(8, QString()));
+    QCOMPARE(heading.subproject, QStringLiteral("Pump main"));
+    QCOMPARE(heading.number, QStringLiteral("JS-1"));
+    QCOMPARE(heading.institute, QStringLiteral("Institute"));
+    QCOMPARE(heading.reviewer, QStringLiteral("Wang"));
+    QCOMPARE(heading.approver, QStringLiteral("Zhao"));
     QCOMPARE(heading.project, QStringLiteral("Riverside"));
     QCOMPARE(heading.designer, QStringLiteral("Zhang"));
     QCOMPARE(heading.checker, QStringLiteral("Li"));
@@ -716,7 +753,9 @@ void PageReportTest::headingDialogAsksAndKeeps()
 
     answer({ QStringLiteral("Riverside"), QStringLiteral("Zhang"), QStringLiteral("Wang") });
     QVERIFY(varnholt::report::askSheetHeading(nullptr, heading));
-    QCOMPARE(shownNames, QStringList({ "Riverside", "Zhang", "Li" }));
+    QCOMPARE(shownNames,
+             QStringList(
+                 { "Riverside", "Zhang", "Li", "Pump main", "JS-1", "Institute", "Wang", "Zhao" }));
     QCOMPARE(heading.checker, QStringLiteral("Wang"));
 }
 
@@ -785,14 +824,31 @@ QRectF boxOf(const QList<Word> &words, const QString &text, int n = 0)
     return {};
 }
 
-const varnholt::report::SheetHeading kHeading{ QStringLiteral("Riverside"), QStringLiteral("Zhang"),
-                                               QStringLiteral("Li"), QDate(2026, 12, 1) };
+// A full title block; the institute's name has a pair of letters that a font may join.
+varnholt::report::SheetHeading fullHeading()
+{
+    varnholt::report::SheetHeading heading;
+    heading.project = QStringLiteral("Riverside");
+    heading.subproject = QStringLiteral("Pump main");
+    heading.number = QStringLiteral("JS-2026-017");
+    heading.institute = QStringLiteral("Fifield Design Institute");
+    heading.designer = QStringLiteral("Zhang");
+    heading.checker = QStringLiteral("Li");
+    heading.reviewer = QStringLiteral("Wang");
+    heading.approver = QStringLiteral("Zhao");
+    heading.date = QDate(2026, 12, 1);
+    return heading;
+}
+
+const varnholt::report::SheetHeading kHeading = fullHeading();
 
 } // namespace
 
-// The steel sheet, line by line as pdftotext lays it out: the heading, the inner diameter
-// that DN 100 stands for, the formula with its equation, every value with its unit, the
-// display pattern as the display precision among the settings.
+// The steel sheet, line by line as pdftotext lays it out, in the order a reviewer reads it:
+// the title block with the lines to sign, the basis, the formula with its symbols, the given
+// values, the formula with the numbers substituted and the intermediate values, the
+// results, the checks and the conclusion; the display pattern is not on it, no caption is
+// twice, and the letters that a font may join come out as letters.
 void PageReportTest::sheetTellsHowItWasCalculated()
 {
     QTemporaryDir folder;
@@ -804,39 +860,95 @@ void PageReportTest::sheetTellsHowItWasCalculated()
     QVERIFY2(!text.isEmpty(), "no sheet, or no pdftotext (poppler-utils)");
 
     const QStringList lines{
-        "项目名称 +Riverside",
+        "工程名称：Riverside +计算书编号：JS-2026-017 +第1页共\\d页",
+        "计算书",
+        "钢管水力计算",
+        "工程名称 +Riverside",
+        "子项名称 +Pump main",
+        "计算书编号 +JS-2026-017",
+        "设计单位 +Fifield Design Institute",
+        "日期 +2026-12-01",
+        "职责 +姓名 +签名 +日期",
         "设计 +Zhang",
         "校核 +Li",
-        "日期 +2026-12-01",
-        "计算内径 d +105 +mm",
-        "公式 +舍维列夫公式",
-        "v < 1\\.2 m/s：i = 0\\.000912·v²·\\(1 \\+ 0\\.867/v\\)\\^0\\.3 / d\\^1\\.3",
+        "审核 +Wang",
+        "审定 +Zhao",
+        "一、计算依据",
+        "计算公式 +舍维列夫公式",
+        "二、计算公式",
+        "v < 1\\.2 m/s：i = 0\\.000912·v²·\\(1 \\+ 0\\.867/v\\)0\\.3 / d1\\.3",
+        "符号 +含义 +单位",
+        "d +计算内径 +m$",
+        "三、计算过程",
+        "（一）已知条件",
         "流量 m3/h +36 +m3/h",
         "管道公称直径\\(mm\\) +100 +mm",
         "管道长度\\(m\\) +1000 +m",
-        "局部阻力为沿程阻力的倍数 +0\\.3$",
-        "中、大管径钢管壁厚\\(mm\\) +10 +mm",
-        "显示精度 +0\\.####$",
-        "水力坡降\\(i\\) +0\\.0269$",
-        "平均流速\\(m/s\\) +1\\.1549 +m/s",
+        "（二）代入计算",
+        "计算内径 +d = 105 mm +0\\.105 +m",
+        "过水断面面积 +A = π·d²/4 = 3\\.14159 × 0\\.105² / 4 +0\\.008659 +m²",
+        "湿周 +χ = π·d = 3\\.14159 × 0\\.105 +0\\.329867 +m",
+        "水力半径 +R = A / χ = d / 4 = 0\\.105 / 4 +0\\.02625 +m",
+        "平均流速 +v = q / A = 0\\.01 / 0\\.008659 +1\\.1549 +m/s",
+        "水力坡降 +i = 0\\.000912·v²·\\(1 \\+ 0\\.867/v\\)0\\.3 / d1\\.3 = +0\\.0269",
+        "（三）计算结果",
         "水力损失\\(m\\) +35\\.0285 +m",
+        "四、设计校核",
+        "排水性质：不校核",
+        "五、结论",
+        "本计算未做设计校核。",
     };
-    QStringList missing;
+    qsizetype at = 0;
     for (const QString &line : lines) {
         const QRegularExpression pattern(QStringLiteral("^ *") + line,
                                          QRegularExpression::MultilineOption);
-        if (!pattern.match(text).hasMatch())
-            missing << line;
+        const QRegularExpressionMatch found = pattern.match(text, at);
+        QVERIFY2(found.hasMatch(), qPrintable(line + "\n" + text.mid(at, 2000)));
+        at = found.capturedEnd();
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ") + "\n" + text));
-    // The display precision among the settings, not the results.
-    const qsizetype settings
-        = text.indexOf(QRegularExpression("^ *设置 *$", QRegularExpression::MultilineOption));
-    const qsizetype results
-        = text.indexOf(QRegularExpression("^ *结果 *$", QRegularExpression::MultilineOption));
-    const qsizetype precision = text.indexOf(QStringLiteral("显示精度"));
-    QVERIFY2(settings >= 0 && settings < precision && precision < results, qPrintable(text));
-    QVERIFY(!text.contains(QRegularExpression("^ *精度", QRegularExpression::MultilineOption)));
+    // The substituted formula goes on below its first line.
+    QVERIFY2(text.contains(QStringLiteral("0.000912 × 1.1549² × (1 + 0.867/1.1549)0.3")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("精度")));
+    QVERIFY(!text.contains(QStringLiteral("0.####")));
+    for (const char *caption : { "管道长度(m)", "水力损失(m)", "管道公称直径(mm)" })
+        QCOMPARE(text.count(QString::fromUtf8(caption)), 1);
+}
+
+// The partly-full sheet: its mode once, the service its checks assume, every check in the
+// Chinese notation with its clause, and a conclusion naming the failed clause.
+void PageReportTest::sheetChecksInChineseNotation()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    window.showPage("TabSheet5");
+    window.click("RadioButton5_2");
+    window.pick("ComboBox5_2", QStringLiteral("300"));
+    window.pick("ComboBox5_3", QStringLiteral("0.85"));
+    window.type("Edit5_5", QStringLiteral("0.003"));
+    window.click("BitBtn5_2");
+    COMPARE_NO_BOX(window);
+    answerHeading(window, kHeading);
+    const QString text = exportLaidOut(window, "Label5_6", folder.filePath("partial.pdf"));
+    QVERIFY2(!text.isEmpty(), "no sheet, or no pdftotext (poppler-utils)");
+    QCOMPARE(text.count(QStringLiteral("计算类型")), 1);
+    const QStringList lines{
+        "GB 50014-2021 +第 5\\.2\\.4 条 +应",
+        "GB 50014-2021 +第 5\\.2\\.5 条 +宜",
+        "排水性质：污水（按设计充满度校核）",
+        "GB 50014-2021 5\\.2\\.4 +h/D 0\\.85 > 0\\.55（未确认） +应 +不满足",
+        "GB 50014-2021 5\\.2\\.10 +DN 300 ≥ 300 +宜 +满足",
+        "计算结果不满足 GB 50014-2021 第 5\\.2\\.4 条 的规定。",
+    };
+    for (const QString &line : lines)
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^ *") + line, QRegularExpression::MultilineOption)
+                .match(text)
+                .hasMatch(),
+            qPrintable(line + "\n" + text));
+    for (const char *english : { ">=", "<=", "unconfirmed" })
+        QVERIFY2(!text.contains(QLatin1String(english)), english);
 }
 
 // The values of every table start at one column, on the steel sheet and on the partial-flow
@@ -870,9 +982,9 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
     const struct {
         const QList<Word> *words;
         const char *value;
-    } values[] = { { &steel, "2026-12-01" }, { &steel, "105" },     { &steel, "1000" },
-                   { &steel, "35.0285" },    { &steel, "1.1549" },  { &partly, "Riverside" },
-                   { &partly, "0.50" },      { &partly, "2.5465" }, { &partly, "1.0491" } };
+    } values[] = { { &steel, "2026-12-01" }, { &steel, "36" },         { &steel, "1000" },
+                   { &steel, "35.0285" },    { &partly, "Riverside" }, { &partly, "0.50" },
+                   { &partly, "1.0491" } };
     for (const auto &v : values) {
         const QRectF value = boxOf(*v.words, QString::fromUtf8(v.value));
         QVERIFY2(!value.isNull(), v.value);
@@ -889,7 +1001,7 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
         const char *captionWord;
         int occurrence; // of the caption word in the sheet
         const char *value;
-    } rows[] = { { "d", 0, "105" }, { "m3/h", 0, "36" } };
+    } rows[] = { { "m3/s", 0, "0.01" }, { "m3/h", 0, "36" } };
     for (const auto &r : rows) {
         const QRectF caption = boxOf(steel, QString::fromUtf8(r.captionWord), r.occurrence);
         const QRectF value = boxOf(steel, QString::fromUtf8(r.value));
@@ -900,6 +1012,217 @@ void PageReportTest::sheetTablesLineUpAcrossPages()
                                 .arg(value.bottom())
                                 .arg(caption.bottom())));
     }
+}
+
+// One sheet line per pressure pipe: the inner diameter that its calculation took for the
+// picked size, from the pipe's table (cast iron DN 100 is 99 mm, not its nominal size; UPVC
+// by its rating), with the page's formula.
+void PageReportTest::sheetGivesEachPressurePipesInnerDiameter_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("rating"); // the UPVC rating's option; empty: the default
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("steel") << "TabSheet1"
+                           << "ComboBox1_1"
+                           << "100"
+                           << "BitBtn1"
+                           << ""
+                           << "105"
+                           << "舍维列夫公式";
+    QTest::newRow("cast iron") << "TabSheet2"
+                               << "ComboBox2_1"
+                               << "100"
+                               << "BitBtn2"
+                               << ""
+                               << "99"
+                               << "舍维列夫公式";
+    QTest::newRow("asbestos-cement") << "TabSheet3"
+                                     << "ComboBox3_1"
+                                     << "100"
+                                     << "BitBtn3"
+                                     << ""
+                                     << "100"
+                                     << "石棉水泥管公式";
+    QTest::newRow("plastic") << "TabSheet6"
+                             << "ComboBox6_1"
+                             << "100"
+                             << "BitBtn5"
+                             << ""
+                             << "103"
+                             << "塑料给水管公式";
+    QTest::newRow("UPVC 0.63 MPa") << "TabSheet7"
+                                   << "ComboBox8_1"
+                                   << "110"
+                                   << "BitBtn6"
+                                   << ""
+                                   << "103.2"
+                                   << "UPVC管公式";
+    QTest::newRow("UPVC 1.00 MPa") << "TabSheet7"
+                                   << "ComboBox8_1"
+                                   << "110"
+                                   << "BitBtn6"
+                                   << "RadioButton7_4"
+                                   << "99.4"
+                                   << "UPVC管公式";
+}
+
+void PageReportTest::sheetGivesEachPressurePipesInnerDiameter()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, list);
+    QFETCH(QString, size);
+    QFETCH(QString, ok);
+    QFETCH(QString, rating);
+    QFETCH(QString, inner);
+    QFETCH(QString, formula);
+    WindowFixture window;
+    if (!rating.isEmpty()) {
+        // The rating buttons are disabled in the layout; enabled here to reach the other table.
+        window.w<QRadioButton>("RadioButton7_3")->setEnabled(true);
+        window.w<QRadioButton>(rating.toLatin1().constData())->setEnabled(true);
+        window.showPage("TabSheet8");
+        window.click(rating.toLatin1().constData());
+        QVERIFY(window.w<QRadioButton>(rating.toLatin1().constData())->isChecked());
+    }
+    window.showPage(tab.toLatin1().constData());
+    window.type("Edit1_13", QStringLiteral("10"));
+    window.pick(list.toLatin1().constData(), size);
+    window.click(ok.toLatin1().constData());
+    COMPARE_NO_BOX(window);
+    const QWidget *page = window.w<QWidget>(tab.toLatin1().constData());
+    const varnholt::report::Report report
+        = varnholt::report::pageReport(&window.form(), page, nullptr);
+    // What the sheet prints as the inner diameter and the formula.
+    QCOMPARE(report.facts.innerDiameterMm, inner);
+    QCOMPARE(report.facts.formulaName, formula);
+}
+
+// The letters of the entries choose them in the open menu.
+void PageReportTest::accessKeysChooseTheEntries()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WindowFixture window;
+    runSteelExample(window);
+    QGuiApplication::clipboard()->clear();
+    rightClick(window.w("Panel1_2"));
+    QTest::keyClick(pageMenu(window)->menu(), Qt::Key_C);
+    QCoreApplication::processEvents();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("钢管\n")));
+
+    const QString path = folder.filePath(QStringLiteral("keyed.pdf"));
+    answerHeading(window, {});
+    pageMenu(window)->setPathChooser([path](QWidget *, const QString &) { return path; });
+    rightClick(window.w("Panel1_2"));
+    QTest::keyClick(pageMenu(window)->menu(), Qt::Key_E);
+    QCoreApplication::processEvents();
+    COMPARE_NO_BOX(window);
+    QVERIFY(fileBytes(path).startsWith("%PDF-"));
+}
+
+// The save dialog first opens in the documents folder, or in the home folder of an account
+// that has none; then in the folder of the last sheet, while the program runs.
+void PageReportTest::dialogStartsInAFolderThatExists()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray ownHome = qgetenv("HOME");
+    const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", ownHome);
+        if (ownConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", ownConfig);
+    });
+    WindowFixture window;
+    runSteelExample(window);
+    answerHeading(window, {});
+    QStringList suggested;
+    QString answer;
+    pageMenu(window)->setPathChooser([&](QWidget *, const QString &name) {
+        suggested << name;
+        return answer;
+    });
+    const QString sheetName = QStringLiteral("计算书-钢管.pdf");
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("sheets")));
+    answer = home.filePath(QStringLiteral("sheets/first.pdf"));
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    answer.clear();
+    rightClick(window.w("Panel1_2"));
+    choose(pageMenu(window)->menu(), 1);
+    COMPARE_NO_BOX(window);
+    QCOMPARE(suggested,
+             (QStringList{ QDir(home.path()).filePath(sheetName),
+                           home.filePath(QStringLiteral("Documents/")) + sheetName,
+                           home.filePath(QStringLiteral("Documents/")) + sheetName,
+                           home.filePath(QStringLiteral("sheets/")) + sheetName }));
+}
+
+// A table longer than a page: every page after the first starts with its heading row, each
+// row's cells stand on one page, and a heading is never the last line of a page.
+void PageReportTest::sheetPagesKeepRowsWhole()
+{
+    using varnholt::report::SheetBlock;
+    varnholt::report::SheetContent content;
+    content.project = QStringLiteral("Riverside");
+    content.number = QStringLiteral("JS-9");
+    varnholt::report::SheetTable table{ { QStringLiteral("Name"), QStringLiteral("Value") },
+                                        { 50, 50 },
+                                        {} };
+    for (int k = 0; k < 120; ++k) {
+        // Some rows of two lines, so that rows of different heights meet the page's end.
+        const QString second = k % 7 == 3 ? QStringLiteral("<br>more%1").arg(k) : QString();
+        table.rows << QStringList{ QStringLiteral("row%1").arg(k),
+                                   QStringLiteral("value%1").arg(k) + second };
+    }
+    content.blocks << SheetBlock{ SheetBlock::Kind::Heading, QStringLiteral("Head"), {} };
+    content.blocks << SheetBlock{ SheetBlock::Kind::Table, QString(), table };
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("rows.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+        const qreal scale = writer.resolution() / 96.0;
+        const int pages = varnholt::report::drawSheetPages(
+            painter, writer, content, QApplication::font(),
+            QSizeF(area.width() / scale, area.height() / scale), scale);
+        QVERIFY(pages >= 3);
+    }
+    const QStringList sheets = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY(sheets.size() >= 3);
+    QSet<int> seen;
+    for (qsizetype p = 0; p < sheets.size(); ++p) {
+        const QStringList words = sheets[p].simplified().split(QLatin1Char(' '));
+        QVERIFY2(words.contains(QStringLiteral("Name")) && words.contains(QStringLiteral("Value")),
+                 qPrintable(sheets[p]));
+        QVERIFY(words.last() != QStringLiteral("Head"));
+        for (int k = 0; k < 120; ++k) {
+            const bool name = words.contains(QStringLiteral("row%1").arg(k));
+            const bool value = words.contains(QStringLiteral("value%1").arg(k));
+            const bool more = k % 7 != 3 || words.contains(QStringLiteral("more%1").arg(k));
+            QVERIFY2(name == value && (!name || more),
+                     qPrintable(QStringLiteral("row %1 split on page %2").arg(k).arg(p + 1)));
+            if (name)
+                seen.insert(k);
+        }
+    }
+    QCOMPARE(seen.size(), 120);
 }
 
 QTEST_MAIN(PageReportTest)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 using varnholt::report::PageMenu;
 
 namespace {
@@ -102,16 +104,30 @@ void ReportFaultsTest::failedWriteKeepsTheOldFile_data()
     QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<bool>("existing"); // a sheet of the same name is there before
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("chinese"); // what the box says it means
     QTest::addRow("full disk, existing sheet")
-        << QByteArray("enospc:1000") << true << "No space left on device";
+        << QByteArray("enospc:1000") << true << "No space left on device"
+        << "磁盘空间已满";
     QTest::addRow("full disk, new sheet")
-        << QByteArray("enospc:1000") << false << "No space left on device";
+        << QByteArray("enospc:1000") << false << "No space left on device"
+        << "磁盘空间已满";
+    // The font's stream is one write larger than the file's buffer, which goes straight to
+    // the disk: the disk fills in its middle, so that write is cut short without an error.
+    QTest::addRow("disk full in a large write, existing sheet")
+        << QByteArray("enospc:8000") << true << "No space left on device"
+        << "磁盘空间已满";
+    QTest::addRow("disk full in a large write, new sheet")
+        << QByteArray("enospc:8000") << false << "No space left on device"
+        << "磁盘空间已满";
     QTest::addRow("disk full at once, existing sheet")
-        << QByteArray("enospc:0") << true << "No space left on device";
+        << QByteArray("enospc:0") << true << "No space left on device"
+        << "磁盘空间已满";
     QTest::addRow("read-only folder, existing sheet")
-        << QByteArray("erofs") << true << "Read-only file system";
+        << QByteArray("erofs") << true << "Read-only file system"
+        << "文件夹所在的磁盘只能读取";
     QTest::addRow("read-only folder, new sheet")
-        << QByteArray("erofs") << false << "Read-only file system";
+        << QByteArray("erofs") << false << "Read-only file system"
+        << "文件夹所在的磁盘只能读取";
 }
 
 void ReportFaultsTest::failedWriteKeepsTheOldFile()
@@ -119,6 +135,7 @@ void ReportFaultsTest::failedWriteKeepsTheOldFile()
     QFETCH(QByteArray, fault);
     QFETCH(bool, existing);
     QFETCH(QString, reason);
+    QFETCH(QString, chinese);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
@@ -140,7 +157,8 @@ void ReportFaultsTest::failedWriteKeepsTheOldFile()
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("无法写入计算书“%1”：\n").arg(path)),
              qPrintable(boxes[0].text));
-    QVERIFY2(boxes[0].text.contains(reason), qPrintable(boxes[0].text));
+    QVERIFY2(boxes[0].text.contains(QStringLiteral("%1（%2）").arg(chinese, reason)),
+             qPrintable(boxes[0].text));
 }
 
 // Killed in the middle of its write, the program leaves the old sheet as it was.
@@ -183,7 +201,11 @@ int main(int argc, char **argv)
     if (argc == 3 && QByteArray(argv[1]) == "--export-child") {
         WindowFixture window;
         exportSteelExample(window, QFile::decodeName(argv[2]));
-        return window.takeBoxes().isEmpty() ? 0 : 1;
+        // The boxes' texts on standard output, for the scripts that check the reason.
+        const QList<CapturedBox> boxes = window.takeBoxes();
+        for (const CapturedBox &box : boxes)
+            std::fputs(qUtf8Printable(box.text + QLatin1Char('\n')), stdout);
+        return boxes.isEmpty() ? 0 : 1;
     }
     ReportFaultsTest test;
     QTEST_SET_MAIN_SOURCE_PATH

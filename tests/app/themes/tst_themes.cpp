@@ -6,15 +6,21 @@
 // its configuration from tests/app/themes/qt6ct), where the table is the theme's own style.
 #include "windowfixture.h"
 
-#include "app/window/windowfont.h"
+#include "app/widgets/markcolours.h"
+#include "app/widgets/windowfont.h"
 
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -39,6 +45,46 @@ QHash<QString, QRect> geometries(QWidget &form)
     return found;
 }
 
+// The contrast ratio of two colours, from their relative luminance (sRGB), 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    auto linear
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](const QColor &c) {
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How a line edit is drawn: its ground (inside, right of any text), the best contrast of the
+// frame (the outer pixels of its middle row) against both that ground and the window around
+// it, and the best contrast of its text's pixels against the ground.
+struct FieldLook {
+    QColor ground;
+    double frame = 1.0;
+    double text = 1.0;
+};
+
+FieldLook lookOf(QLineEdit *field)
+{
+    const QImage image = field->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    FieldLook look;
+    const int middle = int(image.height() / 2);
+    look.ground = image.pixelColor(image.width() - int(6 * ratio), middle);
+    const QColor around = field->parentWidget()->palette().color(QPalette::Window);
+    for (int x = 0; x < int(3 * ratio); ++x) {
+        const QColor edge = image.pixelColor(x, middle);
+        look.frame
+            = std::max(look.frame, std::min(contrast(edge, look.ground), contrast(edge, around)));
+    }
+    for (int y = int(3 * ratio); y < image.height() - int(3 * ratio); ++y)
+        for (int x = int(3 * ratio); x < image.width() / 2; ++x)
+            look.text = std::max(look.text, contrast(image.pixelColor(x, y), look.ground));
+    return look;
+}
+
 } // namespace
 
 class ThemesTest : public QObject {
@@ -48,6 +94,8 @@ private slots:
     void initTestCase();
     void layoutHolds_data();
     void layoutHolds();
+    void fieldsAndMarksCanBeSeen_data() { layoutHolds_data(); }
+    void fieldsAndMarksCanBeSeen();
 
 private:
     void checkTabsFit(QTabBar *bar);
@@ -130,6 +178,57 @@ void ThemesTest::checkTabsFit(QTabBar *bar)
     }
     for (auto *arrow : bar->findChildren<QToolButton *>())
         QVERIFY2(!arrow->isVisible(), "the bar scrolls: a tab is off it");
+}
+
+// Every empty field shows its frame at 3:1 against its ground and the window; a disabled
+// field (a result of the partly-full page) has a ground of its own, unlike an editable
+// one, with its text at 4.5:1; the marks of the design checks stand out at 3:1 and are not
+// the focus frame's colour.
+void ThemesTest::fieldsAndMarksCanBeSeen()
+{
+    QFETCH(QString, style);
+    QVERIFY(QApplication::setStyle(style));
+    WindowFixture window;
+    window.showPage("TabSheet5");
+    QLineEdit *editable = nullptr;
+    QLineEdit *disabled = nullptr;
+    for (QLineEdit *field : window.w("TabSheet5")->findChildren<QLineEdit *>()) {
+        if (qobject_cast<QComboBox *>(field->parentWidget()) || !field->isVisible())
+            continue;
+        if (field->isEnabled() && !editable)
+            editable = field;
+        if (!field->isEnabled() && !disabled)
+            disabled = field;
+    }
+    QVERIFY(editable && disabled);
+    editable->clear();
+    const FieldLook open = lookOf(editable);
+    QVERIFY2(open.frame >= 3.0,
+             qPrintable(QStringLiteral("%1: frame at %2:1")
+                            .arg(editable->objectName())
+                            .arg(open.frame, 0, 'f', 2)));
+    disabled->setText(QStringLiteral("0.0269"));
+    const FieldLook shut = lookOf(disabled);
+    QVERIFY2(contrast(shut.ground, open.ground) >= 1.1,
+             qPrintable(QStringLiteral("%1: ground %2 as an editable field's %3")
+                            .arg(disabled->objectName(), shut.ground.name(), open.ground.name())));
+    QVERIFY2(shut.text >= 4.5,
+             qPrintable(QStringLiteral("%1: text at %2:1")
+                            .arg(disabled->objectName())
+                            .arg(shut.text, 0, 'f', 2)));
+    QVERIFY2(shut.frame >= 3.0,
+             qPrintable(QStringLiteral("%1: frame at %2:1")
+                            .arg(disabled->objectName())
+                            .arg(shut.frame, 0, 'f', 2)));
+    using varnholt::access::MarkKind;
+    for (MarkKind kind : { MarkKind::Failure, MarkKind::Advice }) {
+        const QPalette palette = editable->palette();
+        const QColor mark = varnholt::access::markColour(palette, kind);
+        QVERIFY(mark != palette.color(QPalette::Highlight));
+        QVERIFY2(contrast(mark, palette.color(QPalette::Base)) >= 3.0
+                     && contrast(mark, palette.color(QPalette::Window)) >= 3.0,
+                 qPrintable(mark.name()));
+    }
 }
 
 QTEST_MAIN(ThemesTest)

@@ -11,6 +11,17 @@ namespace varnholt {
 // The family of the embedded font; the form (tform1.ui) sets the same.
 inline const QString kWindowFontFamily = QStringLiteral("Varnholt UI Sans");
 
+// The family of the extra embedded font: the same design's glyphs of every character of
+// GB 2312 that the window font lacks, which the window family falls back on once loaded.
+inline const QString kExtraFontFamily = QStringLiteral("Varnholt UI Sans Extra");
+
+// Loads the extra font the first time `text` holds a character that the window font lacks
+// (a name typed into the sheet's heading, the system's reason in a box); texts already laid
+// out are laid out again with it. Nothing is read before then, so start-up reads only the
+// window font. True once the extra font is loaded.
+bool ensureGlyphs(const QString &text);
+bool extraFontLoaded();
+
 // Registers the embedded font with the font database (once; later calls only report).
 // False when it could not be loaded.
 bool loadWindowFont();

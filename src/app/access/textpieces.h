@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The pieces of a one-line text that assistive tools ask for: a character (a grapheme, so a
+// letter with its accents stays whole), a word (the Unicode word breaks, so "36.5" is one
+// word and the blanks between words are pieces of their own), a sentence, and a line,
+// paragraph or the whole text, which for a field of one line are all the text.
+//
+// At the end of the text (offset == length) the character is empty, the word and sentence
+// are the last ones and the line is the whole text, as a reader asks for the word or line
+// where the caret stands after typing. Every query ends after one pass over the text.
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+namespace varnholt::access {
+
+struct TextPiece {
+    int start = -1; // -1 for an offset outside the text
+    int end = -1;
+
+    bool valid() const { return start >= 0; }
+};
+
+// The piece of `type` at `offset`, the one before it and the one after it. An offset
+// outside 0..length gives an invalid piece; before the first and after the last piece the
+// answer is empty at 0 and at the length.
+TextPiece pieceAt(const QString &text, int offset, QAccessible::TextBoundaryType type);
+TextPiece pieceBefore(const QString &text, int offset, QAccessible::TextBoundaryType type);
+TextPiece pieceAfter(const QString &text, int offset, QAccessible::TextBoundaryType type);
+
+// The text of a piece, and its bounds into `start` and `end`, as the accessible text
+// interface returns them.
+QString pieceText(const QString &text, TextPiece piece, int *start, int *end);
+
+} // namespace varnholt::access
