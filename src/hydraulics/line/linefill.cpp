@@ -116,24 +116,28 @@ double modelRoot(double lo, double hi, double share, double tablePi)
     return (a + b) / 2;
 }
 
-// The gravity layer's halving of [lo, hi] (flow(lo) < target <= flow(hi)), with the same
-// result, evaluating only the middles between the anchors.
-double bisect(double diameter, double gradient, double target, double lo, double hi,
-              double flowAtHi)
+// Two evaluated points around the root: every middle at or below `low` is decided low (the
+// flow there is `lowFlow` when `lowKnown`), every middle at or above `high` high.
+struct Anchors {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    double lowFlow = 0.0;
+    double highFlow = 0.0;
+    bool lowKnown = false;
+};
+
+// The anchors around the model's root, moved farther out while one fails its margin; the
+// bracket's ends (which no middle reaches) where none holds.
+Anchors anchorsFor(double diameter, double gradient, double target, double lo, double hi,
+                   double flowAtHi)
 {
     const double tablePi = store(kTablePi);
     // What the model's flow at hi stands for: the share of it that is the target.
-    const double share = target / flowAtHi;
-    const double root = modelRoot(lo, hi, share, tablePi);
+    const double root = modelRoot(lo, hi, target / flowAtHi, tablePi);
     const Extended margin = ldexp(Extended(target), kMarginExponent);
     const Extended below = Extended(target) - margin;
     const Extended above = Extended(target) + margin;
-
-    std::uint64_t lowAnchor = bitsOf(lo); // every middle at or below decided low
-    std::uint64_t highAnchor = bitsOf(hi); // every middle at or above decided high
-    double lowAnchorFlow = 0.0;
-    double highAnchorFlow = flowAtHi;
-    bool lowAnchorKnown = false;
+    Anchors anchors{ bitsOf(lo), bitsOf(hi), 0.0, flowAtHi, false };
     // The anchors' distance from the root, relative: what moves the flow by three margins,
     // by the model's rate of change of the flow's logarithm in the depth's.
     const double rate = std::log(modelFlow(root * (1 + 1e-6), tablePi) / modelFlow(root, tablePi))
@@ -145,31 +149,31 @@ double bisect(double diameter, double gradient, double target, double lo, double
         bool ok = true;
         if (x0 > lo) {
             const double f = flowOrZero(diameter, x0, gradient);
-            if (Extended(f) < below) {
-                if (bitsOf(x0) > lowAnchor) {
-                    lowAnchor = bitsOf(x0);
-                    lowAnchorFlow = f;
-                    lowAnchorKnown = true;
-                }
-            } else {
-                ok = false;
-            }
+            ok = Extended(f) < below;
+            if (ok && bitsOf(x0) > anchors.low)
+                anchors = Anchors{ bitsOf(x0), anchors.high, f, anchors.highFlow, true };
         }
         if (x1 < hi) {
             const double f = flowOrZero(diameter, x1, gradient);
-            if (Extended(f) >= above) {
-                if (bitsOf(x1) < highAnchor) {
-                    highAnchor = bitsOf(x1);
-                    highAnchorFlow = f;
-                }
-            } else {
-                ok = false;
+            const bool held = Extended(f) >= above;
+            if (held && bitsOf(x1) < anchors.high) {
+                anchors.high = bitsOf(x1);
+                anchors.highFlow = f;
             }
+            ok = ok && held;
         }
         if (ok)
             break;
     }
+    return anchors;
+}
 
+// The gravity layer's halving of [lo, hi] (flow(lo) < target <= flow(hi)), with the same
+// result, evaluating only the middles between the anchors.
+double bisect(double diameter, double gradient, double target, double lo, double hi,
+              double flowAtHi)
+{
+    const Anchors anchors = anchorsFor(diameter, gradient, target, lo, hi, flowAtHi);
     std::uint64_t low = bitsOf(lo);
     std::uint64_t high = bitsOf(hi);
     // The flows at the ends, as the halving leaves them: known when the end was evaluated
@@ -179,13 +183,13 @@ double bisect(double diameter, double gradient, double target, double lo, double
     double flowHi = flowAtHi;
     while (high - low > 1) {
         const std::uint64_t middle = low + (high - low) / 2;
-        if (middle <= lowAnchor) {
+        if (middle <= anchors.low) {
             low = middle;
-            flowLoKnown = middle == lowAnchor && lowAnchorKnown;
-            flowLo = lowAnchorFlow;
-        } else if (middle >= highAnchor) {
+            flowLoKnown = middle == anchors.low && anchors.lowKnown;
+            flowLo = anchors.lowFlow;
+        } else if (middle >= anchors.high) {
             high = middle;
-            flowHi = middle == highAnchor ? highAnchorFlow : std::nan("");
+            flowHi = middle == anchors.high ? anchors.highFlow : std::nan("");
         } else {
             const double flowMid = flowOrZero(diameter, fromBits(middle), gradient);
             if (flowMid < target) {
