@@ -2,10 +2,8 @@
 #include "app/report/sheetsteps.h"
 
 #include "common/numbers/formatter.h"
-#include "common/numbers/power.h"
 #include "common/numbers/reader.h"
-#include "hydraulics/gravity/circularsection.h"
-#include "hydraulics/shared/fullpipe.h"
+#include "hydraulics/gravity/sectiongeometry.h"
 
 #include <QRegularExpression>
 
@@ -14,9 +12,6 @@
 namespace varnholt::report {
 
 namespace {
-
-// Manning's roughness of the partly-full page's pipes, as its conveyance takes it.
-const Extended kPartialRoughness = EXT(0.014);
 
 // The given and computed values that the steps read, from the report's lines.
 struct Values {
@@ -106,9 +101,9 @@ void addSection(QList<SheetStep> &steps, const Values &values, const Report &rep
                         QStringLiteral("d = %1 mm").arg(report.facts.innerDiameterMm), shown(d),
                         QStringLiteral("m") };
     if (partly) {
-        const Extended area = partialFlowArea(double(d), *values.fill);
-        const Extended radius = power(
-            Extended(partialConveyance(double(d), *values.fill)) * kPartialRoughness, EXT(1.5));
+        const SectionGeometry section = partlyFullSection(double(d), *values.fill);
+        const Extended &area = section.area;
+        const Extended &radius = section.hydraulicRadius;
         steps << SheetStep{
             QStringLiteral("过水断面面积"),
             QStringLiteral("A：d = %1 m，h/D = %2 的圆弓形").arg(shown(d), shown(*values.fill)),
@@ -119,11 +114,12 @@ void addSection(QList<SheetStep> &steps, const Values &values, const Report &rep
                             shown(radius), QStringLiteral("m") };
         steps << SheetStep{ QStringLiteral("湿周"),
                             QStringLiteral("χ = A / R = %1 / %2").arg(shown(area), shown(radius)),
-                            shown(area / radius), QStringLiteral("m") };
+                            shown(section.wettedPerimeter), QStringLiteral("m") };
         return;
     }
-    const Extended area = kTablePi * d * d / Extended(4);
-    const Extended perimeter = kTablePi * d;
+    const SectionGeometry section = fullSection(d);
+    const Extended &area = section.area;
+    const Extended &perimeter = section.wettedPerimeter;
     steps << SheetStep{ QStringLiteral("过水断面面积"),
                         QStringLiteral("A = π·d²/4 = 3.14159 × ") + shown(d)
                             + QStringLiteral("² / 4"),
@@ -133,7 +129,7 @@ void addSection(QList<SheetStep> &steps, const Values &values, const Report &rep
                         QStringLiteral("m") };
     steps << SheetStep{ QStringLiteral("水力半径"),
                         QStringLiteral("R = A / χ = d / 4 = %1 / 4").arg(shown(d)),
-                        shown(area / perimeter), QStringLiteral("m") };
+                        shown(section.hydraulicRadius), QStringLiteral("m") };
 }
 
 // The value of a step, found by its quantity; empty when there is none.

@@ -2,6 +2,7 @@
 // The partly filled circular section: wetted area and conveyance, both branches, and the
 // full-pipe conveyance.
 #include "hydraulics/gravity/circularsection.h"
+#include "hydraulics/gravity/sectiongeometry.h"
 
 #include "quoted.h"
 
@@ -45,6 +46,8 @@ private slots:
     void largestAmongListedRatios();
     void fullPipeConveyance_data();
     void fullPipeConveyance();
+    void sheetGeometry_data();
+    void sheetGeometry();
 };
 
 void TestCircularSection::unitDiameter_data()
@@ -174,6 +177,44 @@ void TestCircularSection::fullPipeConveyance()
     // n = 0.013 against 0.014 at the same full section.
     QVERIFY(qFuzzyCompare(varnholt::fullPipeConveyance(diameter) * 0.013,
                           partialConveyance(diameter, 1.0) * 0.014));
+}
+
+void TestCircularSection::sheetGeometry_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("ratio"); // 0: flowing full
+    QTest::addColumn<double>("area");
+    QTest::addColumn<double>("perimeter");
+    QTest::addColumn<double>("radius");
+
+    // Full: pi as the tables take it, 3.14159.
+    QTest::addRow("full DN 300") << 0.3 << 0.0 << 0.070685775 << 0.942477 << 0.075;
+    QTest::addRow("full DN 1000") << 1.0 << 0.0 << 0.7853975 << 3.14159 << 0.25;
+    // Partly full: the wetted arc is theta d / 2, theta = 2 acos(1 - 2 h/D); at a quarter full
+    // theta = 2 pi / 3, at half full pi.
+    QTest::addRow("h/D 0.25, d 1") << 1.0 << 0.25 << 0.1535462 << 1.0471976 << 0.1466258;
+    QTest::addRow("h/D 0.50, d 1") << 1.0 << 0.50 << 0.3926991 << 1.5707963 << 0.25;
+    QTest::addRow("h/D 0.25, d 0.6")
+        << 0.6 << 0.25 << 0.1535462 * 0.36 << 1.0471976 * 0.6 << 0.1466258 * 0.6;
+}
+
+// The intermediate values that the calculation sheet prints: the wetted area, the wetted
+// perimeter and the hydraulic radius, consistent with the page's own conveyance.
+void TestCircularSection::sheetGeometry()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, ratio);
+    QFETCH(double, area);
+    QFETCH(double, perimeter);
+    QFETCH(double, radius);
+    const SectionGeometry g
+        = ratio == 0.0 ? fullSection(Extended(diameter)) : partlyFullSection(diameter, ratio);
+    QVERIFY2(std::abs(double(g.area) - area) <= 1e-6 * area,
+             QByteArray::number(double(g.area), 'g', 17));
+    QVERIFY2(std::abs(double(g.wettedPerimeter) - perimeter) <= 1e-6 * perimeter,
+             QByteArray::number(double(g.wettedPerimeter), 'g', 17));
+    QVERIFY2(std::abs(double(g.hydraulicRadius) - radius) <= 1e-6 * radius,
+             QByteArray::number(double(g.hydraulicRadius), 'g', 17));
 }
 
 QTEST_GUILESS_MAIN(TestCircularSection)
