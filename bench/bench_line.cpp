@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Cost of designing a sewer line of 500 segments (a main line of 100 with a branch of four at
 // each node), sewage and storm, beside its yardstick: one solve of the fill depth per segment
-// at the slope and size the design took, the least that the table's fill column costs. The
-// ratio of the two is the search's overhead. For steady figures:
+// at the slope and size the design took, by the gravity layer's full halving. The ratio of the
+// two is the whole design's cost against that of the plain solves its fill column would take
+// (below 1: the line's own solve evaluates a fraction of the halving's middles). For steady
+// figures:
 // --benchmark_repetitions=9 --benchmark_report_aggregates_only=true and compare the medians.
 #include "common/numbers/checked.h"
 #include "hydraulics/gravity/fillratio.h"

@@ -240,34 +240,24 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
 
 const std::vector<std::string> &batchInputColumns()
 {
-    static const std::vector<std::string> names{ "material", "size",    "flow", "unit",
-                                                 "length",   "slope",   "fill", "velocity",
-                                                 "mode",     "formula", "wall", "local_ratio",
-                                                 "rating",   "pattern" };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> keys;
+        for (const char *key : batchHeaderKeys())
+            keys.emplace_back(key);
+        return keys;
+    }();
     return names;
 }
 
 const std::vector<std::vector<std::string>> &batchColumnCaptions()
 {
-    // In the order of batchInputColumns(), folded: the window's captions and the command
-    // line's own output captions.
-    static const std::vector<std::vector<std::string>> captions{
-        { "管材", "材料", "材质" },
-        { "管径(mm)", "管径", "管道公称直径(mm)", "管道计算内径(mm)", "管道直径(mm)", "管径 dn(mm)",
-          "upvc管外径(mm)" },
-        { "流量" },
-        { "单位", "流量单位" },
-        { "管道长度(m)", "管路长度 (m)", "管路长度(m)", "长度" },
-        { "水力坡降(i)", "水力坡降 (i)", "水力坡降", "坡度" },
-        { "充满度 (h/d)", "充满度(h/d)", "充满度" },
-        { "平均流速(m/s)", "流速 v(m/s)", "流速" },
-        { "计算类型" },
-        { "钢管、铸铁管公式", "公式" },
-        { "中、大管径钢管壁厚(mm)", "壁厚" },
-        { "局部阻力为沿程阻力的倍数", "局部阻力" },
-        { "upvc管道额定压力", "额定压力" },
-        { "精度" },
-    };
+    // In the order of batchInputColumns(), folded, from the catalogue.
+    static const std::vector<std::vector<std::string>> captions = [] {
+        std::vector<std::vector<std::string>> lists;
+        for (Rows<const char *> headers : batchHeaderCaptions())
+            lists.emplace_back(headers.begin(), headers.end());
+        return lists;
+    }();
     return captions;
 }
 

@@ -66,14 +66,14 @@ void writeFill(const MaterialInfo &m, const std::array<std::string, 3> &inputs,
     // depth is a column of it, not a line after it, and so is a workbook's sheet.
     const bool csv = format == Format::Csv || format == Format::Xlsx;
     if (csv) {
-        columns.push_back({ "design_depth", "设计充满度" });
+        columns.push_back(listedColumn(ColumnId::DesignDepth));
         cells.push_back(text(ratio));
     }
     writer->begin(columns);
     writer->row(cells);
     Summary summary;
     if (depths.upper && !csv)
-        summary.push_back({ "design_depth",
+        summary.push_back({ columnEntry(ColumnId::DesignDepth).key,
                             trf("fill %s (upper_fill %s also carries the flow: above the "
                                 "full-pipe flow %s m3/s)",
                                 { text(ratio), text(*depths.upper), text(depths.fullFlow) }),

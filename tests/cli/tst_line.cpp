@@ -3,6 +3,7 @@
 // program (tests/hydraulics/line/data), the profile as valid SVG, and the files that cannot
 // be used, each cell named by its line and column.
 #include "clirun.h"
+#include "hydraulics/line/linetable.h"
 
 #include <QtTest>
 
@@ -63,6 +64,7 @@ private slots:
     void unusableFiles_data();
     void unusableFiles();
     void captionsAndDecimalCommas();
+    void numberColumnsAreReadAsNumbers();
     void failedRequiredCheckExits3();
     void gb18030Files();
 };
@@ -179,6 +181,28 @@ void TestLine::unusableFiles()
     QCOMPARE(run.out, std::string());
     for (const QString &m : messages)
         QVERIFY2(QString::fromStdString(run.err).contains(m), run.err.c_str());
+}
+
+// The browser asks a phone for its decimal keypad in the columns the core describes as
+// numbers: a word in every cell is refused in exactly those columns, and taken as a name in
+// the others.
+void TestLine::numberColumnsAreReadAsNumbers()
+{
+    const std::vector<std::string> &keys = varnholt::lineInputKeys();
+    std::string header;
+    std::string row;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        header += (k ? "," : "") + keys[k];
+        row += k ? ",w" : "w";
+    }
+    const CliOutcome run
+        = runCalc({ "line", "-", "--specific-flow", "2" }, header + "\n" + row + "\n");
+    QCOMPARE(run.status, 2);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::string refusal = "column " + keys[k] + ": 'w' is not a valid";
+        QVERIFY2((run.err.find(refusal) != std::string::npos) == varnholt::lineInputIsNumber(k),
+                 (keys[k] + ": " + run.err).c_str());
+    }
 }
 
 // Chinese captions with units, a pass-through column, semicolons with decimal commas.

@@ -8,6 +8,7 @@ export interface LineInputColumn {
   key: string;
   caption: string;
   required: boolean;
+  number: boolean; // read as a number (a decimal keypad on a phone); false: a name
 }
 
 export interface LineTable {
@@ -37,6 +38,7 @@ export interface LineOption {
   key: string;
   caption: string;
   value: string;
+  number: boolean; // a single number; false: a choice, a word or a list
   choices: [string, string][];
 }
 
@@ -57,6 +59,10 @@ const example = [
 
 const escapeHtml = (t: string) =>
   t.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
+
+// A phone shows its decimal keypad for a number's field; names, words and lists keep the
+// full keyboard.
+const decimal = (number: boolean) => (number ? ' inputmode="decimal"' : "");
 
 const csvField = (t: string) => (/[",\r\n]|^\s|\s$/.test(t) ? `"${t.replace(/"/g, '""')}"` : t);
 
@@ -117,7 +123,7 @@ export class LineTab {
       const id = `LineOption-${o.key}`;
       const control = o.choices.length
         ? `<select id="${id}">${o.choices.map(([v, t]) => `<option value="${v}"${v === o.value ? " selected" : ""}>${escapeHtml(t)}</option>`).join("")}</select>`
-        : `<input type="text" id="${id}" value="${escapeHtml(o.value)}" autocomplete="off" spellcheck="false">`;
+        : `<input type="text" id="${id}" value="${escapeHtml(o.value)}"${decimal(o.number)} autocomplete="off" spellcheck="false">`;
       return `<div class="lineoption"><label for="${id}">${escapeHtml(o.caption)}</label>${control}</div>`;
     };
     const head = this.inputs.map((c) => `<th scope="col">${escapeHtml(c.caption)}${c.required ? " *" : ""}</th>`).join("");
@@ -131,9 +137,9 @@ export class LineTab {
       `<div class="linescroll" tabindex="0" role="region" aria-label="管段"><table id="LineSegments"><caption>管段（可从电子表格粘贴）</caption>` +
       `<thead><tr><th scope="col">行</th>${head}</tr></thead><tbody></tbody></table></div>` +
       `<div role="alert"><ul id="LineErrors"></ul></div>` +
-      `<section id="LineReport" aria-label="管段水力计算表"><h2 id="LineHeading">管段水力计算表</h2>` +
-      `<div class="linescroll" tabindex="0" role="region" aria-label="计算结果"><table id="LineResult"></table></div><p id="LineFacts"></p>` +
-      `<div id="LineProfile" role="img" aria-label="纵断面图"></div></section>`
+      `<section id="LineReport" aria-label="管段水力计算表"><h2 id="LineHeading">管段水力计算表</h2><div class="linebeside">` +
+      `<div><div class="linescroll" tabindex="0" role="region" aria-label="计算结果"><table id="LineResult"></table></div><p id="LineFacts"></p></div>` +
+      `<div id="LineProfile" role="img" aria-label="纵断面图"></div></div></section>`
     );
   }
 
@@ -166,7 +172,7 @@ export class LineTab {
     tr.innerHTML =
       `<th scope="row">${n}</th>` +
       this.inputs
-        .map((c) => `<td><input type="text" data-key="${c.key}" aria-label="${escapeHtml(c.caption)} 第${n}行" autocomplete="off" spellcheck="false"></td>`)
+        .map((c) => `<td><input type="text" data-key="${c.key}"${decimal(c.number)} aria-label="${escapeHtml(c.caption)} 第${n}行" autocomplete="off" spellcheck="false"></td>`)
         .join("");
     return tr;
   }

@@ -182,3 +182,66 @@ test("printed: the heading with the project's name, the table and the profile on
     expect(text).toMatch(new RegExp(`1\\s*/\\s*${pages}`));
     expect(text).not.toContain("添加行");
   }));
+
+describe.each([
+  ["a desktop", { width: 1280, height: 800 }, "beside"],
+  ["a phone", { width: 390, height: 844 }, "below"],
+  ["a narrow window", { width: 800, height: 600 }, "below"],
+] as [string, { width: number; height: number }, "beside" | "below"][])("on %s", (_name, viewport, where) => {
+  test(`the profile is drawn ${where} the computed table`, () =>
+    withPage(async (page) => {
+      await page.click("#LineSheet-tab");
+      await page.click("#LineCompute");
+      const table = (await page.locator("#LineResult").locator("xpath=..").boundingBox())!;
+      const profile = (await page.locator("#LineProfile svg").boundingBox())!;
+      expect(table.width).toBeGreaterThan(0);
+      expect(profile.width).toBeGreaterThan(0);
+      expect(profile.height).toBeGreaterThan(0);
+      if (where === "beside") {
+        expect(profile.x).toBeGreaterThanOrEqual(table.x + table.width);
+        expect(profile.y).toBeLessThan(table.y + table.height);
+        expect(profile.x + profile.width).toBeLessThanOrEqual(viewport.width);
+        // Wide enough to read: at least a third of the screen.
+        expect(profile.width).toBeGreaterThan(viewport.width / 3);
+      } else {
+        expect(profile.y).toBeGreaterThanOrEqual(table.y + table.height);
+        expect(profile.x).toBeLessThan(table.x + table.width);
+      }
+    }, viewport));
+});
+
+test("the decimal keypad is asked for in exactly the fields that take a number", () =>
+  withPage(async (page) => {
+    await page.click("#LineSheet-tab");
+    await page.click("#LineAddRow");
+    const numbers = ["length", "ground_from", "ground_to", "flow", "area", "point_flow", "runoff", "size", "slope", "invert_from"];
+    const names = ["segment", "from", "to"];
+    const rows = await page.evaluate(() =>
+      Array.from(document.querySelectorAll("#LineSegments tbody tr")).map((tr) =>
+        Array.from(tr.querySelectorAll("input")).map((i) => [i.dataset.key!, i.getAttribute("inputmode")]),
+      ),
+    );
+    expect(rows).toHaveLength(6);
+    const expected = Object.fromEntries([...names.map((k) => [k, null]), ...numbers.map((k) => [k, "decimal"])]);
+    for (const row of rows) {
+      expect(row).toHaveLength(names.length + numbers.length);
+      expect(Object.fromEntries(row)).toEqual(expected);
+    }
+    const options = await page.evaluate(() =>
+      Object.fromEntries(
+        Array.from(document.querySelectorAll<HTMLInputElement>(".lineoptions input")).map((i) => [i.id.replace(/^LineOption-/, ""), i.getAttribute("inputmode")]),
+      ),
+    );
+    expect(options).toEqual({
+      LineProject: null,
+      specificFlow: "decimal",
+      kz: null, // "auto" or a number
+      rain: null, // A1,C,b,n
+      returnPeriod: "decimal",
+      inletTime: "decimal",
+      startDepth: "decimal",
+      minCover: "decimal",
+      sizes: null, // a list of sizes
+      n: "decimal",
+    });
+  }));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Renders the page's pictures in docs/: the steel page's worked example on a wide screen and
-// on a phone-sized one, and the first two printed pages of a partly-full sewer's calculation
-// sheet (through pdftoppm).
+// on a phone-sized one, the line tab's example computed on a desktop screen, and the first two
+// printed pages of a partly-full sewer's calculation sheet (through pdftoppm).
 //
 //     node web/tools/screenshots.mjs [BUILD_DIR] [DOCS_DIR]
 import { execFileSync } from "node:child_process";
@@ -33,6 +33,18 @@ for (const [name, viewport, fullPage] of [
   await page.click("#BitBtn1");
   await page.evaluate(() => document.activeElement?.blur());
   await page.screenshot({ path: join(docs, name), fullPage });
+  await context.close();
+}
+{
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "zh-CN" });
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(join(dir, "varnholt.html")).href);
+  await page.waitForSelector("html[data-ready]");
+  await page.click("#LineSheet-tab");
+  await page.fill("#LineProject", "城东污水干管");
+  await page.click("#LineCompute");
+  await page.evaluate(() => document.activeElement?.blur());
+  await page.screenshot({ path: join(docs, "web-line.png") });
   await context.close();
 }
 {

@@ -43,6 +43,7 @@ val inputColumns()
         column.set("key", keys[k]);
         column.set("caption", lineInputCaptions()[k].front());
         column.set("required", k < kRequiredLineInputs);
+        column.set("number", lineInputIsNumber(k));
         list.call<void>("push", column);
     }
     return list;
@@ -56,6 +57,7 @@ val optionEntries()
         entry.set("key", std::string(e.key));
         entry.set("caption", std::string(e.caption));
         entry.set("value", std::string(e.value));
+        entry.set("number", e.number);
         val choices = val::array();
         for (const auto &[value, caption] : e.choices) {
             val choice = val::array();

@@ -23,8 +23,9 @@ enum class ColumnId {
     FullFlow, // sewer sizing flowing full (storm, combined, inlet): the capacity, m3/s
     FullVelocity, // sewer sizing flowing full: the velocity, m/s
     Selected, // sewer sizing: the size taken
+    DesignDepth, // fill: the fill ratio that a design takes, of the two that carry the flow
 };
-inline constexpr std::size_t kColumnIdCount = static_cast<std::size_t>(ColumnId::Selected) + 1;
+inline constexpr std::size_t kColumnIdCount = static_cast<std::size_t>(ColumnId::DesignDepth) + 1;
 
 struct ColumnEntry {
     ColumnId id;
@@ -34,5 +35,11 @@ struct ColumnEntry {
 
 Rows<ColumnEntry> columnEntries();
 const ColumnEntry &columnEntry(ColumnId id);
+
+// The headers that a batch file may give each input column, folded to lower case: the
+// window's captions of the field, then the shorter names that spreadsheets use. One list per
+// key of batchHeaderKeys(), in that order.
+Rows<const char *> batchHeaderKeys();
+Rows<Rows<const char *>> batchHeaderCaptions();
 
 } // namespace varnholt

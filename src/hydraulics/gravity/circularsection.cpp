@@ -71,4 +71,11 @@ double partialConveyance(double diameter, double ratio)
     return store(power(hydraulicRadius(s), kTwoThirds) * kPartialPipeInverseRoughness);
 }
 
+PartialSectionValues partialAreaAndConveyance(double diameter, double ratio)
+{
+    const Segment s = segmentOf(diameter, ratio);
+    const double area = store(areaFactor(s) * s.r * s.r);
+    return { area, store(power(hydraulicRadius(s), kTwoThirds) * kPartialPipeInverseRoughness) };
+}
+
 } // namespace varnholt

@@ -20,4 +20,11 @@ double partialFlowArea(double diameter, double ratio);
 // K at fill ratio h/D, n = 0.014, for 0 < ratio <= 1 and diameter > 0 (not checked).
 double partialConveyance(double diameter, double ratio);
 
+// Both of the above at one fill ratio, with the same values, the segment worked out once.
+struct PartialSectionValues {
+    double area;
+    double conveyance;
+};
+PartialSectionValues partialAreaAndConveyance(double diameter, double ratio);
+
 } // namespace varnholt

@@ -25,8 +25,8 @@ struct PartialSection {
 
 PartialSection partialSection(double diameter, double ratio)
 {
-    const double area = partialFlowArea(diameter, ratio);
-    return { area, partialConveyance(diameter, ratio) };
+    const PartialSectionValues section = partialAreaAndConveyance(diameter, ratio);
+    return { section.area, section.conveyance };
 }
 
 } // namespace

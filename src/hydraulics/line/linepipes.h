@@ -9,6 +9,7 @@
 #include "hydraulics/gravity/circularsection.h"
 #include "hydraulics/gravity/fillratio.h"
 #include "hydraulics/gravity/gravitypipe.h"
+#include "hydraulics/line/linefill.h"
 #include "hydraulics/line/sewerline.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ public:
             h.capacity
                 = store(m_scale * (limit ? flowAtFillRatio(d, limit->value, slope) : peak.flow));
             if (h.carried) {
-                h.fill = fillRatioForFlow(d, slope, pageFlow);
+                h.fill = lineFillRatio(d, slope, pageFlow);
                 h.velocity = partialPipeFromFlow(d, h.fill, flowM3s).velocity;
             }
         }

@@ -136,6 +136,12 @@ const std::vector<std::string> &lineInputKeys()
     return keys;
 }
 
+bool lineInputIsNumber(std::size_t k)
+{
+    // The names come first in lineInputKeys(); every column after them is read as a number.
+    return k >= 3 && k < lineInputKeys().size();
+}
+
 const std::vector<std::vector<std::string>> &lineInputCaptions()
 {
     // In the order of lineInputKeys(), folded.
@@ -165,21 +171,28 @@ const std::vector<LineOptionEntry> &lineOptionEntries()
           "--service",
           "排水类型",
           defaults.service.c_str(),
+          false,
           { { "sewage", "污水" }, { "storm", "雨水" }, { "combined", "合流" } } },
-        { "specificFlow", "--specific-flow", "比流量 L/(s·hm²)", "", {} },
-        { "kz", "--kz", "总变化系数 Kz", defaults.kz.c_str(), {} },
-        { "rain", "--rain", "暴雨强度公式 A1,C,b,n", "", {} },
-        { "returnPeriod", "--return-period", "重现期 P (年)", defaults.returnPeriod.c_str(), {} },
-        { "inletTime", "--t1", "地面集水时间 t1 (min)", defaults.inletTime.c_str(), {} },
-        { "startDepth", "--start-depth", "起点埋深 (m)", "", {} },
+        { "specificFlow", "--specific-flow", "比流量 L/(s·hm²)", "", true, {} },
+        { "kz", "--kz", "总变化系数 Kz", defaults.kz.c_str(), false, {} },
+        { "rain", "--rain", "暴雨强度公式 A1,C,b,n", "", false, {} },
+        { "returnPeriod",
+          "--return-period",
+          "重现期 P (年)",
+          defaults.returnPeriod.c_str(),
+          true,
+          {} },
+        { "inletTime", "--t1", "地面集水时间 t1 (min)", defaults.inletTime.c_str(), true, {} },
+        { "startDepth", "--start-depth", "起点埋深 (m)", "", true, {} },
         { "connection",
           "--connection",
           "衔接方式",
           defaults.connection.c_str(),
+          false,
           { { "crown", "管顶平接" }, { "water", "水面平接" } } },
-        { "minCover", "--min-cover", "最小覆土 (m)", defaults.minCover.c_str(), {} },
-        { "sizes", "--sizes", "管径系列 (mm)", "", {} },
-        { "n", "--n", "粗糙系数 n", "", {} },
+        { "minCover", "--min-cover", "最小覆土 (m)", defaults.minCover.c_str(), true, {} },
+        { "sizes", "--sizes", "管径系列 (mm)", "", false, {} },
+        { "n", "--n", "粗糙系数 n", "", true, {} },
     };
     return entries;
 }

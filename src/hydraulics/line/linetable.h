@@ -18,6 +18,9 @@ namespace varnholt {
 const std::vector<std::string> &lineInputKeys();
 const std::vector<std::vector<std::string>> &lineInputCaptions();
 constexpr std::size_t kRequiredLineInputs = 6;
+// Whether input column k holds a number (lengths, levels, flows, areas, size, slope, invert);
+// segment, from and to hold names.
+bool lineInputIsNumber(std::size_t k);
 
 using LineCellValue = double (*)(const LineRow &, const LineSegment &);
 
@@ -64,6 +67,7 @@ struct LineOptionEntry {
     const char *option; // "--specific-flow"
     const char *caption; // "比流量 L/(s·hm²)"
     const char *value; // the default text
+    bool number; // a single number; false: a choice, a word ("auto") or a list ("A1,C,b,n")
     std::vector<std::pair<const char *, const char *>> choices; // value, caption
 };
 const std::vector<LineOptionEntry> &lineOptionEntries();
