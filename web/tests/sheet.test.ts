@@ -154,11 +154,12 @@ describe("the calculation sheet", () => {
       expect(all).not.toContain("0.####");
     }));
 
-  test("steel flowing full: the formula's symbols with units, A, chi and R from the inner diameter; the heading is kept", () =>
+  test("steel flowing full: the formula's symbols with units, A, chi and R from the inner diameter, v and h_f substituted; the heading is kept", () =>
     withPage(async (page) => {
       await countPrints(page);
       await page.fill("#Edit1_13", "10");
       await page.selectOption("#ComboBox1_1", "100");
+      await page.fill("#Edit1_3", "1000");
       await page.click("#BitBtn1");
       expect(await takeBox(page)).toBeNull();
       await printFromMenu(page, null, { project: heading.project, number: heading.number, designer: heading.designer });
@@ -168,6 +169,11 @@ describe("the calculation sheet", () => {
       expect(valueOf("过水断面面积")).toBeCloseTo((3.14159 * d * d) / 4, 6);
       expect(valueOf("湿周")).toBeCloseTo(3.14159 * d, 6);
       expect(valueOf("水力半径")).toBeCloseTo(d / 4, 6);
+      // The velocity and the friction loss as the page shows them, from the values substituted.
+      const stepOf = (quantity: string) => cells.slice(cells.lastIndexOf(quantity), cells.lastIndexOf(quantity) + 3);
+      expect(stepOf("平均流速")).toEqual(["平均流速", `v = Q / A = 0.01 / ${cells[cells.lastIndexOf("过水断面面积") + 2]}`, await page.inputValue("#Edit1_8")]);
+      expect(valueOf("平均流速")).toBeCloseTo(0.01 / valueOf("过水断面面积"), 3);
+      expect(stepOf("沿程损失")).toEqual(["沿程损失", `h_f = i·L = ${await page.inputValue("#Edit1_4")} × 1000`, await page.inputValue("#Edit1_5")]);
       // The symbol table: each symbol of the formula with its unit (d in metres).
       const dRow = cells.indexOf("d");
       expect(dRow).toBeGreaterThanOrEqual(0);

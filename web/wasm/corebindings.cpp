@@ -411,6 +411,25 @@ val sheetValue(const PageRecord &record)
             steps.call<void>("push",
                              step("水力半径", "R = A / χ = d / 4 = " + shown(d) + " / 4",
                                   shown(section.hydraulicRadius), "m"));
+            // The velocity and the friction loss as the page wrote them, with the values they
+            // come from substituted.
+            const auto shownText = [&record](PageField field, const std::string &typed) {
+                const PageEvent *event = record.written(field);
+                return event ? event->text : typed;
+            };
+            const std::string q
+                = shownText(PageField::FlowM3s, record.inputs.flow.cubicMetresPerSecond);
+            if (const PageEvent *v = record.written(PageField::Velocity); v && !q.empty())
+                steps.call<void>("push",
+                                 step("平均流速", "v = Q / A = " + q + " / " + shown(section.area),
+                                      v->text, "m/s"));
+            const std::string i
+                = shownText(PageField::Gradient, record.inputs[FieldRole::Gradient]);
+            const std::string &length = record.inputs[FieldRole::Length];
+            if (const PageEvent *hf = record.written(PageField::FrictionLoss);
+                hf && !i.empty() && !length.empty())
+                steps.call<void>(
+                    "push", step("沿程损失", "h_f = i·L = " + i + " × " + length, hf->text, "m"));
         }
     }
     sheet.set("steps", steps);
