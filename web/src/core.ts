@@ -42,6 +42,15 @@ export interface DesignCheck {
   outcome: "passed" | "warning" | "failed";
   confirmation: "standard" | "secondary" | "unconfirmed";
   text: string; // "GB 50014-2021 5.2.4: h/D 0.85 > 0.55 (unconfirmed)"
+  sheetText: string; // what it found in the sheet's Chinese notation, no clause: "h/D 0.85 > 0.55（未确认）"
+}
+
+// What the calculation sheet prints of the core's record beyond the fields: the formula with
+// the meaning and unit of each symbol, and the section's geometry as steps (quantity, the
+// expression with its numbers, the value, the unit), computed by the core.
+export interface SheetRecord {
+  formula: { name: string; equation: string; symbols: { symbol: string; meaning: string; unit: string }[] } | null;
+  steps: { quantity: string; expression: string; value: string; unit: string }[];
 }
 
 export interface FlowUnit {
@@ -80,6 +89,7 @@ export interface PageOutcome {
   end: "done" | "notice" | "error";
   message: string;
   checks?: DesignCheck[]; // the design checks of a page's calculation (not of a conversion)
+  sheet?: SheetRecord; // of a page's calculation
 }
 
 // The texts of a page's fields and of the flow panel by key, and the checked mode.

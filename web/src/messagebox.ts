@@ -3,13 +3,17 @@
 // on one line and one OK button; the error box adds a stop icon. Boxes shown one after
 // another queue up, as the window's modal boxes follow each other.
 
+import { sheetDialogMarkup } from "./sheet";
+
 export const boxMarkup =
   `<dialog id="MessageBox" class="messagebox" aria-labelledby="MessageBoxTitle" aria-describedby="MessageBoxText">` +
   `<form method="dialog"><div class="boxtitle" id="MessageBoxTitle">Varnholt</div>` +
   `<div class="boxbody"><span class="stopicon" aria-hidden="true"></span><p id="MessageBoxText"></p></div>` +
   `<div class="boxbuttons"><button type="submit" class="button" id="MessageBoxOk">OK</button></div></form></dialog>` +
   `<div id="Announcer" class="announcer" role="status" aria-live="polite"></div>` +
-  `<div id="CopyMenu" class="menu" role="menu" hidden><button type="button" role="menuitem" id="CopyCalculation">复制计算结果</button></div>`;
+  `<div id="CopyMenu" class="menu" role="menu" hidden><button type="button" role="menuitem" id="CopyCalculation">复制计算结果</button>` +
+  `<button type="button" role="menuitem" id="PrintSheet">打印计算书…</button></div>` +
+  sheetDialogMarkup;
 
 export class MessageBox {
   private readonly dialog: HTMLDialogElement;

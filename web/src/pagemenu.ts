@@ -46,6 +46,8 @@ export interface PageMenuHost {
   // The page's lines as the form shows it now: inputs, settings, results.
   reportLines(page: CataloguePage): ReportLine[];
   copy(text: string): Promise<void>;
+  // Asks the sheet's heading and prints the sheet of the page's last calculation.
+  printSheet(page: CataloguePage): void;
   // The user chose another service for `page`: check its last calculation again.
   serviceChosen(page: CataloguePage): void;
 }
@@ -53,6 +55,7 @@ export interface PageMenuHost {
 export class PageMenu {
   private readonly menu: HTMLElement;
   private readonly item: HTMLButtonElement;
+  private readonly sheetItem: HTMLButtonElement;
   private readonly serviceItems: HTMLButtonElement[] = [];
   private readonly chosen = new Map<string, ServiceChoice>();
   // The report lines of each page's last calculation, taken when it ended.
@@ -63,6 +66,7 @@ export class PageMenu {
   constructor(private readonly host: PageMenuHost) {
     this.menu = host.el("CopyMenu");
     this.item = host.el<HTMLButtonElement>("CopyCalculation");
+    this.sheetItem = host.el<HTMLButtonElement>("PrintSheet");
     for (const s of services) {
       const item = host.doc.createElement("button");
       item.type = "button";
@@ -143,6 +147,11 @@ export class PageMenu {
       this.close(true);
       if (page) void this.host.copy(this.copyText(page));
     });
+    this.sheetItem.addEventListener("click", () => {
+      const page = this.page;
+      this.close(false);
+      if (page) this.host.printSheet(page);
+    });
     this.menu.addEventListener("keydown", (e) => this.menuKey(e));
     doc.addEventListener("pointerdown", (e) => {
       if (!this.menu.contains(e.target as Node)) this.close(false);
@@ -182,7 +191,7 @@ export class PageMenu {
     }
     if (e.key !== "ArrowDown" && e.key !== "ArrowUp") return;
     e.preventDefault();
-    const items = [this.item, ...this.serviceItems].filter((i) => !i.hidden);
+    const items = [this.item, this.sheetItem, ...this.serviceItems].filter((i) => !i.hidden);
     const at = items.indexOf(this.host.doc.activeElement as HTMLButtonElement);
     items[(at + (e.key === "ArrowDown" ? 1 : -1) + items.length) % items.length].focus();
   }

@@ -145,7 +145,8 @@ describe("a failed check on the page", () => {
       await page.keyboard.press("Shift+F10");
       expect(await page.isVisible("#CopyMenu")).toBe(true);
       expect(await page.getAttribute("#Service-sewage", "aria-checked")).toBe("true");
-      // Copy, 污水, 雨水: two steps down.
+      // Copy, the sheet, 污水, 雨水: three steps down.
+      await page.keyboard.press("ArrowDown");
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("ArrowDown");
       await page.keyboard.press("Enter");
