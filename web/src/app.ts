@@ -4,8 +4,8 @@
 // the message box; the flow panel, the partial-flow modes, the settings page, Enter for OK,
 // the tabs and the copy of a page.
 
-import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts, SheetRecord } from "./core";
-import { SheetPrint, type SheetSource } from "./sheet";
+import type { Catalogue, CataloguePage, Core, PageOutcome, PageTexts, SettingsTexts } from "./core";
+import { PageSheets } from "./pagesheets";
 import { addLineTab, type LineTab } from "./linetab";
 import { CheckMarks } from "./checks";
 import { localeOf, localNumberText, type NumberLocale } from "./locale";
@@ -40,9 +40,7 @@ export class App {
   // What each page's last calculation read, to check it again under another service.
   private readonly lastRead = new Map<string, { texts: PageTexts; settings: SettingsTexts }>();
   lastCopy = "";
-  // The core's sheet record of each page's last calculation that finished.
-  private readonly sheets = new Map<string, SheetRecord>();
-  readonly sheet: SheetPrint;
+  readonly sheets: PageSheets;
 
   constructor(
     readonly doc: Document,
@@ -55,7 +53,7 @@ export class App {
     this.announcer = this.el("Announcer");
     this.marks = new CheckMarks(doc);
     this.menu = new PageMenu(this);
-    this.sheet = new SheetPrint(doc);
+    this.sheets = new PageSheets(doc, this.box, this.marks, this.menu, (page) => this.sheetLines(page));
   }
 
   el<T extends HTMLElement = HTMLElement>(id: string): T {
@@ -284,8 +282,7 @@ export class App {
     const settings = this.settings();
     const outcome = this.core.calculate(page.name, texts, settings, { service: this.menu.service(page) || "none" });
     this.lastRead.set(page.tab, { texts, settings });
-    if (outcome.end === "done" && outcome.sheet) this.sheets.set(page.tab, outcome.sheet);
-    else this.sheets.delete(page.tab);
+    this.sheets.keep(page, outcome);
     this.marks.show(page, outcome.checks ?? [], outcome.end === "done" ? this.menu.serviceWord(page) : "");
     this.replay(outcome, controls, this.marks.failed(page));
     return outcome;
@@ -463,21 +460,15 @@ export class App {
     return lines;
   }
 
-  // What the sheet of the page's last calculation prints; null before one has finished.
-  sheetSource(page: CataloguePage): SheetSource | null {
-    const record = this.sheets.get(page.tab);
-    if (!record) return null;
-    // The display pattern only decides how the fields show numbers: not on the sheet.
+  // The page's lines of its last calculation but the display pattern, which is not on a sheet.
+  private sheetLines(page: CataloguePage) {
     const precision = this.setting("precision");
     const caption = withoutColon((this.doc.getElementById(`${precision.captionControl}-caption`) ?? this.el(precision.captionControl)).textContent ?? "");
-    const lines = this.menu.report(page).lines.filter((l) => !(l.section === "settings" && l.caption === caption));
-    return { title: page.caption, lines, record, checks: this.marks.checksOf(page.tab), service: this.menu.serviceWord(page) };
+    return this.menu.report(page).lines.filter((l) => !(l.section === "settings" && l.caption === caption));
   }
 
   printSheet(page: CataloguePage): void {
-    const source = this.sheetSource(page);
-    if (source) this.sheet.ask(source);
-    else this.box.show("尚无计算结果，请先计算");
+    this.sheets.ask(page);
   }
 
   copyText(page: CataloguePage): string {

@@ -207,18 +207,20 @@ describe("the calculation sheet", () => {
       // lines every seventh, each row's first and last words marked.
       const count = await page.evaluate(() => {
         type App = {
-          sheet: { prepare(source: unknown): number };
-          sheetSource(page: unknown): { lines: { section: string; caption: string; value: string }[] } | null;
+          sheets: {
+            print: { prepare(source: unknown): number };
+            source(page: unknown): { lines: { section: string; caption: string; value: string }[] } | null;
+          };
           pages: unknown[];
         };
         const app = (window as unknown as { varnholt: { app: App } }).varnholt.app;
-        const source = app.sheetSource(app.pages[0])!;
+        const source = app.sheets.source(app.pages[0])!;
         const extra = Array.from({ length: 90 }, (_, k) => ({
           section: "inputs",
           caption: `条目${k}始`,
           value: k % 7 === 3 ? `${"很长的说明文字".repeat(40)}条目${k}终` : `条目${k}终`,
         }));
-        return app.sheet.prepare({ ...source, lines: [...extra, ...source.lines] });
+        return app.sheets.print.prepare({ ...source, lines: [...extra, ...source.lines] });
       });
       // Nothing is cut at a page's foot: every page's body fits its page.
       const overflow = await page.evaluate(() =>
