@@ -79,35 +79,6 @@ std::string columnList()
     return entryList(entries);
 }
 
-// The header's cells decoded into layout.names and, folded, into the result; sets the
-// width (trailing empty cells do not count).
-std::vector<std::string> headerTexts(const CsvRow &header, const std::string &source,
-                                     CellDecoder &decoder, BatchLayout &layout)
-{
-    std::vector<std::string> texts;
-    for (std::size_t k = 0; k < header.fields.size(); ++k) {
-        std::string_view field = header.fields[k];
-        if (k == 0 && field.rfind("\xEF\xBB\xBF", 0) == 0)
-            field.remove_prefix(3); // a byte-order mark
-        std::string text;
-        std::size_t bad = 0;
-        if (!decoder.decode(field, text, bad))
-            throw UsageError(source,
-                             trf("line %s, header column %s: the byte at offset %s of the cell "
-                                 "is not %s (see --encoding)",
-                                 { std::to_string(header.line), std::to_string(k + 1),
-                                   std::to_string(bad), decoder.name() }));
-        texts.push_back(foldedName(text));
-        if (!texts.back().empty())
-            layout.width = k + 1;
-        else
-            texts.back().clear();
-        layout.names.push_back(text);
-    }
-    layout.names.resize(layout.width);
-    return texts;
-}
-
 // The keys of the output's own columns, which no input column may take.
 std::vector<std::string> resultKeys()
 {
@@ -199,6 +170,32 @@ void addOutputColumns(BatchLayout &layout)
 
 } // namespace
 
+std::vector<std::string> decodedHeader(const CsvRow &header, const std::string &source,
+                                       CellDecoder &decoder, std::vector<std::string> &names,
+                                       std::size_t &width)
+{
+    std::vector<std::string> folded;
+    for (std::size_t k = 0; k < header.fields.size(); ++k) {
+        std::string_view field = header.fields[k];
+        if (k == 0 && field.rfind("\xEF\xBB\xBF", 0) == 0)
+            field.remove_prefix(3); // a byte-order mark
+        std::string text;
+        std::size_t bad = 0;
+        if (!decoder.decode(field, text, bad))
+            throw UsageError(source,
+                             trf("line %s, header column %s: the byte at offset %s of the cell "
+                                 "is not %s (see --encoding)",
+                                 { std::to_string(header.line), std::to_string(k + 1),
+                                   std::to_string(bad), decoder.name() }));
+        folded.push_back(foldedName(text));
+        if (!folded.back().empty())
+            width = k + 1;
+        names.push_back(text);
+    }
+    names.resize(width);
+    return folded;
+}
+
 const std::vector<ResultColumn> &resultColumns()
 {
     using F = PageField;
@@ -222,7 +219,8 @@ BatchLayout readHeader(const CsvRow &header, const std::string &source, CellDeco
     if (header.tooLong)
         throw UsageError(source, tr("the header row is too long"));
     BatchLayout layout;
-    const std::vector<std::string> texts = headerTexts(header, source, decoder, layout);
+    const std::vector<std::string> texts
+        = decodedHeader(header, source, decoder, layout.names, layout.width);
     const std::vector<std::size_t> passed = placeColumns(texts, source, layout);
     const std::vector<std::string> &keys = batchInputColumns();
     for (std::size_t c = 0; c < kRequiredColumns; ++c)

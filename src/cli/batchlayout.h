@@ -15,6 +15,14 @@
 
 namespace varnholt::cli {
 
+// A spreadsheet file's header row decoded: each cell's text (a leading byte-order mark
+// dropped) appended to `names`, `width` set to the last non-empty cell's column, `names` cut
+// to it; returns the cells folded to lower case. A cell that is not in the file's encoding is
+// refused naming its line, column and byte.
+std::vector<std::string> decodedHeader(const CsvRow &header, const std::string &source,
+                                       CellDecoder &decoder, std::vector<std::string> &names,
+                                       std::size_t &width);
+
 // The column numbers of batchInputColumns().
 enum InputColumn : std::size_t {
     kMaterial,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/linereader.h"
 
+#include "cli/batchlayout.h"
 #include "cli/checkedio.h"
+#include "cli/commandwords.h"
 #include "cli/materials.h"
 #include "cli/messages.h"
 #include "cli/usage.h"
@@ -36,24 +38,6 @@ enum Input : std::size_t {
     kSlope,
     kInvertFrom,
 };
-
-std::size_t editDistance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min(
-                { row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 std::string joined(const std::vector<std::string> &names)
 {
@@ -97,26 +81,7 @@ std::vector<std::string> headerNames(const CsvRow &header, const std::string &so
 {
     if (header.tooLong)
         throw UsageError(source, tr("the header row is too long"));
-    std::vector<std::string> folded;
-    for (std::size_t k = 0; k < header.fields.size(); ++k) {
-        std::string_view field = header.fields[k];
-        if (k == 0 && field.rfind("\xEF\xBB\xBF", 0) == 0)
-            field.remove_prefix(3); // a byte-order mark
-        std::string text;
-        std::size_t bad = 0;
-        if (!decoder.decode(field, text, bad))
-            throw UsageError(source,
-                             trf("line %s, header column %s: the byte at offset %s of the cell "
-                                 "is not %s (see --encoding)",
-                                 { std::to_string(header.line), std::to_string(k + 1),
-                                   std::to_string(bad), decoder.name() }));
-        folded.push_back(foldedName(text));
-        if (!folded.back().empty())
-            layout.width = k + 1;
-        layout.names.push_back(text);
-    }
-    layout.names.resize(layout.width);
-    return folded;
+    return decodedHeader(header, source, decoder, layout.names, layout.width);
 }
 
 // A header cell that names no input column: refused when it names a result or is a slip of
