@@ -8,6 +8,7 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 #include "hydraulics/catalogue/catalogue.h"
+#include "hydraulics/design/checknotation.h"
 #include "hydraulics/gravity/concretesizes.h"
 #include "hydraulics/pages/flowconversion.h"
 #include "hydraulics/record/pagerecord.h"
@@ -291,7 +292,7 @@ val checkValue(const DesignCheck &c)
                               : c.confirmation == Confirmation::Secondary ? "secondary"
                                                                           : "unconfirmed"));
     check.set("text", checkText(c));
-    check.set("sheetText", chineseCheckText(checkedText(c)));
+    check.set("sheetText", chineseCheckNotation(checkedText(c)));
     return check;
 }
 

@@ -13,30 +13,6 @@ namespace varnholt::web {
 
 using emscripten::val;
 
-// A check's text as a sheet prints it: the relations as ≤ and ≥, an unconfirmed limit and a
-// warning in Chinese, as the window's sheet and marks write them.
-std::string chineseCheckText(std::string text)
-{
-    static const std::pair<const char *, const char *> words[] = {
-        { " <= ", " ≤ " },
-        { " >= ", " ≥ " },
-        { " (unconfirmed)", "（未确认）" },
-        { " at the minimum size", "（已为最小管径）" },
-        { "v full ", "满流 v " },
-        { "Q full ", "满流 Q " },
-    };
-    const std::string warning = "warning: ";
-    if (text.compare(0, warning.size(), warning) == 0)
-        text = "提示：" + text.substr(warning.size());
-    for (const auto &[english, notation] : words) {
-        const std::string from(english);
-        for (std::size_t at = text.find(from); at != std::string::npos;
-             at = text.find(from, at + std::string(notation).size()))
-            text.replace(at, from.size(), notation);
-    }
-    return text;
-}
-
 // What a check found, without its clause, strength and warning lead, which a sheet's table
 // gives in columns of their own: "h/D 0.85 > 0.55 (unconfirmed)".
 std::string checkedText(const DesignCheck &c)

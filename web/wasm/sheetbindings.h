@@ -13,10 +13,6 @@
 
 namespace varnholt::web {
 
-// A check's text as a sheet prints it: the relations as ≤ and ≥, an unconfirmed limit and a
-// warning in Chinese.
-std::string chineseCheckText(std::string text);
-
 // What a check found, without its clause, strength and warning lead.
 std::string checkedText(const DesignCheck &c);
 

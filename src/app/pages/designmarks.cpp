@@ -2,6 +2,7 @@
 #include "app/pages/designmarks.h"
 
 #include "app/widgets/markcolours.h"
+#include "hydraulics/design/checknotation.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -264,20 +265,7 @@ QList<CheckLine> pageCheckLines(const QWidget *page)
 
 QString chineseCheckText(const QString &text)
 {
-    static const std::pair<const char *, const char *> words[] = {
-        { " <= ", " ≤ " },
-        { " >= ", " ≥ " },
-        { " (unconfirmed)", "（未确认）" },
-        { " at the minimum size", "（已为最小管径）" },
-        { "v full ", "满流 v " },
-        { "Q full ", "满流 Q " },
-    };
-    QString chinese = text;
-    if (chinese.startsWith(QLatin1String(kWarningLead)))
-        chinese = QStringLiteral("提示：") + chinese.mid(int(qstrlen(kWarningLead)));
-    for (const auto &[english, notation] : words)
-        chinese.replace(QLatin1String(english), QString::fromUtf8(notation));
-    return chinese;
+    return QString::fromStdString(chineseCheckNotation(text.toStdString()));
 }
 
 QString passText(bool passed)
