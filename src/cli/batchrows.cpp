@@ -297,7 +297,6 @@ void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
         return writeRefused(block, row, first);
     m_cellsUsable = true;
     const PageSettings *settings = nullptr;
-    std::optional<PageResult> result;
     try {
         readPipe();
         const MaterialInfo &m = materialNamed(m_pipe.material);
@@ -305,15 +304,15 @@ void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
         fillPipeInput(m_pipe, m, *settings, m_input);
         checkDesignApplies(m_context.design, m_input);
         m_fill = m_input.fillRatio;
-        result.emplace(calculatePage(m_input, m_context.calculation));
-        if (result->end == PageEnd::Error)
+        calculatePage(m_input, m_context.calculation, m_record, m_result);
+        if (m_result.end == PageEnd::Error)
             checkPipeNumbers(m_pipe); // a cell that is no number is named by its column
     } catch (const UsageError &error) {
         m_column = columnOf(error.option());
         m_detail = error.detail();
         return writeRefused(block, row, first);
     }
-    writeResult(block, row, first, *result, *settings);
+    writeResult(block, row, first, m_result, *settings);
 }
 
 // A computed row: its result cells, its checks, its total or its message.

@@ -20,8 +20,13 @@ namespace varnholt {
 
 class PageRun {
 public:
-    explicit PageRun(const PageSettings &settings) : m_settings(settings)
+    // Records into `outcome`, emptied first; its list keeps its memory.
+    PageRun(const PageSettings &settings, PageOutcome &outcome)
+        : m_settings(settings), m_outcome(outcome)
     {
+        m_outcome.events.clear();
+        m_outcome.end = PageEnd::Done;
+        m_outcome.message.clear();
         // Room for every write of a page (the flow triple and five results) and a notice,
         // so that recording never grows the list.
         m_outcome.events.reserve(kEventsReserved);
@@ -49,9 +54,16 @@ public:
     // Runs a procedure body on a fresh recorder; an error that escapes it ends the run.
     template <class Body> static PageOutcome run(const PageSettings &settings, Body body)
     {
-        PageRun page(settings);
+        PageOutcome outcome;
+        runInto(settings, outcome, body);
+        return outcome;
+    }
+    // The same into an outcome that the caller keeps from run to run.
+    template <class Body>
+    static void runInto(const PageSettings &settings, PageOutcome &outcome, Body body)
+    {
+        PageRun page(settings, outcome);
         page.guard([&] { body(page); });
-        return std::move(page.m_outcome);
     }
 
 private:
@@ -61,7 +73,7 @@ private:
     void fail(const std::string &message);
 
     const PageSettings &m_settings;
-    PageOutcome m_outcome;
+    PageOutcome &m_outcome;
 };
 
 template <class F> void PageRun::guard(F f)
