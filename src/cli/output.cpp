@@ -280,32 +280,48 @@ std::size_t displayWidth(std::string_view text)
     return width;
 }
 
+namespace {
+
+// The bytes that a CSV cell must be quoted for wherever they stand.
+struct QuotedBytes {
+    bool quoted[256] = {};
+    constexpr QuotedBytes()
+    {
+        for (const unsigned char c : { ',', '"', '\r', '\n' })
+            quoted[c] = true;
+    }
+};
+constexpr QuotedBytes kQuotedBytes;
+
+} // namespace
+
 bool needsQuotes(std::string_view text)
 {
     if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
         return true;
     for (const char c : text)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+        if (kQuotedBytes.quoted[static_cast<unsigned char>(c)])
             return true;
     return false;
 }
 
 std::string csvField(std::string_view text)
 {
-    if (!needsQuotes(text))
-        return std::string(text);
-    // libcsv's writer doubles the quotes and adds the outer pair.
-    std::string field(text.size() * 2 + 2, '\0');
-    field.resize(csv_write(field.data(), field.size(), text.data(), text.size()));
+    std::string field;
+    appendCsvCell(field, text);
     return field;
 }
 
 void appendCsvCell(std::string &out, std::string_view text)
 {
-    if (needsQuotes(text))
-        out += csvField(text);
-    else
+    if (!needsQuotes(text)) {
         out += text;
+        return;
+    }
+    // libcsv's writer doubles the quotes and adds the outer pair, here straight after out.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2 + 2);
+    out.resize(start + csv_write(out.data() + start, out.size() - start, text.data(), text.size()));
 }
 
 void appendJsonString(std::string &out, std::string_view text)
@@ -398,7 +414,7 @@ void RowBuffer::cell(std::string_view text)
     case Format::Csv:
         if (m_cell)
             m_bytes += ',';
-        if (m_copied[m_cell])
+        if (m_copied[m_cell] && needsFormulaGuard(text))
             appendCsvCell(m_bytes, guardFormula(text));
         else
             appendCsvCell(m_bytes, text);

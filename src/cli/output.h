@@ -117,8 +117,8 @@ public:
 private:
     Format m_format;
     std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
-    std::vector<bool> m_json; // the columns whose cells are JSON texts
-    std::vector<bool> m_copied; // the columns copied from the input: guarded in CSV
+    std::vector<char> m_json; // the columns whose cells are JSON texts
+    std::vector<char> m_copied; // the columns copied from the input: guarded in CSV
     std::string m_bytes;
     std::vector<std::size_t> m_cellEnds;
     std::size_t m_cell = 0; // the next cell's column in the row

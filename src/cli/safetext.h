@@ -22,5 +22,7 @@ bool hasControls(std::string_view text);
 // = + - @, a tab or a carriage return, so that a spreadsheet shows it as text instead of
 // running it as a formula. Computed numbers are written as they are, never through this.
 std::string guardFormula(std::string_view cell);
+// Whether guardFormula puts a "'" before `cell`.
+bool needsFormulaGuard(std::string_view cell);
 
 } // namespace varnholt::cli

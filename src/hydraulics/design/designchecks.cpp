@@ -15,10 +15,18 @@ namespace {
 // The minimum velocity's remedy where it cannot be met (5.2.7 item 4, the clause's text).
 constexpr const char *kSiltingMeasures = "5.2.7 item 4: 应增设防淤积或清淤措施";
 
+const NumberLocale &pointLocale()
+{
+    static const NumberLocale point;
+    return point;
+}
+
+// "0.####" with `places` (at most 20) places.
 std::string decimals(double value, int places)
 {
-    return formatFloat("0." + std::string(static_cast<std::size_t>(places), '#'), value,
-                       NumberLocale{});
+    static constexpr std::string_view kPattern = "0.####################";
+    return formatFloat(kPattern.substr(0, 2 + static_cast<std::size_t>(places)), value,
+                       pointLocale());
 }
 
 int sideOf(double value, double limit)
@@ -36,8 +44,8 @@ std::pair<std::string, std::string> valueAndLimitTexts(const DesignCheck &check)
         texts.first = decimals(check.value, places);
         texts.second = check.limitText.empty() ? decimals(check.limit, places) : check.limitText;
         try {
-            const double shownValue = readFloat(texts.first, NumberLocale{});
-            const double shownLimit = readFloat(texts.second, NumberLocale{});
+            const double shownValue = readFloat(texts.first, pointLocale());
+            const double shownLimit = readFloat(texts.second, pointLocale());
             if (sideOf(shownValue, shownLimit) == sideOf(check.value, check.limit))
                 break;
         } catch (const CalcError &) {
@@ -98,15 +106,22 @@ std::string checkText(const DesignCheck &check)
                                                         : (check.passed ? " >= " : " < ");
     const auto [value, limit] = valueAndLimitTexts(check);
     const bool full = check.fullFlow && check.fullVelocity;
-    std::string text = check.warning() ? "warning: " : "";
+    std::string text;
+    text.reserve(128);
+    if (check.warning())
+        text += "warning: ";
     text += check.reference;
-    if (check.fromStandard)
-        text += std::string(" ") + strengthWord(check.strength);
+    if (check.fromStandard) {
+        text += ' ';
+        text += strengthWord(check.strength);
+    }
     text += ": ";
     text += quantityName(check.quantity);
     if (full && check.quantity == CheckedQuantity::Velocity)
         text += " full";
-    text += ' ' + value + relation;
+    text += ' ';
+    text += value;
+    text += relation;
     if (check.quantity == CheckedQuantity::Flow)
         text += "Q full ";
     text += limit;
@@ -115,15 +130,17 @@ std::string checkText(const DesignCheck &check)
     if (check.relieved && !check.passed)
         text += " at the minimum size";
     // In brackets: the pipe flowing full, and what the standard asks where a limit fails.
-    std::string details;
+    const bool remedy = !check.passed && !check.remedy.empty();
+    if (!full && !remedy)
+        return text;
+    text += " (";
     if (full && check.quantity == CheckedQuantity::Flow)
-        details = "v full " + decimals(*check.fullVelocity, 4) + " m/s";
+        text.append("v full ").append(decimals(*check.fullVelocity, 4)).append(" m/s");
     else if (full)
-        details = "Q full " + decimals(*check.fullFlow, 4) + " m3/s";
-    if (!check.passed && !check.remedy.empty())
-        details += (details.empty() ? "" : ", ") + check.remedy;
-    if (!details.empty())
-        text += " (" + details + ')';
+        text.append("Q full ").append(decimals(*check.fullFlow, 4)).append(" m3/s");
+    if (remedy)
+        text.append(full ? ", " : "").append(check.remedy);
+    text += ')';
     return text;
 }
 
@@ -131,8 +148,11 @@ std::string failedChecksText(const std::vector<DesignCheck> &checks)
 {
     std::string text;
     for (const DesignCheck &check : checks) {
-        if (!check.passed)
-            text += (text.empty() ? "" : "; ") + checkText(check);
+        if (check.passed)
+            continue;
+        if (!text.empty())
+            text += "; ";
+        text += checkText(check);
     }
     return text;
 }
@@ -160,6 +180,7 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
     std::vector<DesignCheck> checks;
     if (service == Service::PressureSewer)
         return checks;
+    checks.reserve(6);
     const int dn = pipe.diameterMm;
     auto limit
         = [&](LimitKind kind) { return findLimit(kind, service, dn, pipe.metal, pipe.plastic); };
@@ -188,7 +209,7 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
         capacity.value = *pipe.flow;
         capacity.passed = *pipe.flow <= *pipe.fullFlow;
         capacity.strength = Strength::Required;
-        checks.push_back(flowingFull(capacity));
+        checks.push_back(flowingFull(std::move(capacity)));
     }
     const DesignLimit *smallest = limit(LimitKind::MinDiameter);
     if (const DesignLimit *lowest = limit(LimitKind::MinVelocity)) {
@@ -197,7 +218,7 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
         // At the minimum diameter no size can raise the velocity (5.2.7 item 4).
         check.relieved = !check.passed && smallest && dn == static_cast<int>(smallest->value);
         check.remedy = kSiltingMeasures;
-        checks.push_back(check);
+        checks.push_back(std::move(check));
     }
     if (const DesignLimit *highest = limit(LimitKind::MaxVelocity))
         checks.push_back(flowingFull(
@@ -226,7 +247,7 @@ DesignCheck userBound(double velocity, Bound bound, double limit)
     for (int places = 4; places <= 20; ++places) {
         check.limitText = decimals(limit, places);
         try {
-            if (readFloat(check.limitText, NumberLocale{}) == limit)
+            if (readFloat(check.limitText, pointLocale()) == limit)
                 break;
         } catch (const CalcError &) {
             break;
@@ -395,6 +416,11 @@ std::vector<DesignCheck> catalogueChecks(const PageEntry &page, const DesignOpti
     if (outcome.end != PageEnd::Done)
         return {};
     const DesignPage design = designPageOf(page);
+    // What pageChecks checks nothing on, whatever the page computed: no subject to read.
+    const bool range = options.lowestVelocity || options.highestVelocity
+        || options.service == Service::PressureSewer;
+    if (!options.checks || (design == DesignPage::Pressure && !range))
+        return {};
     const std::string &fill
         = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FillRatio] : std::string();
     const std::string &flow = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FlowM3s]
