@@ -128,6 +128,10 @@ std::string_view RowComputer::cell(std::size_t column) const
 void RowComputer::take(std::size_t column, std::string &text) const
 {
     const std::string_view c = cell(column);
+    if (c.empty()) {
+        text.clear(); // the common case of the columns a page does not read
+        return;
+    }
     if (!isNumberColumn(column)) {
         text.assign(c.data(), c.size());
         return;
