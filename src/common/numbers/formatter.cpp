@@ -230,12 +230,15 @@ std::string ParsedPattern::format(Extended value, const NumberLocale &locale) co
 {
     if (!isFinite(value))
         return nonFinite(value);
-    const int sign = value > Extended(0) ? 1 : value < Extended(0) ? -1 : 0;
+    // The bits once, for the sign and for the integer rounding.
+    const bool zero = value == Extended(0);
+    const ExtendedParts parts = zero ? ExtendedParts{} : value.parts();
+    const int sign = zero ? 0 : parts.negative ? -1 : 1;
     const int chosen = sectionFor(sign);
     const Section &section = m_sections[chosen];
     Decimal d;
     std::uint64_t n = 0;
-    if (section.plain && roundScaledWhole(abs(value), section.decimalPlaces, n))
+    if (section.plain && roundScaledWhole(parts.mantissa, parts.exponent, section.decimalPlaces, n))
         return n != 0 ? writePlain(sign, chosen, n, locale)
                       : writeRounded(sign, chosen, d, 0, locale);
     if (section.present && !section.scientific && roundScaled(abs(value), section.decimalPlaces, d))
@@ -368,7 +371,9 @@ struct PlainDigits {
     static char *zeros(int count, char *p)
     {
         if (count <= kSpill) {
-            std::memset(p, '0', kSpill);
+            const std::uint64_t eight = 0x3030303030303030ULL; // "00000000"
+            for (int k = 0; k < kSpill; k += 8)
+                std::memcpy(p + k, &eight, 8);
             return p + count;
         }
         std::memset(p, '0', static_cast<std::size_t>(count));

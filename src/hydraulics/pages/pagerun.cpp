@@ -45,7 +45,10 @@ std::optional<FlowTriple> PageRun::flow(const FlowTexts &texts) const
 void PageRun::write(PageField field, Extended value)
 {
     std::string text = formatFloat(m_settings.displayPattern, value, m_settings.locale);
-    m_outcome.events.push_back({ PageEvent::Kind::Write, field, std::move(text), value });
+    PageEvent &event = m_outcome.events.emplace_back();
+    event.field = field;
+    event.text = std::move(text);
+    event.value = value;
 }
 
 void PageRun::writeFlow(const FlowTriple &flow)
