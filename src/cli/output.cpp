@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace varnholt::cli {
 
@@ -324,6 +325,25 @@ void appendCsvCell(std::string &out, std::string_view text)
     out.resize(start + csv_write(out.data() + start, out.size() - start, text.data(), text.size()));
 }
 
+namespace {
+
+// What a byte is in a JSON string: written as it is, escaped, or part of a character
+// outside ASCII (written as it is once the text is known to be UTF-8).
+enum class JsonByte : unsigned char { Plain, Escaped, Wide };
+struct JsonBytes {
+    JsonByte kinds[256] = {};
+    constexpr JsonBytes()
+    {
+        for (int c = 0; c < 256; ++c)
+            kinds[c] = c >= 0x80                    ? JsonByte::Wide
+                : c < 0x20 || c == '"' || c == '\\' ? JsonByte::Escaped
+                                                    : JsonByte::Plain;
+    }
+};
+constexpr JsonBytes kJsonBytes;
+
+} // namespace
+
 void appendJsonString(std::string &out, std::string_view text)
 {
     static const char kHex[] = "0123456789abcdef";
@@ -333,12 +353,13 @@ void appendJsonString(std::string &out, std::string_view text)
     bool wide = false;
     for (std::size_t k = 0; k < text.size(); ++k) {
         const auto c = static_cast<unsigned char>(text[k]);
-        if (c >= 0x80) {
+        const JsonByte kind = kJsonBytes.kinds[c];
+        if (kind == JsonByte::Plain)
+            continue;
+        if (kind == JsonByte::Wide) {
             wide = true;
             continue;
         }
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
         out.append(text.data() + plain, k - plain);
         plain = k + 1;
         out += '\\';
@@ -401,33 +422,97 @@ RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_form
     }
 }
 
+char *RowBuffer::room(std::size_t count)
+{
+    if (m_bytes.size() < m_used + count)
+        m_bytes.resize(m_used + std::max<std::size_t>(count, 1024));
+    return m_bytes.data() + m_used;
+}
+
+std::string &RowBuffer::written()
+{
+    m_bytes.resize(m_used);
+    return m_bytes;
+}
+
 void RowBuffer::beginRow(bool firstOfOutput)
 {
     m_cell = 0;
-    if (m_format == Format::Json)
-        m_bytes += firstOfOutput ? "\n{" : ",\n{";
+    if (m_format == Format::Json) {
+        written() += firstOfOutput ? "\n{" : ",\n{";
+        m_used = m_bytes.size();
+    }
+}
+
+// The common cell at once: copied after its comma while its bytes are looked at; one that
+// must be quoted or guarded is written again over it, the string's way.
+void RowBuffer::csvCell(std::string_view text)
+{
+    char *p = room(text.size() + 1);
+    *p = ',';
+    p += m_cell != 0 ? 1 : 0;
+    bool quoted = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        p[k] = text[k];
+        quoted = quoted || kQuotedBytes.quoted[static_cast<unsigned char>(text[k])];
+    }
+    quoted = quoted || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted && !(m_copied[m_cell] && needsFormulaGuard(text))) {
+        m_used = static_cast<std::size_t>(p + text.size() - m_bytes.data());
+        return;
+    }
+    std::string &out = written();
+    if (m_cell)
+        out += ',';
+    if (m_copied[m_cell] && needsFormulaGuard(text))
+        appendCsvCell(out, guardFormula(text));
+    else
+        appendCsvCell(out, text);
+    m_used = out.size();
+}
+
+// The same for JSON: a text that is plain ASCII with nothing to escape is copied between its
+// quotes after its key.
+void RowBuffer::jsonCell(std::string_view text)
+{
+    const std::string &key = m_jsonKeys[m_cell];
+    bool plain = !m_json[m_cell];
+    for (std::size_t k = 0; k < text.size() && plain; ++k)
+        plain = kJsonBytes.kinds[static_cast<unsigned char>(text[k])] == JsonByte::Plain;
+    if (plain) {
+        char *p = room(key.size() + text.size() + 3);
+        *p = ',';
+        p += m_cell != 0 ? 1 : 0;
+        std::memcpy(p, key.data(), key.size());
+        p += key.size();
+        *p++ = '"';
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+        *p++ = '"';
+        m_used = static_cast<std::size_t>(p - m_bytes.data());
+        return;
+    }
+    std::string &out = written();
+    if (m_cell)
+        out += ',';
+    out += key;
+    appendJsonCell(out, text, m_json[m_cell]);
+    m_used = out.size();
 }
 
 void RowBuffer::cell(std::string_view text)
 {
     switch (m_format) {
     case Format::Csv:
-        if (m_cell)
-            m_bytes += ',';
-        if (m_copied[m_cell] && needsFormulaGuard(text))
-            appendCsvCell(m_bytes, guardFormula(text));
-        else
-            appendCsvCell(m_bytes, text);
+        csvCell(text);
         break;
     case Format::Json:
-        if (m_cell)
-            m_bytes += ',';
-        m_bytes += m_jsonKeys[m_cell];
-        appendJsonCell(m_bytes, text, m_json[m_cell]);
+        jsonCell(text);
         break;
     case Format::Text:
     case Format::Xlsx:
         m_bytes += text;
+        m_used = m_bytes.size();
         m_cellEnds.push_back(m_bytes.size());
         break;
     }
@@ -436,15 +521,18 @@ void RowBuffer::cell(std::string_view text)
 
 void RowBuffer::endRow()
 {
+    std::string &out = written();
     if (m_format == Format::Csv)
-        m_bytes += "\r\n";
+        out += "\r\n";
     else if (m_format == Format::Json)
-        m_bytes += '}';
+        out += '}';
+    m_used = out.size();
 }
 
 void RowBuffer::clear()
 {
     m_bytes.clear();
+    m_used = 0;
     m_cellEnds.clear();
     m_cell = 0;
 }
