@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/output.h"
 
+#include "cli/cellbytes.h"
 #include "cli/encoding.h"
 #include "cli/safetext.h"
 #include "cli/xlsxoutput.h"
@@ -281,21 +282,6 @@ std::size_t displayWidth(std::string_view text)
     return width;
 }
 
-namespace {
-
-// The bytes that a CSV cell must be quoted for wherever they stand.
-struct QuotedBytes {
-    bool quoted[256] = {};
-    constexpr QuotedBytes()
-    {
-        for (const unsigned char c : { ',', '"', '\r', '\n' })
-            quoted[c] = true;
-    }
-};
-constexpr QuotedBytes kQuotedBytes;
-
-} // namespace
-
 bool needsQuotes(std::string_view text)
 {
     if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
@@ -324,25 +310,6 @@ void appendCsvCell(std::string &out, std::string_view text)
     out.resize(start + text.size() * 2 + 2);
     out.resize(start + csv_write(out.data() + start, out.size() - start, text.data(), text.size()));
 }
-
-namespace {
-
-// What a byte is in a JSON string: written as it is, escaped, or part of a character
-// outside ASCII (written as it is once the text is known to be UTF-8).
-enum class JsonByte : unsigned char { Plain, Escaped, Wide };
-struct JsonBytes {
-    JsonByte kinds[256] = {};
-    constexpr JsonBytes()
-    {
-        for (int c = 0; c < 256; ++c)
-            kinds[c] = c >= 0x80                    ? JsonByte::Wide
-                : c < 0x20 || c == '"' || c == '\\' ? JsonByte::Escaped
-                                                    : JsonByte::Plain;
-    }
-};
-constexpr JsonBytes kJsonBytes;
-
-} // namespace
 
 void appendJsonString(std::string &out, std::string_view text)
 {
@@ -407,134 +374,6 @@ void appendJsonCell(std::string &out, std::string_view text, bool json)
         out += "[]";
     else
         out += text; // already the compact text that parsing and dumping it again would give
-}
-
-RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_format(format)
-{
-    const bool captions = headerUsesCaptions(Format::Json);
-    for (const Column &c : columns) {
-        m_json.push_back(c.json);
-        m_copied.push_back(c.copied);
-        std::string key;
-        appendJsonString(key, captions ? c.caption : c.key);
-        key += ':';
-        m_jsonKeys.push_back(std::move(key));
-    }
-}
-
-char *RowBuffer::room(std::size_t count)
-{
-    if (m_bytes.size() < m_used + count)
-        m_bytes.resize(m_used + std::max<std::size_t>(count, 1024));
-    return m_bytes.data() + m_used;
-}
-
-std::string &RowBuffer::written()
-{
-    m_bytes.resize(m_used);
-    return m_bytes;
-}
-
-void RowBuffer::beginRow(bool firstOfOutput)
-{
-    m_cell = 0;
-    if (m_format == Format::Json) {
-        written() += firstOfOutput ? "\n{" : ",\n{";
-        m_used = m_bytes.size();
-    }
-}
-
-// The common cell at once: copied after its comma while its bytes are looked at; one that
-// must be quoted or guarded is written again over it, the string's way.
-void RowBuffer::csvCell(std::string_view text)
-{
-    char *p = room(text.size() + 1);
-    *p = ',';
-    p += m_cell != 0 ? 1 : 0;
-    bool quoted = false;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        p[k] = text[k];
-        quoted = quoted || kQuotedBytes.quoted[static_cast<unsigned char>(text[k])];
-    }
-    quoted = quoted || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted && !(m_copied[m_cell] && needsFormulaGuard(text))) {
-        m_used = static_cast<std::size_t>(p + text.size() - m_bytes.data());
-        return;
-    }
-    std::string &out = written();
-    if (m_cell)
-        out += ',';
-    if (m_copied[m_cell] && needsFormulaGuard(text))
-        appendCsvCell(out, guardFormula(text));
-    else
-        appendCsvCell(out, text);
-    m_used = out.size();
-}
-
-// The same for JSON: a text that is plain ASCII with nothing to escape is copied between its
-// quotes after its key.
-void RowBuffer::jsonCell(std::string_view text)
-{
-    const std::string &key = m_jsonKeys[m_cell];
-    bool plain = !m_json[m_cell];
-    for (std::size_t k = 0; k < text.size() && plain; ++k)
-        plain = kJsonBytes.kinds[static_cast<unsigned char>(text[k])] == JsonByte::Plain;
-    if (plain) {
-        char *p = room(key.size() + text.size() + 3);
-        *p = ',';
-        p += m_cell != 0 ? 1 : 0;
-        std::memcpy(p, key.data(), key.size());
-        p += key.size();
-        *p++ = '"';
-        std::memcpy(p, text.data(), text.size());
-        p += text.size();
-        *p++ = '"';
-        m_used = static_cast<std::size_t>(p - m_bytes.data());
-        return;
-    }
-    std::string &out = written();
-    if (m_cell)
-        out += ',';
-    out += key;
-    appendJsonCell(out, text, m_json[m_cell]);
-    m_used = out.size();
-}
-
-void RowBuffer::cell(std::string_view text)
-{
-    switch (m_format) {
-    case Format::Csv:
-        csvCell(text);
-        break;
-    case Format::Json:
-        jsonCell(text);
-        break;
-    case Format::Text:
-    case Format::Xlsx:
-        m_bytes += text;
-        m_used = m_bytes.size();
-        m_cellEnds.push_back(m_bytes.size());
-        break;
-    }
-    ++m_cell;
-}
-
-void RowBuffer::endRow()
-{
-    std::string &out = written();
-    if (m_format == Format::Csv)
-        out += "\r\n";
-    else if (m_format == Format::Json)
-        out += '}';
-    m_used = out.size();
-}
-
-void RowBuffer::clear()
-{
-    m_bytes.clear();
-    m_used = 0;
-    m_cellEnds.clear();
-    m_cell = 0;
 }
 
 std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out)
