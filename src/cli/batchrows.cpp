@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace varnholt::cli {
 
@@ -28,6 +30,31 @@ std::string columnOf(const std::string &option)
     std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : option;
     std::replace(name.begin(), name.end(), '-', '_');
     return name == "MATERIAL" ? "material" : name;
+}
+
+// Whether every byte is below 0x80, eight at a time.
+bool isAscii(std::string_view bytes)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t k = 0;
+    for (; k + 8 <= bytes.size(); k += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + k, 8);
+        if ((word & kHighBits) != 0)
+            return false;
+    }
+    for (; k < bytes.size(); ++k)
+        if (static_cast<unsigned char>(bytes[k]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The bytes of a row's first `count` (> 0) fields, one after another in the block.
+std::string_view rowBytes(const Block &block, const Block::Row &row, std::size_t count)
+{
+    const std::size_t begin = row.firstField == 0 ? 0 : block.fieldEnds[row.firstField - 1];
+    const std::size_t end = block.fieldEnds[row.firstField + count - 1];
+    return std::string_view(block.fields).substr(begin, end - begin);
 }
 
 } // namespace
@@ -74,6 +101,11 @@ bool RowComputer::decodeCells(const Block &block, const Block::Row &row, std::si
     m_cells.assign(count, std::string_view());
     if (m_context.encoding != Encoding::Utf8)
         return decodeOtherCells(block, row, count);
+    if (count > 0 && isAscii(rowBytes(block, row, count))) {
+        for (std::size_t k = 0; k < count; ++k)
+            m_cells[k] = block.field(row.firstField + k);
+        return true; // the common case: nothing to check cell by cell
+    }
     for (std::size_t k = 0; k < count; ++k) {
         m_cells[k] = block.field(row.firstField + k);
         if (const std::size_t bad = invalidUtf8At(m_cells[k]); bad != npos)

@@ -54,7 +54,7 @@ void RowBuffer::csvCell(std::string_view text)
     bool quoted = false;
     for (std::size_t k = 0; k < text.size(); ++k) {
         p[k] = text[k];
-        quoted = quoted || kQuotedBytes.quoted[static_cast<unsigned char>(text[k])];
+        quoted |= kQuotedBytes.quoted[static_cast<unsigned char>(text[k])];
     }
     quoted = quoted || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted && !(m_copied[m_cell] && needsFormulaGuard(text))) {
@@ -76,9 +76,11 @@ void RowBuffer::csvCell(std::string_view text)
 void RowBuffer::jsonCell(std::string_view text)
 {
     const std::string &key = m_jsonKeys[m_cell];
-    bool plain = !m_json[m_cell];
-    for (std::size_t k = 0; k < text.size() && plain; ++k)
-        plain = kJsonBytes.kinds[static_cast<unsigned char>(text[k])] == JsonByte::Plain;
+    unsigned char kinds = 0; // of all its bytes: Plain (0) when each is
+    if (!m_json[m_cell])
+        for (const char c : text)
+            kinds |= static_cast<unsigned char>(kJsonBytes.kinds[static_cast<unsigned char>(c)]);
+    const bool plain = !m_json[m_cell] && kinds == static_cast<unsigned char>(JsonByte::Plain);
     if (plain) {
         char *p = room(key.size() + text.size() + 3);
         *p = ',';
