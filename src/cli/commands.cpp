@@ -109,8 +109,10 @@ const std::string &fillEntry(const std::string &text)
 void refuseUnless(const MaterialInfo &m, FieldRole role, const char *option,
                   const std::string &text)
 {
+    if (text.empty())
+        return;
     const PageFieldEntry *field = findField(*m.page, role);
-    if ((!field || !isRead(field->use)) && !text.empty())
+    if (!field || !isRead(field->use))
         throw UsageError(
             option,
             trf("applies to %s only", { joinNames(pageNamesReading(role), ", ", tr(" and ")) }));

@@ -32,21 +32,21 @@ void moveTexts(PageInput &in, PageTexts &texts)
     texts.settings = std::move(in.settings);
 }
 
-// The typed texts, in the fields where the user typed them: the flow panel, and the fields
-// of the page that it reads and that the procedures may write. Every other field empty.
+// The typed texts, in the fields where the user typed them and the calculation wrote nothing
+// (their values unset): the flow panel, and the fields of the page that it reads and that
+// the procedures may write.
 void placeInputs(const PageEntry &page, const PageTexts &texts, PageResult &result)
 {
-    for (std::string &field : result.fields)
-        field.clear();
-    result.values.fill(std::nullopt);
+    auto place = [&result](std::size_t k, const std::string &typed) {
+        if (k < kPageFieldCount && !result.values[k])
+            result.fields[k] = typed;
+    };
     if (page.usesFlowPanel)
         for (const FlowUnitEntry &unit : flowUnits())
-            result.fields[static_cast<std::size_t>(unit.field)] = flowText(texts.flow, unit.id);
-    for (const PageFieldEntry &field : page.fields) {
-        const auto k = static_cast<std::size_t>(field.role);
-        if (isRead(field.use) && k < kPageFieldCount)
-            result.fields[k] = texts[field.role];
-    }
+            place(static_cast<std::size_t>(unit.field), flowText(texts.flow, unit.id));
+    for (const PageFieldEntry &field : page.fields)
+        if (isRead(field.use))
+            place(static_cast<std::size_t>(field.role), texts[field.role]);
 }
 
 } // namespace
@@ -64,8 +64,10 @@ void calculatePage(PageInput &input, const CalculationOptions &options, PageReco
 {
     const PageEntry &page = pageEntry(input.material);
     moveTexts(input, record.inputs);
-    placeInputs(page, record.inputs, result);
     calculateRecord(page, options, record);
+    for (std::string &field : result.fields)
+        field.clear();
+    result.values.fill(std::nullopt);
     result.notices.clear();
     for (PageEvent &event : record.outcome.events) {
         if (event.kind == PageEvent::Kind::Notice) {
@@ -76,6 +78,7 @@ void calculatePage(PageInput &input, const CalculationOptions &options, PageReco
         result.fields[k] = std::move(event.text);
         result.values[k] = event.value;
     }
+    placeInputs(page, record.inputs, result);
     result.end = record.outcome.end;
     result.message.swap(record.message);
     result.checks.swap(record.checks);
