@@ -120,6 +120,7 @@ private:
     // The bytes written, for appending to them the string's way.
     std::string &written();
     void csvCell(std::string_view text);
+    void csvCellQuoted(std::string_view text);
     void jsonCell(std::string_view text);
 
     Format m_format;

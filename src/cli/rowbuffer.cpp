@@ -45,7 +45,7 @@ void RowBuffer::beginRow(bool firstOfOutput)
 }
 
 // The common cell at once: copied after its comma while its bytes are looked at; one that
-// must be quoted or guarded is written again over it, the string's way.
+// must be quoted or guarded is written again over it, the string's way (csvCellQuoted).
 void RowBuffer::csvCell(std::string_view text)
 {
     char *p = room(text.size() + 1);
@@ -57,10 +57,13 @@ void RowBuffer::csvCell(std::string_view text)
         quoted |= kQuotedBytes.quoted[static_cast<unsigned char>(text[k])];
     }
     quoted = quoted || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted && !(m_copied[m_cell] && needsFormulaGuard(text))) {
-        m_used = static_cast<std::size_t>(p + text.size() - m_bytes.data());
-        return;
-    }
+    if (quoted || (m_copied[m_cell] && needsFormulaGuard(text)))
+        return csvCellQuoted(text);
+    m_used = static_cast<std::size_t>(p + text.size() - m_bytes.data());
+}
+
+void RowBuffer::csvCellQuoted(std::string_view text)
+{
     std::string &out = written();
     if (m_cell)
         out += ',';

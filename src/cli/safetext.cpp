@@ -56,23 +56,6 @@ std::string escapeControls(std::string_view text)
     return out;
 }
 
-bool needsFormulaGuard(std::string_view cell)
-{
-    if (cell.empty())
-        return false;
-    switch (cell.front()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string guardFormula(std::string_view cell)
 {
     return needsFormulaGuard(cell) ? "'" + std::string(cell) : std::string(cell);

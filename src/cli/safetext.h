@@ -23,6 +23,21 @@ bool hasControls(std::string_view text);
 // running it as a formula. Computed numbers are written as they are, never through this.
 std::string guardFormula(std::string_view cell);
 // Whether guardFormula puts a "'" before `cell`.
-bool needsFormulaGuard(std::string_view cell);
+inline bool needsFormulaGuard(std::string_view cell)
+{
+    if (cell.empty())
+        return false;
+    switch (cell.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace varnholt::cli
