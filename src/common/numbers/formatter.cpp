@@ -401,14 +401,33 @@ std::string ParsedPattern::writePlain(int sign, int chosen, std::uint64_t n,
     return long_;
 }
 
+namespace {
+
+// Callers mostly write many numbers with one pattern: the last one parsed on this thread is
+// kept, and counted.
+thread_local std::optional<ParsedPattern> t_lastPattern;
+thread_local std::uint64_t t_patternGeneration = 0;
+
+} // namespace
+
+const ParsedPattern &parsedPattern(std::string_view pattern)
+{
+    if (!t_lastPattern || t_lastPattern->text() != pattern) {
+        ++t_patternGeneration; // first: a pattern that throws leaves none kept
+        t_lastPattern.reset();
+        t_lastPattern.emplace(pattern);
+    }
+    return *t_lastPattern;
+}
+
+std::uint64_t patternGeneration()
+{
+    return t_patternGeneration;
+}
+
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale)
 {
-    // Callers mostly write many numbers with one pattern: the last one parsed on this thread
-    // is kept.
-    thread_local std::optional<ParsedPattern> last;
-    if (!last || last->text() != pattern)
-        last.emplace(pattern);
-    return last->format(value, locale);
+    return parsedPattern(pattern).format(value, locale);
 }
 
 } // namespace varnholt

@@ -116,6 +116,12 @@ private:
 // Keeps the last pattern parsed on the calling thread.
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale);
 
+// The pattern as formatFloat keeps it for the calling thread, parsed when it is not that
+// thread's last one. The reference stays valid while patternGeneration() stays what it was
+// when it was taken: parsing another pattern on the thread replaces it.
+const ParsedPattern &parsedPattern(std::string_view pattern);
+std::uint64_t patternGeneration();
+
 // The general format: up to 15 significant digits, plain notation from 1E-4 up to but
 // excluding 1E15, otherwise "1E15" / "9E-5" style; zero is "0".
 std::string formatGeneral(Extended value, const NumberLocale &locale);

@@ -44,7 +44,12 @@ std::optional<FlowTriple> PageRun::flow(const FlowTexts &texts) const
 
 void PageRun::write(PageField field, Extended value)
 {
-    std::string text = formatFloat(m_settings.displayPattern, value, m_settings.locale);
+    // The pattern is looked up once a run, and again only if something else parsed another.
+    if (!m_pattern || m_patternGeneration != patternGeneration()) {
+        m_pattern = &parsedPattern(m_settings.displayPattern);
+        m_patternGeneration = patternGeneration();
+    }
+    std::string text = m_pattern->format(value, m_settings.locale);
     PageEvent &event = m_outcome.events.emplace_back();
     event.field = field;
     event.text = std::move(text);

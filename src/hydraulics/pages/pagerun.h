@@ -11,12 +11,15 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace varnholt {
+
+class ParsedPattern;
 
 class PageRun {
 public:
@@ -74,6 +77,8 @@ private:
 
     const PageSettings &m_settings;
     PageOutcome &m_outcome;
+    const ParsedPattern *m_pattern = nullptr; // the display pattern, once a write needs it
+    std::uint64_t m_patternGeneration = 0;
 };
 
 template <class F> void PageRun::guard(F f)

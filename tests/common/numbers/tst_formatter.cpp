@@ -54,6 +54,7 @@ private slots:
     void scaledRoundingAtBoundaries_data();
     void scaledRoundingAtBoundaries();
     void scaledRoundingAnswers();
+    void keptPatternCountsItsReplacements();
 };
 
 // The 21 patterns of the display pick list with three sample numbers; 10 / 3600 is the
@@ -665,6 +666,26 @@ void TestFormatter::scaledRoundingAnswers()
         if (!digits.empty())
             QCOMPARE(d.exponent, c.exponent);
     }
+}
+
+// The pattern kept for the thread: the same text finds the same parsed pattern without a new
+// generation; another text (or one that cannot be parsed) starts a new one, which is what a
+// caller holding the reference must see.
+void TestFormatter::keptPatternCountsItsReplacements()
+{
+    const ParsedPattern &first = parsedPattern("0.##");
+    const std::uint64_t generation = patternGeneration();
+    QCOMPARE(&parsedPattern(std::string("0.##")), &first);
+    QCOMPARE(patternGeneration(), generation);
+    QCOMPARE(q(formatFloat("0.##", 2.5, kPoint)), QString("2.5"));
+    QCOMPARE(patternGeneration(), generation);
+    QCOMPARE(q(parsedPattern("0.0").format(1.25, kPoint)), QString("1.3"));
+    QVERIFY(patternGeneration() != generation);
+    const std::uint64_t second = patternGeneration();
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             parsedPattern(std::string(kMaxPatternLength + 1, '0')));
+    QVERIFY(patternGeneration() != second);
+    QCOMPARE(parsedPattern("0.0").text(), std::string("0.0"));
 }
 
 QTEST_GUILESS_MAIN(TestFormatter)
