@@ -6,6 +6,7 @@
 #include "common/numbers/reader.h"
 #include "hydraulics/gravity/gravitypipe.h"
 
+#include <array>
 #include <utility>
 
 namespace varnholt {
@@ -29,6 +30,26 @@ std::string decimals(double value, int places)
                        pointLocale());
 }
 
+// A limit as the standard writes it, read: the few that a run of checks meets are kept
+// (they recur row after row).
+double limitNumber(const std::string &text)
+{
+    struct Kept {
+        std::string text;
+        double value = 0.0;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.text == text)
+            return k.value;
+    const double value = readFloat(text, pointLocale()); // may throw: then nothing is kept
+    kept[next] = { text, value };
+    next = (next + 1) % kKept;
+    return value;
+}
+
 int sideOf(double value, double limit)
 {
     return value < limit ? -1 : value > limit ? 1 : 0;
@@ -45,7 +66,9 @@ std::pair<std::string, std::string> valueAndLimitTexts(const DesignCheck &check)
         texts.second = check.limitText.empty() ? decimals(check.limit, places) : check.limitText;
         try {
             const double shownValue = readFloat(texts.first, pointLocale());
-            const double shownLimit = readFloat(texts.second, pointLocale());
+            const double shownLimit = check.limitText.empty()
+                ? readFloat(texts.second, pointLocale())
+                : limitNumber(check.limitText);
             if (sideOf(shownValue, shownLimit) == sideOf(check.value, check.limit))
                 break;
         } catch (const CalcError &) {

@@ -4,6 +4,7 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
+#include <array>
 #include <iterator>
 
 namespace varnholt {
@@ -29,6 +30,28 @@ const char *pageFieldName(PageField field)
 double PageRun::number(const std::string &text) const
 {
     return readFloat(text, m_settings.locale);
+}
+
+double PageRun::settingNumber(const std::string &text) const
+{
+    struct Kept {
+        std::string text;
+        NumberLocale locale;
+        double value = 0.0;
+    };
+    constexpr std::size_t kKept = 4;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    const NumberLocale &locale = m_settings.locale;
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.text == text
+            && k.locale.decimalSeparator == locale.decimalSeparator
+            && k.locale.thousandSeparator == locale.thousandSeparator)
+            return k.value;
+    const double value = number(text); // may throw: then nothing is kept
+    kept[next] = { text, locale, value };
+    next = (next + 1) % kKept;
+    return value;
 }
 
 std::optional<FlowTriple> PageRun::flow(const FlowTexts &texts) const

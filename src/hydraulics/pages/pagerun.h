@@ -40,8 +40,11 @@ public:
     // A text read as a decimal number with the page's decimal separator; throws
     // ConversionError for a bad text.
     double number(const std::string &text) const;
+    // A text of the settings page read as number(): the last few read on the thread are
+    // kept, as a batch reads the same settings row after row.
+    double settingNumber(const std::string &text) const;
     // The local-loss ratio of the settings page.
-    double localLossRatio() const { return number(m_settings.localLossRatio); }
+    double localLossRatio() const { return settingNumber(m_settings.localLossRatio); }
     // The flow priority rule; nothing when all three fields are empty.
     std::optional<FlowTriple> flow(const FlowTexts &texts) const;
 

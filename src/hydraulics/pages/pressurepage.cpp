@@ -107,7 +107,8 @@ Factors correctionFactors(const MaterialRules &rules, double d, const PageRun &p
     if (rules.factors != MaterialRules::Factors::WallThickness)
         return {};
     // Each factor reads the wall itself, and only for pipes that it corrects.
-    const WallThickness wall = [&page] { return page.number(page.settings().wallThickness); };
+    const WallThickness wall
+        = [&page] { return page.settingNumber(page.settings().wallThickness); };
     const double gradient = wallGradientFactor(d, wall);
     return { gradient, wallVelocityFactor(d, wall) };
 }
