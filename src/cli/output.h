@@ -103,7 +103,16 @@ public:
     RowBuffer(Format format, const std::vector<Column> &columns);
 
     void beginRow(bool firstOfOutput);
-    void cell(std::string_view text);
+    void cell(std::string_view text)
+    {
+        if (m_format == Format::Csv)
+            csvCell(text);
+        else if (m_format == Format::Json)
+            jsonCell(text);
+        else
+            otherCell(text);
+        ++m_cell;
+    }
     void endRow();
 
     // CSV or JSON: the bytes of the rows so far (complete after endRow). Text and workbooks:
@@ -121,6 +130,7 @@ private:
     std::string &written();
     void csvCell(std::string_view text);
     void csvCellQuoted(std::string_view text);
+    void otherCell(std::string_view text);
     void jsonCell(std::string_view text);
 
     Format m_format;

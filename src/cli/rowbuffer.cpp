@@ -105,23 +105,11 @@ void RowBuffer::jsonCell(std::string_view text)
     m_used = out.size();
 }
 
-void RowBuffer::cell(std::string_view text)
+void RowBuffer::otherCell(std::string_view text)
 {
-    switch (m_format) {
-    case Format::Csv:
-        csvCell(text);
-        break;
-    case Format::Json:
-        jsonCell(text);
-        break;
-    case Format::Text:
-    case Format::Xlsx:
-        m_bytes += text;
-        m_used = m_bytes.size();
-        m_cellEnds.push_back(m_bytes.size());
-        break;
-    }
-    ++m_cell;
+    m_bytes += text; // text and workbooks: the cells one after another
+    m_used = m_bytes.size();
+    m_cellEnds.push_back(m_bytes.size());
 }
 
 void RowBuffer::endRow()
