@@ -125,12 +125,18 @@ const char *outcomeName(const DesignCheck &check)
 
 std::string checkText(const DesignCheck &check)
 {
+    std::string text;
+    text.reserve(128);
+    appendCheckText(text, check);
+    return text;
+}
+
+void appendCheckText(std::string &text, const DesignCheck &check)
+{
     const char *relation = check.bound == Bound::AtMost ? (check.passed ? " <= " : " > ")
                                                         : (check.passed ? " >= " : " < ");
     const auto [value, limit] = valueAndLimitTexts(check);
     const bool full = check.fullFlow && check.fullVelocity;
-    std::string text;
-    text.reserve(128);
     if (check.warning())
         text += "warning: ";
     text += check.reference;
@@ -155,7 +161,7 @@ std::string checkText(const DesignCheck &check)
     // In brackets: the pipe flowing full, and what the standard asks where a limit fails.
     const bool remedy = !check.passed && !check.remedy.empty();
     if (!full && !remedy)
-        return text;
+        return;
     text += " (";
     if (full && check.quantity == CheckedQuantity::Flow)
         text.append("v full ").append(decimals(*check.fullVelocity, 4)).append(" m/s");
@@ -164,7 +170,6 @@ std::string checkText(const DesignCheck &check)
     if (remedy)
         text.append(full ? ", " : "").append(check.remedy);
     text += ')';
-    return text;
 }
 
 std::string failedChecksText(const std::vector<DesignCheck> &checks)
@@ -173,9 +178,11 @@ std::string failedChecksText(const std::vector<DesignCheck> &checks)
     for (const DesignCheck &check : checks) {
         if (check.passed)
             continue;
-        if (!text.empty())
+        if (text.empty())
+            text.reserve(160); // about a check's text: one allocation
+        else
             text += "; ";
-        text += checkText(check);
+        appendCheckText(text, check);
     }
     return text;
 }
