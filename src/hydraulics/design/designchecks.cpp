@@ -217,12 +217,11 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
     // A service designed flowing full checks the pipe flowing full (5.2.4 item 2).
     const bool atFull = flowsFull(service) && pipe.fullFlow && pipe.fullVelocity;
     const double velocity = atFull ? *pipe.fullVelocity : pipe.velocity;
-    auto flowingFull = [&](DesignCheck check) {
+    auto flowingFull = [&](DesignCheck &check) { // in place, where it was put
         if (atFull) {
             check.fullFlow = pipe.fullFlow;
             check.fullVelocity = pipe.fullVelocity;
         }
-        return check;
     };
     if (service == Service::Sewage) {
         if (const DesignLimit *fill = limit(LimitKind::MaxFillRatio))
@@ -239,19 +238,19 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
         capacity.value = *pipe.flow;
         capacity.passed = *pipe.flow <= *pipe.fullFlow;
         capacity.strength = Strength::Required;
-        checks.push_back(flowingFull(std::move(capacity)));
+        flowingFull(checks.emplace_back(std::move(capacity)));
     }
     const DesignLimit *smallest = limit(LimitKind::MinDiameter);
     if (const DesignLimit *lowest = limit(LimitKind::MinVelocity)) {
-        DesignCheck check = flowingFull(
+        DesignCheck &check = checks.emplace_back(
             checkAgainst(*lowest, CheckedQuantity::Velocity, Bound::AtLeast, velocity));
+        flowingFull(check);
         // At the minimum diameter no size can raise the velocity (5.2.7 item 4).
         check.relieved = !check.passed && smallest && dn == static_cast<int>(smallest->value);
         check.remedy = kSiltingMeasures;
-        checks.push_back(std::move(check));
     }
     if (const DesignLimit *highest = limit(LimitKind::MaxVelocity))
-        checks.push_back(flowingFull(
+        flowingFull(checks.emplace_back(
             checkAgainst(*highest, CheckedQuantity::Velocity, Bound::AtMost, velocity)));
     if (smallest)
         checks.push_back(checkAgainst(*smallest, CheckedQuantity::Diameter, Bound::AtLeast, dn));
