@@ -91,7 +91,8 @@ void RowBuffer::jsonCell(std::string_view text)
         std::memcpy(p, key.data(), key.size());
         p += key.size();
         *p++ = '"';
-        std::memcpy(p, text.data(), text.size());
+        if (!text.empty()) // an empty view may have no data at all
+            std::memcpy(p, text.data(), text.size());
         p += text.size();
         *p++ = '"';
         m_used = static_cast<std::size_t>(p - m_bytes.data());
