@@ -21,6 +21,7 @@ constexpr std::size_t npos = std::string::npos;
 enum ByteClass : unsigned char { kOther, kQuote, kDelimiter, kCarriageReturn, kLineFeed, kBlank };
 
 using ByteClasses = std::array<unsigned char, 256>;
+using ScanSteps = std::array<unsigned char, 8 * 256>;
 
 ByteClasses classesFor(char delimiter)
 {
@@ -34,6 +35,64 @@ ByteClasses classesFor(char delimiter)
     return classes;
 }
 
+// The scan's states: csv_parse's, with two more for line counting (a carriage return ended
+// the row, or was the last byte of a quoted field, so that a line feed after it counts with
+// it) and one for blanks after a closing quote (a quote after them is kept in the field).
+enum ScanState : unsigned char {
+    kRowStart,
+    kRowStartAfterCr,
+    kFieldStart,
+    kUnquoted,
+    kQuoted,
+    kQuotedAfterCr,
+    kAfterQuote,
+    kAfterQuoteBlanks,
+    kStates
+};
+// A step: the next state, and whether the byte breaks a line, ends a row with a line feed,
+// or ends one with a carriage return.
+constexpr unsigned char kBreaksLine = 8;
+constexpr unsigned char kEndsWithLineFeed = 16;
+constexpr unsigned char kEndsWithCr = 32;
+constexpr unsigned char kStateOf = 7;
+
+using ScanTable = std::array<std::array<unsigned char, 6>, kStates>;
+static_assert(kStates * 256 == ScanSteps().size());
+
+constexpr ScanTable byClass()
+{
+    ScanTable t{};
+    const unsigned char crEnd = kRowStartAfterCr | kBreaksLine | kEndsWithCr;
+    const unsigned char lfEnd = kRowStart | kBreaksLine | kEndsWithLineFeed;
+    // By byte class: other, quote, delimiter, carriage return, line feed, blank.
+    for (const unsigned char s : { kRowStart, kRowStartAfterCr, kFieldStart })
+        t[s] = { kUnquoted, kQuoted, kFieldStart, crEnd, lfEnd, s };
+    // The line feed of a CR LF, or after blanks that follow the carriage return, breaks no line.
+    t[kRowStartAfterCr][kLineFeed] = kRowStart | kEndsWithLineFeed;
+    t[kUnquoted] = { kUnquoted, kUnquoted, kFieldStart, crEnd, lfEnd, kUnquoted };
+    t[kQuoted]
+        = { kQuoted, kAfterQuote, kQuoted, kQuotedAfterCr | kBreaksLine, kQuoted | kBreaksLine,
+            kQuoted };
+    t[kQuotedAfterCr] = t[kQuoted];
+    t[kQuotedAfterCr][kLineFeed] = kQuoted;
+    // After a quote in a quoted field: a second quote is one in the field; after blanks, a
+    // quote is kept and the field may still end.
+    t[kAfterQuote] = { kQuoted, kQuoted, kFieldStart, crEnd, lfEnd, kAfterQuoteBlanks };
+    t[kAfterQuoteBlanks] = { kQuoted, kAfterQuote, kFieldStart, crEnd, lfEnd, kAfterQuoteBlanks };
+    return t;
+}
+
+// The steps by state and byte, for one delimiter.
+ScanSteps stepsFor(const ByteClasses &classes)
+{
+    static constexpr ScanTable kByClass = byClass();
+    ScanSteps steps{};
+    for (std::size_t state = 0; state < kStates; ++state)
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            steps[state * 256 + byte] = kByClass[state][classes[byte]];
+    return steps;
+}
+
 // The places between records of a text, in turn, from a place between records: after a line
 // feed that ends a row, or after a carriage return that ends one when the next byte is
 // neither a line feed nor a blank (which CsvParser would count with it as one line end).
@@ -43,8 +102,9 @@ ByteClasses classesFor(char delimiter)
 // every line feed ends a row and a line.
 class RecordScan {
 public:
-    RecordScan(const ByteClasses &classes, const char *data, std::size_t size)
-        : m_classes(classes), m_data(data), m_size(size)
+    RecordScan(const ByteClasses &classes, const ScanSteps &steps, const char *data,
+               std::size_t size)
+        : m_classes(classes), m_steps(steps), m_data(data), m_size(size)
     {
     }
 
@@ -59,6 +119,7 @@ private:
     bool endsRecord(std::size_t k) const;
 
     const ByteClasses &m_classes;
+    const ScanSteps &m_steps;
     const char *m_data;
     std::size_t m_size;
     std::size_t m_pos = 0; // the last place between records
@@ -130,45 +191,18 @@ bool RecordScan::endsRecord(std::size_t k) const
 // From m_pos byte by byte to the next place between records.
 std::size_t RecordScan::followQuotes()
 {
-    enum State { kRowStart, kFieldStart, kUnquoted, kQuoted, kAfterQuote, kAfterQuoteBlanks };
-    State state = kRowStart;
-    bool afterCarriageReturn = false; // only at the start of a row
+    unsigned state = kRowStart;
     std::size_t lines = m_lines;
     for (std::size_t k = m_pos; k < m_size; ++k) {
-        const unsigned char c = m_classes[static_cast<unsigned char>(m_data[k])];
-        if (state == kQuoted) {
-            if (c == kQuote)
-                state = kAfterQuote;
-            else if (c == kCarriageReturn || (c == kLineFeed && m_data[k - 1] != '\r'))
-                ++lines; // a line break inside the field, CR LF once
+        const unsigned char step = m_steps[state * 256 + static_cast<unsigned char>(m_data[k])];
+        state = step & kStateOf;
+        if (step < kBreaksLine)
             continue;
-        }
-        if (c == kCarriageReturn || c == kLineFeed) { // the end of a row, or of an empty line
-            lines += c == kCarriageReturn || !afterCarriageReturn;
-            afterCarriageReturn = c == kCarriageReturn;
-            state = kRowStart;
-            if (c == kLineFeed || endsRecord(k)) {
-                m_pos = k + 1;
-                m_lines = lines;
-                return m_pos;
-            }
-            continue;
-        }
-        if (state == kRowStart || state == kFieldStart) {
-            if (c != kBlank) {
-                afterCarriageReturn = false;
-                state = c == kDelimiter ? kFieldStart : c == kQuote ? kQuoted : kUnquoted;
-            }
-        } else if (state == kUnquoted) {
-            state = c == kDelimiter ? kFieldStart : kUnquoted;
-        } else if (c == kDelimiter) { // after a quote in a quoted field
-            state = kFieldStart;
-        } else if (c == kBlank) {
-            state = kAfterQuoteBlanks;
-        } else if (c == kQuote) { // two quotes: one in the field; after blanks: one kept
-            state = state == kAfterQuote ? kQuoted : kAfterQuote;
-        } else {
-            state = kQuoted;
+        lines += (step & kBreaksLine) != 0;
+        if ((step & kEndsWithLineFeed) != 0 || ((step & kEndsWithCr) != 0 && endsRecord(k))) {
+            m_pos = k + 1;
+            m_lines = lines;
+            return m_pos;
         }
     }
     return npos;
@@ -191,8 +225,10 @@ BatchReader::BatchReader(std::istream &in, char delimiter, const std::string &so
     m_limits.bytes = std::max<std::size_t>(m_limits.bytes, 1);
     m_limits.lines = std::max<std::size_t>(m_limits.lines, 1);
     m_in.exceptions(m_in.exceptions() | std::ios::badbit);
-    if (delimiter != 0)
+    if (delimiter != 0) {
         m_classes = classesFor(delimiter);
+        m_steps = stepsFor(m_classes);
+    }
 }
 
 // Reads on into the buffer, what was handed on dropped.
@@ -213,6 +249,7 @@ void BatchReader::fill()
         m_delimiter = likelyDelimiter(m_buffer.data(), got);
         m_parser.setDelimiter(m_delimiter);
         m_classes = classesFor(m_delimiter);
+        m_steps = stepsFor(m_classes);
     }
     m_end += got;
     m_ended = got < room;
@@ -286,7 +323,7 @@ BatchReader::Cut BatchReader::cut(CsvChunk &chunk)
 {
     for (;;) {
         const std::size_t size = m_end - m_begin;
-        RecordScan scan(m_classes, m_buffer.data() + m_begin, size);
+        RecordScan scan(m_classes, m_steps, m_buffer.data() + m_begin, size);
         std::size_t last = 0; // the end of the chunk so far
         std::size_t lines = 0;
         bool stopped = false;

@@ -61,6 +61,7 @@ private:
     Limits m_limits;
     char m_delimiter;
     std::array<unsigned char, 256> m_classes{}; // of the bytes, for the scan
+    std::array<unsigned char, 8 * 256> m_steps{}; // the scan's steps by state and byte
     // What was read and not yet handed on: m_buffer[m_begin, m_end).
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;
