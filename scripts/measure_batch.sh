@@ -17,8 +17,9 @@
 #    alone, one worker), CSV and JSON beside the baseline's CSV, and the share of a row that
 #    runs serially (the reader cutting the input into chunks, BatchReader::next, and the
 #    writing of the computed blocks, BlockEmitter::emit, which the workers take turns at),
-#    with the speed-up that this share allows 2, 4 and 8 workers (Amdahl's law): the figures
-#    that a busy machine does not move.
+#    with the speed-up that this share allows 2, 4 and 8 workers (Amdahl's law), also for the
+#    rows with their text cells quoted and CR LF line ends: the figures that a busy machine
+#    does not move.
 # Each timing is the median of ROUNDS interleaved rounds. The load average is printed at
 # the start and the end: on a shared machine the figures are only as good as the cores that
 # were free.
@@ -161,20 +162,34 @@ if command -v valgrind >/dev/null; then
   }
   base_ir=$(per_row "$baseline" "" "")
   csv_ir=$(per_row "$program" "" "--jobs 1")
-  serial=$(callgrind_annotate --inclusive=yes "$work/cg.rows" 2>/dev/null | awk '
-    /varnholt::cli::BatchReader::next\(/ && !r { v = $1; gsub(",", "", v); r = v }
-    /varnholt::cli::BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
-    END { printf "%.0f", (r + e) / 10000 }')
+  serial_of() { # the serial part of a row in the callgrind output $1
+    callgrind_annotate --inclusive=yes "$1" 2>/dev/null | awk '
+      /varnholt::cli::BatchReader::next\(/ && !r { v = $1; gsub(",", "", v); r = v }
+      /varnholt::cli::BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
+      END { printf "%.0f", (r + e) / 10000 }'
+  }
+  serial=$(serial_of "$work/cg.rows")
   json_ir=$(per_row "$program" "--format json" "--jobs 1")
+  # The same rows with every text cell quoted and CR LF line ends, as some spreadsheets write
+  # them: the reader's scan then follows the quotes byte by byte.
+  awk -F, 'NR == 1 { print; next } { printf "\"%s\",\"%s\",%s,\"%s\",%s\r\n", $1, $2, $3, $4, $5 }' \
+    "$work/ten.csv" >"$work/quoted.csv"
+  quoted_all=$(collected "$program" batch "$work/quoted.csv" --jobs 1)
+  quoted_serial=$(serial_of "$work/cg.out")
+  quoted_ir=$(((quoted_all - $(collected "$program" batch "$work/none.csv" --jobs 1)) / 10000))
   printf "%-34s %12s %14s\n" "" "per row" "ratio"
   printf "%-34s %12d %14s\n" "baseline, CSV" "$base_ir" "1.00"
-  awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" 'BEGIN {
+  awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" -v q="$quoted_ir" \
+    -v qs="$quoted_serial" 'BEGIN {
     printf "%-34s %12d %14.2f\n", "csv, --jobs 1", c, c / b
     printf "%-34s %12d %14.2f\n", "json, --jobs 1", j, j / b
     printf "json / csv: %.2f\n", j / c
     printf "serial part of a csv row (cutting the input into chunks, writing the blocks): %d, %.2f %%\n", s, 100 * s / c
     f = s / c
     printf "speed-up that it allows (Amdahl): %.2f x with 2 workers, %.2f x with 4, %.2f x with 8; at most %.0f x\n",
-      1 / (f + (1 - f) / 2), 1 / (f + (1 - f) / 4), 1 / (f + (1 - f) / 8), c / s }'
+      1 / (f + (1 - f) / 2), 1 / (f + (1 - f) / 4), 1 / (f + (1 - f) / 8), c / s
+    f = qs / q
+    printf "text cells quoted, CR LF: %d a row, serial %d, %.2f %%; %.2f x with 8 workers\n",
+      q, qs, 100 * f, 1 / (f + (1 - f) / 8) }'
 fi
 echo "== load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
