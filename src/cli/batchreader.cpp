@@ -115,6 +115,7 @@ public:
 
 private:
     void extendPlain();
+    std::size_t simpleQuotedRecord() const;
     std::size_t followQuotes();
     bool endsRecord(std::size_t k) const;
 
@@ -168,7 +169,13 @@ std::size_t RecordScan::next()
         }
         m_searched = m_plain;
         if (m_special) {
-            const std::size_t end = followQuotes();
+            std::size_t end = simpleQuotedRecord();
+            if (end != npos) {
+                m_pos = end;
+                ++m_lines;
+            } else {
+                end = followQuotes();
+            }
             m_plain = m_searched = m_pos;
             m_special = false;
             return end;
@@ -177,6 +184,42 @@ std::size_t RecordScan::next()
             return npos;
         extendPlain();
     }
+}
+
+// The end of the record at m_pos when its quotes are plain: each opens a field right at
+// the record's start or after a delimiter, the next closes it right before a delimiter or the
+// line end, and no carriage return is there but one before the line feed: "a","b c",1 CR LF.
+// npos for any other record, which followQuotes then reads byte by byte.
+std::size_t RecordScan::simpleQuotedRecord() const
+{
+    const auto offset = [this](const void *at) {
+        return static_cast<std::size_t>(static_cast<const char *>(at) - m_data);
+    };
+    const void *lf = std::memchr(m_data + m_pos, '\n', m_size - m_pos);
+    if (!lf)
+        return npos;
+    const std::size_t end = offset(lf);
+    const std::size_t text = end > m_pos && m_data[end - 1] == '\r' ? end - 1 : end;
+    if (std::memchr(m_data + m_pos, '\r', text - m_pos))
+        return npos;
+    const auto delimiterAt = [this](std::size_t k) {
+        return m_classes[static_cast<unsigned char>(m_data[k])] == kDelimiter;
+    };
+    for (std::size_t k = m_pos; k < text;) {
+        const void *open = std::memchr(m_data + k, '"', text - k);
+        if (!open)
+            break;
+        const std::size_t first = offset(open);
+        if (first != m_pos && !delimiterAt(first - 1))
+            return npos;
+        const void *close = std::memchr(m_data + first + 1, '"', text - first - 1);
+        if (!close)
+            return npos;
+        k = offset(close) + 1;
+        if (k < text && !delimiterAt(k))
+            return npos;
+    }
+    return end + 1;
 }
 
 // Whether a chunk may begin after the carriage return at k that ends a row.
