@@ -36,8 +36,9 @@ ByteClasses classesFor(char delimiter)
 }
 
 // The scan's states: csv_parse's, with two more for line counting (a carriage return ended
-// the row, or was the last byte of a quoted field, so that a line feed after it counts with
-// it) and one for blanks after a closing quote (a quote after them is kept in the field).
+// the row, or was the last byte read inside quotes, so that a line feed right after it counts
+// with it as one line break) and one for blanks after a closing quote (a quote after them is
+// kept in the field).
 enum ScanState : unsigned char {
     kRowStart,
     kRowStartAfterCr,
@@ -99,7 +100,8 @@ ScanSteps stepsFor(const ByteClasses &classes)
 // Quotes are followed as libcsv follows them (csv_parse's four states, with blanks after a
 // closing quote apart), and lines counted as CsvParser counts them. Runs without a quote, in
 // which every carriage return is followed by a line feed, are passed over with memchr: there,
-// every line feed ends a row and a line.
+// every line feed ends a row and a line; so is a record whose quotes each enclose a whole
+// field. Any other record is followed byte by byte.
 class RecordScan {
 public:
     RecordScan(const ByteClasses &classes, const ScanSteps &steps, const char *data,
