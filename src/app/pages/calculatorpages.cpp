@@ -38,6 +38,15 @@ void fill(QComboBox *list, const std::vector<std::string> &entries)
 
 } // namespace
 
+void writeResult(QLineEdit *field, const QString &text)
+{
+    if (field->text() == text && !field->isModified() && !field->hasSelectedText()
+        && field->cursorPosition() == text.size() && !field->isUndoAvailable()
+        && !field->isRedoAvailable())
+        return;
+    field->setText(text);
+}
+
 CalculatorPages::CalculatorPages(const QWidget *form)
 {
     for (const PageEntry &page : pageCatalogue()) {

@@ -262,7 +262,7 @@ void TForm1::apply(const PageOutcome &outcome, const pages::FieldMap &fields)
         if (event.kind == varnholt::PageEvent::Kind::Notice)
             notice(text);
         else if (QLineEdit *field = fields[static_cast<std::size_t>(event.field)])
-            field->setText(text);
+            pages::writeResult(field, text);
     }
     if (outcome.end == varnholt::PageEnd::Notice)
         notice(QString::fromStdString(outcome.message));
