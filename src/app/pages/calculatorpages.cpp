@@ -38,13 +38,15 @@ void fill(QComboBox *list, const std::vector<std::string> &entries)
 
 } // namespace
 
-void writeResult(QLineEdit *field, const QString &text)
+void writeResult(QLineEdit *field, std::string_view utf8)
 {
-    if (field->text() == text && !field->isModified() && !field->hasSelectedText()
-        && field->cursorPosition() == text.size() && !field->isUndoAvailable()
+    const QUtf8StringView text(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString shown = field->text();
+    if (QAnyStringView::equal(shown, text) && !field->isModified() && !field->hasSelectedText()
+        && field->cursorPosition() == shown.size() && !field->isUndoAvailable()
         && !field->isRedoAvailable())
         return;
-    field->setText(text);
+    field->setText(text.toString());
 }
 
 CalculatorPages::CalculatorPages(const QWidget *form)

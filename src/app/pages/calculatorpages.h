@@ -8,21 +8,21 @@
 #include "hydraulics/catalogue/catalogue.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
-class QString;
 class QWidget;
 
 namespace varnholt::pages {
 
-// Writes a calculation's `text` into `field`. A field that already shows it, as a write
+// Writes a calculation's text, `utf8`, into `field`. A field that already shows it, as a write
 // would leave it (the caret at the end, nothing selected, nothing to undo or redo, not
 // modified), is left alone: QLineEdit::setText would only tell the screen reader of a
 // change from the text to itself.
-void writeResult(QLineEdit *field, const QString &text);
+void writeResult(QLineEdit *field, std::string_view utf8);
 
 class CalculatorPages {
 public:

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace varnholt::pages {
@@ -129,7 +130,9 @@ void mark(QWidget *field, const QString &text, access::MarkKind kind, const QStr
     if (!painter)
         painter = new MarkPainter(field);
     FieldMark &now = painter->mark();
-    if (now.text == text && now.kind == kind && now.serviceLine == serviceLine)
+    // Without a mark, the kind and the service do not show.
+    if (now.text == text
+        && (text.isEmpty() || (now.kind == kind && now.serviceLine == serviceLine)))
         return;
     now.text = text;
     now.kind = kind;
@@ -146,20 +149,21 @@ void mark(QWidget *field, const QString &text, access::MarkKind kind, const QStr
     field->update();
 }
 
-QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
+// The place of a checked quantity's field in showChecks' fields.
+std::size_t groupOf(CheckedQuantity quantity)
 {
     switch (quantity) {
     case CheckedQuantity::Velocity:
-        return fields.velocity;
+        return 0;
     case CheckedQuantity::Gradient:
-        return fields.gradient;
+        return 1;
     case CheckedQuantity::FillRatio:
-        return fields.fillRatio;
+        return 2;
     case CheckedQuantity::Diameter:
     case CheckedQuantity::Flow: // the capacity flowing full: the size carries the flow
         break;
     }
-    return fields.size;
+    return 3;
 }
 
 } // namespace
@@ -225,47 +229,29 @@ QString pageCheckService(const QWidget *page)
 void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields,
                 const QString &service)
 {
-    const QString serviceLine
-        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
+    // The fields of the velocity, the gradient, the fill ratio and the size, in that order.
+    const std::array<QWidget *, 4> shown{ fields.velocity, fields.gradient, fields.fillRatio,
+                                          fields.size };
+    std::array<QStringList, 4> failed;
     QList<CheckLine> kept;
-    QStringList velocity, gradient, fill, size;
     for (const DesignCheck &check : checks) {
         const QString text = QString::fromStdString(checkText(check));
         kept << CheckLine{ text, check.passed };
-        if (check.passed)
-            continue;
-        switch (check.quantity) {
-        case CheckedQuantity::Velocity:
-            velocity << text;
-            break;
-        case CheckedQuantity::Gradient:
-            gradient << text;
-            break;
-        case CheckedQuantity::FillRatio:
-            fill << text;
-            break;
-        case CheckedQuantity::Diameter:
-        case CheckedQuantity::Flow:
-            size << text;
-            break;
-        }
+        if (!check.passed)
+            failed[groupOf(check.quantity)] << text;
     }
-    // One field may show two quantities (a page without its own fill field); its texts join.
-    const std::pair<CheckedQuantity, QStringList *> groups[] = {
-        { CheckedQuantity::Velocity, &velocity },
-        { CheckedQuantity::Gradient, &gradient },
-        { CheckedQuantity::FillRatio, &fill },
-        { CheckedQuantity::Diameter, &size },
-    };
-    QList<QWidget *> done;
-    for (const auto &[quantity, texts] : groups) {
-        QWidget *field = fieldOf(quantity, fields);
-        if (!field || done.contains(field))
+    const QString serviceLine
+        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
+    for (std::size_t g = 0; g < shown.size(); ++g) {
+        QWidget *field = shown[g];
+        if (!field || std::find(shown.begin(), shown.begin() + g, field) != shown.begin() + g)
             continue;
+        // One field may show two quantities (a page without its own fill field); its texts
+        // join.
         QStringList all;
-        for (const auto &[other, more] : groups)
-            if (fieldOf(other, fields) == field)
-                all << *more;
+        for (std::size_t other = g; other < shown.size(); ++other)
+            if (shown[other] == field)
+                all << failed[other];
         // A field whose failed checks are all warnings (an advisory limit, a relieved one)
         // is marked as advice, any failure of a required limit as a failure.
         const bool advice = std::all_of(all.cbegin(), all.cend(), [](const QString &text) {
@@ -273,7 +259,6 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         });
         mark(field, all.join(QLatin1Char('\n')),
              advice ? access::MarkKind::Advice : access::MarkKind::Failure, serviceLine);
-        done << field;
     }
     if (page) {
         PageChecks *stored = PageChecks::of(page);
