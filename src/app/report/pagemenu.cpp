@@ -120,7 +120,8 @@ void PageMenu::record(const QWidget *page)
 {
     if (!m_fields)
         m_fields = &pages::FormFields::of(m_form);
-    m_records.insert(page, reportLines(*m_fields, page));
+    const auto at = m_records.insert(page, reportLines(*m_fields, page));
+    emit recorded(page, at.value());
 }
 
 Report PageMenu::report(const QWidget *page) const

@@ -133,21 +133,14 @@ QString reportText(const Report &report)
 
 QString resultSentence(const QWidget *form, const QWidget *page)
 {
-    return resultSentence(pages::FormFields::of(form), page);
+    return resultSentence(reportLines(form, page), page);
 }
 
-QString resultSentence(const pages::FormFields &fields, const QWidget *page)
+QString resultSentence(const QList<ReportLine> &lines, const QWidget *page)
 {
-    // Only the results are read: the lines of the report that the sentence tells.
-    const pages::FormFields::Page *bound = fields.page(page);
-    if (!bound)
-        return {};
     QString sentence;
-    for (const pages::FormFields::Bound &row : bound->rows) {
-        if (sectionOf(row) != Section::Results)
-            continue;
-        const QString value = pages::FormFields::valueText(row);
-        if (value.isEmpty())
+    for (const ReportLine &line : lines) {
+        if (line.section != Section::Results || line.value.isEmpty())
             continue;
         if (sentence.isEmpty()) {
             sentence.reserve(128);
@@ -155,9 +148,9 @@ QString resultSentence(const pages::FormFields &fields, const QWidget *page)
         } else {
             sentence += u'，';
         }
-        sentence += fields.captionText(row);
+        sentence += line.caption;
         sentence += QLatin1Char(' ');
-        sentence += value;
+        sentence += line.value;
     }
     if (sentence.isEmpty())
         return sentence;
