@@ -16,8 +16,8 @@ namespace {
 std::string textOf(const QWidget *field)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(field))
-        return edit->text().toStdString();
-    return static_cast<const QComboBox *>(field)->currentText().toStdString();
+        return utf8Text(edit->text());
+    return utf8Text(static_cast<const QComboBox *>(field)->currentText());
 }
 
 // The mode of the checked option, 1 for the first; None when no option is checked.

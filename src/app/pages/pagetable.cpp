@@ -55,6 +55,21 @@ QObject *ControlIndex::find(const QWidget *form, const char *name)
     return nullptr;
 }
 
+std::string utf8Text(const QString &text)
+{
+    // The fields hold numbers, mostly: ASCII is copied a character a byte, without the byte
+    // array that QString::toStdString goes through.
+    const auto size = static_cast<std::size_t>(text.size());
+    std::string utf8(size, '\0');
+    const QChar *from = text.constData();
+    for (std::size_t k = 0; k < size; ++k) {
+        if (from[k].unicode() >= 0x80)
+            return text.toStdString();
+        utf8[k] = static_cast<char>(from[k].unicode());
+    }
+    return utf8;
+}
+
 namespace {
 
 RowKind rowKind(FieldUse use)

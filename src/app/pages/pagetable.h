@@ -62,6 +62,9 @@ template <class T> T *control(const QWidget *form, const char *name)
     return found;
 }
 
+// A control's text as the core reads it, in UTF-8 (as QString::toStdString).
+std::string utf8Text(const QString &text);
+
 // Whether a row holds an input or a result of its page. On the partial-flow page the mode
 // decides: the mode enables its inputs, the fields it leaves disabled are its results.
 enum class RowKind { Input, Result, ByMode };
