@@ -138,22 +138,33 @@ QString resultSentence(const QWidget *form, const QWidget *page)
 
 QString resultSentence(const QList<ReportLine> &lines, const QWidget *page)
 {
-    QString sentence;
+    // "结果：" and "，" before each result, a blank between its caption and value: sized once,
+    // then copied in.
+    const QStringView lead = u"结果：";
+    qsizetype size = 0;
+    for (const ReportLine &line : lines)
+        if (line.section == Section::Results && !line.value.isEmpty())
+            size += 1 + line.caption.size() + 1 + line.value.size();
+    if (size == 0)
+        return {};
+    QString sentence(lead.size() - 1 + size, Qt::Uninitialized);
+    QChar *at = sentence.data();
+    const auto put = [&at](QStringView text) {
+        std::copy(text.begin(), text.end(), at);
+        at += text.size();
+    };
+    put(lead);
+    bool first = true;
     for (const ReportLine &line : lines) {
         if (line.section != Section::Results || line.value.isEmpty())
             continue;
-        if (sentence.isEmpty()) {
-            sentence.reserve(128);
-            sentence += QStringLiteral("结果：");
-        } else {
-            sentence += u'，';
-        }
-        sentence += line.caption;
-        sentence += QLatin1Char(' ');
-        sentence += line.value;
+        if (!first)
+            *at++ = u'，';
+        first = false;
+        put(line.caption);
+        *at++ = QLatin1Char(' ');
+        put(line.value);
     }
-    if (sentence.isEmpty())
-        return sentence;
     // The failed design checks, each with its clause, after the results: nothing on the
     // screen reads them out otherwise.
     QStringList failed;
