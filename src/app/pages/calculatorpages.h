@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace varnholt::pages {
@@ -54,6 +55,7 @@ private:
         QWidget *tab = nullptr;
         QAbstractButton *ok = nullptr;
         std::vector<QWidget *> fields; // in the order of the catalogue's fields
+        std::vector<QRadioButton *> modes; // the options of its Mode group, if any
     };
     std::array<Controls, kPageCount> m_pages;
     std::array<bool, kPageCount> m_filled{};

@@ -79,6 +79,7 @@ private slots:
     void missingControlIsNamed();
     void firstPaintDrawsTheFinishedWindow();
     void controlTextsReachTheCoreInUtf8();
+    void resultReplacesAnyOtherText();
 };
 
 void TestWindow::startsAsAFixedCentredWindow()
@@ -462,6 +463,38 @@ void TestWindow::controlTextsReachTheCoreInUtf8()
     };
     for (const QString &text : texts)
         QCOMPARE(varnholt::pages::utf8Text(text), text.toStdString());
+}
+
+// A result is written over any other text of the field, whether the field's text and the
+// result are ASCII or not, of the same length or not.
+void TestWindow::resultReplacesAnyOtherText()
+{
+    const struct {
+        const char *shown;
+        const char *written;
+    } cases[] = {
+        { "", "1.5" },
+        { "1.5", "" },
+        { "1.5", "1.6" },
+        { "1.5", "1.50" },
+        { "1.50", "1.5" },
+        { "26.95米", "53.89米" },
+        { "26.95米", "26.95" },
+        { "26.95", "26.95米" },
+        { "26.95米", "26.95米" },
+        { "米", "é" },
+        { "é", "e" },
+        { "1.5",
+          "1\xff"
+          "5" },
+    };
+    QLineEdit field;
+    for (const auto &c : cases) {
+        field.setText(QString::fromUtf8(c.shown));
+        varnholt::pages::writeResult(&field, c.written);
+        QCOMPARE(field.text(), QString::fromUtf8(c.written));
+        QCOMPARE(field.cursorPosition(), field.text().size());
+    }
 }
 
 QTEST_MAIN(TestWindow)
