@@ -302,10 +302,11 @@ QString markText(const QWidget *field)
     return mark ? mark->text : QString();
 }
 
-QList<CheckLine> pageCheckLines(const QWidget *page)
+const QList<CheckLine> &pageCheckLines(const QWidget *page)
 {
+    static const QList<CheckLine> none;
     const PageChecks *checks = checksOf(page);
-    return checks ? checks->lines : QList<CheckLine>();
+    return checks ? checks->lines : none;
 }
 
 QString chineseCheckText(const QString &text)

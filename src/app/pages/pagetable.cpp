@@ -102,6 +102,13 @@ QWidget *named(const QWidget *form, const char *name)
     return name ? form->findChild<QWidget *>(QLatin1String(name)) : nullptr;
 }
 
+// Whether two texts are one: the same characters in memory (which a text shared with
+// another keeps while that one lives).
+bool sameData(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
 QString withoutTrailingColon(QString text)
 {
     text = text.trimmed();
@@ -258,8 +265,9 @@ QString FormFields::captionText(const Bound &row) const
     default:
         return {};
     }
-    // The captions rarely change: the colon is taken off again only when one has.
-    if (text != row.readCaption) {
+    // The captions rarely change: the colon is taken off again only when one has. The text
+    // kept shares the control's until the control's changes.
+    if (!sameData(text, row.readCaption) && text != row.readCaption) {
         row.shownCaption = withoutTrailingColon(text);
         row.readCaption = text;
     }
@@ -288,7 +296,8 @@ QString FormFields::flowCaption(const Bound &row) const
 {
     const QString panel = captionText(m_flowCaption);
     const QString unit = captionText(row);
-    if (row.flowCaption.isNull() || panel != row.joinedPanel || unit != row.joinedUnit) {
+    if (row.flowCaption.isNull() || !sameData(panel, row.joinedPanel)
+        || !sameData(unit, row.joinedUnit)) {
         row.flowCaption = panel + QLatin1Char(' ') + unit;
         row.joinedPanel = panel;
         row.joinedUnit = unit;

@@ -71,15 +71,17 @@ QString staleNotice()
 
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
 {
-    return reportLines(pages::FormFields::of(form), page);
+    QList<ReportLine> lines;
+    readReportLines(pages::FormFields::of(form), page, lines);
+    return lines;
 }
 
-QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page)
+void readReportLines(const pages::FormFields &fields, const QWidget *page, QList<ReportLine> &lines)
 {
+    lines.clear();
     const pages::FormFields::Page *bound = fields.page(page);
     if (!bound)
-        return {};
-    QList<ReportLine> lines;
+        return;
     lines.reserve(
         static_cast<qsizetype>(bound->flow.size() + bound->rows.size() + bound->settings.size()));
     for (const pages::FormFields::Bound &row : bound->flow)
@@ -97,7 +99,6 @@ QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *pa
             lines << ReportLine{ Section::Results, fields.captionText(row),
                                  pages::FormFields::valueText(row) };
     lines << checkReportLines(page);
-    return lines;
 }
 
 QList<ReportLine> checkReportLines(const QWidget *page)

@@ -52,8 +52,9 @@ QString staleNotice();
 
 // The lines of a calculator page of the form as it stands; none for the tools page.
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
-// The same from the form's controls found once.
-QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page);
+// The same from the form's controls found once, into `lines` (whose room is used again).
+void readReportLines(const pages::FormFields &fields, const QWidget *page,
+                     QList<ReportLine> &lines);
 // "校核管道类别": the caption of the checks' service among the checks' lines.
 inline QString serviceCaption()
 {
