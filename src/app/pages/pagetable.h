@@ -110,9 +110,9 @@ QString valueText(const QWidget *form, const Row &row);
 QString flowCaption(const QWidget *form, const Row &row);
 
 // The controls of every row of the page tables in one form, found once from the catalogue's
-// names: what the calculation's record and its screen-reader notice read after every OK,
-// so that they read the controls' values without looking a control up by name. Kept as a
-// child of the form, made on first use.
+// names: what the calculation's record reads after every OK (and the screen-reader notice
+// tells), so that it reads the controls' values without looking a control up by name. Kept
+// as a child of the form, made on first use.
 class FormFields : public QObject {
 public:
     // A row with its controls: the caption's label or group box (null for a literal
