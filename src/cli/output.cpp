@@ -318,15 +318,9 @@ void appendJsonString(std::string &out, std::string_view text)
     out += '"';
     std::size_t plain = 0; // the start of the bytes not yet appended
     bool wide = false;
-    for (std::size_t k = 0; k < text.size(); ++k) {
+    for (std::size_t k = nextJsonEscaped(text, 0, wide); k < text.size();
+         k = nextJsonEscaped(text, k + 1, wide)) {
         const auto c = static_cast<unsigned char>(text[k]);
-        const JsonByte kind = kJsonBytes.kinds[c];
-        if (kind == JsonByte::Plain)
-            continue;
-        if (kind == JsonByte::Wide) {
-            wide = true;
-            continue;
-        }
         out.append(text.data() + plain, k - plain);
         plain = k + 1;
         out += '\\';

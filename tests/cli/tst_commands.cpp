@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -46,6 +48,7 @@ private slots:
     void csvFields();
     void jsonStrings_data();
     void jsonStrings();
+    void jsonStringsFindEachByteInALongText();
     void sizeMarksTheVelocityRange_data();
     void sizeMarksTheVelocityRange();
     void jsonKeepsTheTexts();
@@ -762,6 +765,28 @@ void TestCommands::jsonStrings()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     if (!text.contains('\xff'))
         QCOMPARE(parsed.at(0).toString().toUtf8(), text);
+}
+
+// The strings are looked at eight bytes at a time: a byte to escape, a character outside
+// ASCII and a byte that is not UTF-8, at every place of a text longer than two words (and
+// two of them in one word), come out as the JSON library writes them.
+void TestCommands::jsonStringsFindEachByteInALongText()
+{
+    const std::vector<std::string> inserts
+        = { "\"",       "\\",           "\n",   "\x01",     "\x1f", "\x7f",
+            "\xc3\xa9", "\xe8\xaf\xb7", "\xff", "\xe8\xaf", "\"\\", "\xe8\xaf\xb7\t" };
+    for (const std::string &insert : inserts) {
+        for (std::size_t at = 0; at <= 20; ++at) {
+            std::string text(20, 'a');
+            text.insert(at, insert);
+            std::string out;
+            varnholt::cli::appendJsonString(out, text);
+            const std::string expected = nlohmann::json(text).dump(
+                -1, ' ', false, nlohmann::json::error_handler_t::replace);
+            QVERIFY2(out == expected,
+                     qPrintable(QString::fromStdString(out + " at " + std::to_string(at))));
+        }
+    }
 }
 
 void TestCommands::sizeMarksTheVelocityRange_data()
