@@ -129,7 +129,7 @@ private:
     // The bytes written, for appending to them the string's way.
     std::string &written();
     void csvCell(std::string_view text);
-    void csvCellQuoted(std::string_view text);
+    void csvCellQuoted(std::string_view text, bool quoted);
     void otherCell(std::string_view text);
     void jsonCell(std::string_view text);
 

@@ -45,7 +45,7 @@ void RowBuffer::beginRow(bool firstOfOutput)
 }
 
 // The common cell at once: copied after its comma while its bytes are looked at; one that
-// must be quoted or guarded is written again over it, the string's way (csvCellQuoted).
+// must be quoted or guarded is written again over it (csvCellQuoted).
 void RowBuffer::csvCell(std::string_view text)
 {
     char *p = room(text.size() + 1);
@@ -58,12 +58,39 @@ void RowBuffer::csvCell(std::string_view text)
     }
     quoted = quoted || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (quoted || (m_copied[m_cell] && needsFormulaGuard(text)))
-        return csvCellQuoted(text);
+        return csvCellQuoted(text, quoted);
     m_used = static_cast<std::size_t>(p + text.size() - m_bytes.data());
 }
 
-void RowBuffer::csvCellQuoted(std::string_view text)
+// `quoted`: whether the text needs quotes (needsQuotes). A quoted text is written between
+// quotes with each of its own quotes doubled, as libcsv's writer writes it; a guarded one
+// goes the string's way.
+void RowBuffer::csvCellQuoted(std::string_view text, bool quoted)
 {
+    if (quoted && !(m_copied[m_cell] && needsFormulaGuard(text))) {
+        const auto quotes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+        char *p = room(text.size() + quotes + 3);
+        *p = ',';
+        p += m_cell != 0 ? 1 : 0;
+        *p++ = '"';
+        for (std::size_t k = 0, left = quotes; k < text.size();) {
+            const auto *q = left == 0
+                ? nullptr
+                : static_cast<const char *>(std::memchr(text.data() + k, '"', text.size() - k));
+            const std::size_t end
+                = q == nullptr ? text.size() : static_cast<std::size_t>(q - text.data()) + 1;
+            std::memcpy(p, text.data() + k, end - k);
+            p += end - k;
+            if (q != nullptr) {
+                *p++ = '"';
+                --left;
+            }
+            k = end;
+        }
+        *p++ = '"';
+        m_used = static_cast<std::size_t>(p - m_bytes.data());
+        return;
+    }
     std::string &out = written();
     if (m_cell)
         out += ',';

@@ -46,6 +46,7 @@ private slots:
     void ranges();
     void csvFields_data();
     void csvFields();
+    void rowBufferCsvCellsAsTheWriter();
     void jsonStrings_data();
     void jsonStrings();
     void jsonStringsFindEachByteInALongText();
@@ -732,6 +733,34 @@ void TestCommands::csvFields()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(QString::fromStdString(varnholt::cli::csvField(text.toStdString())), field);
+}
+
+// The batch's row buffer writes its CSV cells itself: the same bytes as appendCsvCell, a
+// copied column's through guardFormula, quotes doubled wherever they stand.
+void TestCommands::rowBufferCsvCellsAsTheWriter()
+{
+    using varnholt::cli::Column;
+    const std::vector<Column> columns
+        = { Column{ "a", "a", false, false }, Column{ "b", "b", true, false } };
+    const std::vector<std::string> texts
+        = { "0.0269",     "",       "1,234.5",
+            "say \"hi\"", "\"",     "\"\"\"",
+            "\"start",    "end\"",  " 5",
+            "5 ",         "a\r\nb", "=1+2",
+            "=a,\"b\"",   "-3",     "GB 50014-2021 5.2.7 应: v 0.023 < 0.75 (\"Q\", 4)" };
+    for (const std::string &text : texts) {
+        varnholt::cli::RowBuffer buffer(varnholt::cli::Format::Csv, columns);
+        buffer.beginRow(true);
+        buffer.cell(text);
+        buffer.cell(text);
+        buffer.endRow();
+        std::string expected;
+        varnholt::cli::appendCsvCell(expected, text);
+        expected += ',';
+        varnholt::cli::appendCsvCell(expected, varnholt::cli::guardFormula(text));
+        expected += "\r\n";
+        QCOMPARE(QByteArray::fromStdString(buffer.bytes()), QByteArray::fromStdString(expected));
+    }
 }
 
 // The JSON writers' strings: what JSON must escape, escaped; UTF-8 as it is; bytes that are
