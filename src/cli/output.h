@@ -117,7 +117,7 @@ public:
 
     // CSV or JSON: the bytes of the rows so far (complete after endRow). Text and workbooks:
     // the cells' bytes one after another.
-    const std::string &bytes() const { return m_bytes; }
+    std::string_view bytes() const { return std::string_view(m_bytes.data(), m_used); }
     // Text and workbooks: the end of every cell in bytes(), row by row (columns.size() cells
     // each).
     const std::vector<std::size_t> &cellEnds() const { return m_cellEnds; }
@@ -126,6 +126,9 @@ public:
 private:
     // Room for `count` more bytes after the ones written; where they go.
     char *room(std::size_t count);
+    static char *put(char *p, std::string_view text);
+    // Appends `text` in the room.
+    void putRaw(std::string_view text);
     // The bytes written, for appending to them the string's way.
     std::string &written();
     void csvCell(std::string_view text);
@@ -137,8 +140,8 @@ private:
     std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
     std::vector<char> m_json; // the columns whose cells are JSON texts
     std::vector<char> m_copied; // the columns copied from the input: guarded in CSV
-    // Within a row, the first m_used bytes are written and the rest is room for the next
-    // cells (filled once, so that a cell is a copy rather than an append); endRow trims it.
+    // The first m_used bytes are written and the rest is room for the next cells (filled
+    // once, so that a cell is a copy rather than an append); written() trims it.
     std::string m_bytes;
     std::size_t m_used = 0;
     std::vector<std::size_t> m_cellEnds;

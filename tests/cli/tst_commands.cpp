@@ -47,6 +47,7 @@ private slots:
     void csvFields_data();
     void csvFields();
     void rowBufferCsvCellsAsTheWriter();
+    void rowBufferJsonCellsAsTheWriter();
     void jsonStrings_data();
     void jsonStrings();
     void jsonStringsFindEachByteInALongText();
@@ -759,8 +760,35 @@ void TestCommands::rowBufferCsvCellsAsTheWriter()
         expected += ',';
         varnholt::cli::appendCsvCell(expected, varnholt::cli::guardFormula(text));
         expected += "\r\n";
-        QCOMPARE(QByteArray::fromStdString(buffer.bytes()), QByteArray::fromStdString(expected));
+        QCOMPARE(QByteArray(buffer.bytes().data(), static_cast<qsizetype>(buffer.bytes().size())),
+                 QByteArray::fromStdString(expected));
     }
+}
+
+// The same for JSON rows, two of them in one buffer: a JSON column's text as it is (an empty
+// one as an empty array), the others as JSON strings.
+void TestCommands::rowBufferJsonCellsAsTheWriter()
+{
+    using varnholt::cli::Column;
+    const std::vector<Column> columns
+        = { Column{ "a", "a", false, false }, Column{ "b", "b", false, true } };
+    const std::vector<std::pair<std::string, std::string>> rows
+        = { { "0.0269", "" }, { "", "[{\"v\":1.5}]" }, { "say \"hi\"\n", "[]" }, { "请", "" } };
+    varnholt::cli::RowBuffer buffer(varnholt::cli::Format::Json, columns);
+    std::string expected;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        buffer.beginRow(k == 0);
+        buffer.cell(rows[k].first);
+        buffer.cell(rows[k].second);
+        buffer.endRow();
+        expected += k == 0 ? "\n{\"a\":" : ",\n{\"a\":";
+        varnholt::cli::appendJsonCell(expected, rows[k].first, false);
+        expected += ",\"b\":";
+        varnholt::cli::appendJsonCell(expected, rows[k].second, true);
+        expected += '}';
+    }
+    QCOMPARE(QByteArray(buffer.bytes().data(), static_cast<qsizetype>(buffer.bytes().size())),
+             QByteArray::fromStdString(expected));
 }
 
 // The JSON writers' strings: what JSON must escape, escaped; UTF-8 as it is; bytes that are
