@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -358,6 +360,19 @@ void appendJsonString(std::string &out, std::string_view text)
     }
     out.append(text.data() + plain, text.size() - plain);
     out += '"';
+}
+
+std::string jsonNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    // What dump() writes for a finite double: the library's own shortest digits (to_chars
+    // is the function that its serializer calls), without building a JSON value and a
+    // serializer for each number.
+    std::array<char, 64> digits{};
+    const char *end
+        = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void appendJsonCell(std::string &out, std::string_view text, bool json)

@@ -91,6 +91,10 @@ void appendCsvCell(std::string &out, std::string_view text);
 // escape escaped, the others as they are (UTF-8); bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string &out, std::string_view text);
 
+// A number's text as the JSON library's dump() writes it: its shortest digits that read
+// back to it, a whole number with ".0", anything not finite as null.
+std::string jsonNumberText(double value);
+
 // Cells written one at a time straight into a byte buffer, as the CSV and JSON writers write
 // rows (CSV lines; JSON row objects, each after ",\n" but the first of the output after
 // "\n"), or for the text format kept as cells for a TextWriter to line up.

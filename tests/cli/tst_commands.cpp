@@ -20,6 +20,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <random>
 
 using varnholt::cli::displayWidth;
 
@@ -51,6 +54,7 @@ private slots:
     void jsonStrings_data();
     void jsonStrings();
     void jsonStringsFindEachByteInALongText();
+    void jsonNumbersAsTheLibraryDumpsThem();
     void sizeMarksTheVelocityRange_data();
     void sizeMarksTheVelocityRange();
     void jsonKeepsTheTexts();
@@ -844,6 +848,35 @@ void TestCommands::jsonStringsFindEachByteInALongText()
                      qPrintable(QString::fromStdString(out + " at " + std::to_string(at))));
         }
     }
+}
+
+// The checks' numbers: the JSON library's text of each, for the values the checks hold,
+// whole numbers, the extremes, the values that are not finite and doubles of any bits.
+void TestCommands::jsonNumbersAsTheLibraryDumpsThem()
+{
+    std::vector<double> values = { 0.75,
+                                   5.0,
+                                   300.0,
+                                   0.022989066753529974,
+                                   0.0,
+                                   -0.0,
+                                   1e21,
+                                   1e22,
+                                   -1.5e-7,
+                                   123456789012345680.0,
+                                   5e-324,
+                                   1.7976931348623157e308,
+                                   std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN() };
+    std::mt19937_64 random(32);
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t bits = random();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    }
+    for (const double value : values)
+        QCOMPARE(varnholt::cli::jsonNumberText(value), nlohmann::json(value).dump());
 }
 
 void TestCommands::sizeMarksTheVelocityRange_data()
