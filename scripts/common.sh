@@ -15,10 +15,11 @@ run_packages=(
 # tests, the styles and the platform theme that the theme test runs under, the PDF tools, and
 # the Debian package tools (building it, its shared-library dependencies, checking the desktop
 # entry, the metainfo and the package, the manual page from --help, the icons from their
-# drawing), the X damage headers of the start-up measurement's first-drawing probe, and the
-# command line's workbooks and CSV read back (openpyxl, LibreOffice).
+# drawing), the X damage headers of the start-up measurement's first-drawing probe and the
+# session bus it measures under, and the command line's workbooks and CSV read back
+# (openpyxl, LibreOffice).
 test_packages=(
-  libbenchmark-dev libmpfr-dev libxdamage-dev
+  libbenchmark-dev libmpfr-dev libxdamage-dev dbus
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   adwaita-qt6 qt6ct
