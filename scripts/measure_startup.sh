@@ -142,8 +142,9 @@ phases() {
   local annotated
   annotated=$(callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null)
   phase() { # title, pattern of the function's name after "file:"
-    awk -v t="$1" -v p="$2" '$0 ~ p { gsub(",", "", $1); printf "    %-34s %8.1f M\n", t, $1 / 1e6; exit }' \
-      <<<"$annotated"
+    # The pattern through the environment, which no awk reads escape sequences from.
+    PHASE="$2" awk -v t="$1" '$0 ~ ENVIRON["PHASE"] {
+      gsub(",", "", $1); printf "    %-34s %8.1f M\n", t, $1 / 1e6; exit }' <<<"$annotated"
   }
   phase "loading and relocation" ":_dl_start "
   phase "QApplication" ":QApplication::QApplication\\(int&"
