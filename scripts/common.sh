@@ -3,10 +3,11 @@
 
 # Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
 # own Chinese texts (loaded at run time), Boost's headers (the tests' second references). The
-# window and its PDF sheet carry their own font.
+# window and its PDF sheet carry their own font; the window's start reads the font
+# configuration ahead through fontconfig's own interface.
 run_packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev libxlsxwriter-dev gettext
   qt6-translations-l10n
 )

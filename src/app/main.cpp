@@ -2,6 +2,7 @@
 #include "app/pages/pagetable.h"
 #include "app/widgets/windowfont.h"
 #include "app/window/platformstrings.h"
+#include "app/window/startahead.h"
 #include "app/window/tform1.h"
 
 #include <QApplication>
@@ -10,10 +11,12 @@
 
 int main(int argc, char *argv[])
 {
+    varnholt::StartAhead ahead; // the font configuration, while the display is connected
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
     varnholt::installPlatformStrings(&app);
+    ahead.waitForFonts();
     varnholt::setProgramFonts();
 
     try {
