@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
     varnholt::installPlatformStrings(&app);
+    ahead.applicationReady();
     ahead.waitForFonts();
     varnholt::setProgramFonts();
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/window/startahead.h"
 
+#include <QDBusConnection>
+#include <QGuiApplication>
+
 #ifdef VARNHOLT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -36,25 +39,42 @@ StartAhead::StartAhead()
     cpu_set_t others;
     if (!otherProcessors(others))
         return;
-    // The configuration fontconfig makes current here is the one Qt's font database takes:
-    // FcInit sets up the default configuration once per process, and later calls only
-    // return it.
-    m_fonts = std::thread([others] {
+    m_fontsDone = m_fontsRead.get_future();
+    m_thread = std::thread([this, others, connect = m_connectBus.get_future()]() mutable {
         pthread_setaffinity_np(pthread_self(), sizeof others, &others);
+        // The configuration fontconfig makes current here is the one Qt's font database
+        // takes: FcInit sets up the default configuration once per process, and later calls
+        // only return it.
         FcInit();
+        m_fontsRead.set_value();
+        // The bridge then finds the connection made (or being made, and waits for it).
+        if (connect.get())
+            QDBusConnection::sessionBus();
     });
 #endif
 }
 
 StartAhead::~StartAhead()
 {
-    waitForFonts();
+    if (!m_busDecided)
+        m_connectBus.set_value(false);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void StartAhead::applicationReady()
+{
+    if (m_busDecided)
+        return;
+    m_busDecided = true;
+    m_connectBus.set_value(QGuiApplication::platformName().startsWith(QLatin1String("xcb"))
+                           && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
 }
 
 void StartAhead::waitForFonts()
 {
-    if (m_fonts.joinable())
-        m_fonts.join();
+    if (m_fontsDone.valid())
+        m_fontsDone.wait();
 }
 
 } // namespace varnholt
