@@ -11,7 +11,7 @@
 
 int main(int argc, char *argv[])
 {
-    varnholt::StartAhead ahead; // the font configuration, while the display is connected
+    varnholt::StartAhead ahead; // the font configuration and the session bus, on the side
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
