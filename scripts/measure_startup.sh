@@ -136,7 +136,8 @@ measure_platform() {
 }
 
 # Inclusive instructions of the phases of a start of program $2, from callgrind output file
-# $1: loading and relocating the libraries, the application object, the fonts, building the
+# $1: loading and relocating the libraries, the application object, the fonts (and for the
+# calculator the font configuration read on a thread of its own), building the
 # window, showing it and the event loop up to the end of the first paint.
 phases() {
   local annotated
@@ -150,6 +151,7 @@ phases() {
   phase "QApplication" ":QApplication::QApplication\\(int&"
   phase "fonts (setProgramFonts)" ":(varnholt::)?setProgramFonts\\(\\)"
   if [ "$2" = varnholt ]; then
+    phase "  read ahead on a thread (StartAhead)" "StartAhead.*::_M_run\\(\\)"
     phase "building the window (TForm1)" ":varnholt::TForm1::TForm1\\("
     phase "  of which the form (setupUi)" ":Ui_TForm1::setupUi\\("
     phase "  of which the tab bar's size" ":QTabBar::sizeHint\\(\\) const "
