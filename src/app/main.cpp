@@ -6,6 +6,7 @@
 #include "app/window/tform1.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
 {
     varnholt::StartAhead ahead; // the font configuration and the session bus, on the side
     QApplication app(argc, argv);
+    // The thread's use of Qt (the session bus) ends before the application object does.
+    const auto finishAhead = qScopeGuard([&ahead] { ahead.finish(); });
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
     varnholt::installPlatformStrings(&app);

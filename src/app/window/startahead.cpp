@@ -56,8 +56,15 @@ StartAhead::StartAhead()
 
 StartAhead::~StartAhead()
 {
-    if (!m_busDecided)
+    finish();
+}
+
+void StartAhead::finish()
+{
+    if (!m_busDecided) {
+        m_busDecided = true;
         m_connectBus.set_value(false);
+    }
     if (m_thread.joinable())
         m_thread.join();
 }

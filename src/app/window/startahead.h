@@ -20,7 +20,7 @@ public:
     // Starts the reading, on a processor other than the main thread's; before the
     // application object, which it does not need. On a single processor nothing is started.
     StartAhead();
-    // Waits for the thread (if it has not ended yet).
+    // Ends the thread: the same as finish().
     ~StartAhead();
     StartAhead(const StartAhead &) = delete;
     StartAhead &operator=(const StartAhead &) = delete;
@@ -32,6 +32,10 @@ public:
     // Waits for the font configuration: before the first use of a font, so that the reading
     // and Qt's font database never set fontconfig up at the same time.
     void waitForFonts();
+
+    // Waits for the thread to end (telling it not to connect if applicationReady was not
+    // called): before the application object is destroyed, as the connection is Qt's.
+    void finish();
 
 private:
     std::promise<void> m_fontsRead;
