@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/window/startahead.h"
 
+#include "app/pages/pagepictures.h"
+
 #include <QDBusConnection>
 #include <QGuiApplication>
 
@@ -47,9 +49,13 @@ StartAhead::StartAhead()
         // only return it.
         FcInit();
         m_fontsRead.set_value();
+        const Next next = connect.get();
+        if (next == Next::Stop)
+            return;
         // The bridge then finds the connection made (or being made, and waits for it).
-        if (connect.get())
+        if (next == Next::ConnectAndRead)
             QDBusConnection::sessionBus();
+        readPicturesAhead();
     });
 #endif
 }
@@ -63,7 +69,7 @@ void StartAhead::finish()
 {
     if (!m_busDecided) {
         m_busDecided = true;
-        m_connectBus.set_value(false);
+        m_connectBus.set_value(Next::Stop);
     }
     if (m_thread.joinable())
         m_thread.join();
@@ -74,8 +80,9 @@ void StartAhead::applicationReady()
     if (m_busDecided)
         return;
     m_busDecided = true;
-    m_connectBus.set_value(QGuiApplication::platformName().startsWith(QLatin1String("xcb"))
-                           && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+    const bool bus = QGuiApplication::platformName().startsWith(QLatin1String("xcb"))
+        && qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    m_connectBus.set_value(bus ? Next::ConnectAndRead : Next::Read);
 }
 
 void StartAhead::waitForFonts()

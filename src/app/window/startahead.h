@@ -6,8 +6,9 @@
 //   program that draws text on this desktop reads once; meanwhile the main thread connects to
 //   the display server and loads the platform plugin;
 // - then, on X11, the connection to the desktop's session bus, which Qt's accessibility bridge
-//   opens (and waits for) when the first control of the window is built; meanwhile the main
-//   thread sets up the fonts.
+//   opens (and waits for) when the first control of the window is built, and the pictures of
+//   the first paint (glyphs, icon, the shown page's photograph); meanwhile the main thread
+//   sets up the fonts and builds the form.
 #pragma once
 
 #include <future>
@@ -26,7 +27,8 @@ public:
     StartAhead &operator=(const StartAhead &) = delete;
 
     // Once the application object exists: the thread may connect to the session bus (on the
-    // X11 platform with a session bus, as Qt's accessibility bridge would; elsewhere it ends).
+    // X11 platform with a session bus, as Qt's accessibility bridge would), then reads the
+    // pictures of the first paint.
     void applicationReady();
 
     // Waits for the font configuration: before the first use of a font, so that the reading
@@ -40,7 +42,9 @@ public:
 private:
     std::promise<void> m_fontsRead;
     std::future<void> m_fontsDone;
-    std::promise<bool> m_connectBus;
+    // What the thread does once the application object exists (or will not).
+    enum class Next { Stop, Read, ConnectAndRead };
+    std::promise<Next> m_connectBus;
     bool m_busDecided = false;
     std::thread m_thread;
 };
