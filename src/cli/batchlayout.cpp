@@ -24,7 +24,7 @@ template <PageField F> std::string_view fieldCell(const RowContext &row, std::st
 
 std::string_view thousandGradientCell(const RowContext &row, std::string &scratch)
 {
-    scratch = thousandGradientText(row.result, row.settings);
+    thousandGradientText(row.result, row.settings, scratch);
     return scratch;
 }
 

@@ -305,7 +305,7 @@ void fillPipeInput(const PipeOptions &o, const MaterialInfo &m, const PageSettin
         in.fillRatio.clear();
     else
         in.fillRatio = fillEntry(o.fill);
-    in.settings = settings;
+    assignSettings(in.settings, settings);
     checkWallFits(m, in);
 }
 

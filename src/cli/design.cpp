@@ -228,7 +228,7 @@ void appendJsonNumber(std::string &out, double value)
     Kept &slot = kept[next];
     next = (next + 1) % kKept;
     slot.bits = bits;
-    slot.text = nlohmann::json(value).dump();
+    slot.text = jsonNumberText(value);
     out += slot.text;
 }
 

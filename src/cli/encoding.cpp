@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/encoding.h"
 
+#include "cli/cellbytes.h"
 #include "cli/messages.h"
 #include "cli/names.h"
 
@@ -46,6 +47,10 @@ std::size_t invalidUtf8At(std::string_view text)
 {
     std::size_t k = 0;
     while (k < text.size()) {
+        if (k + 8 <= text.size() && (wordAt(text.data() + k) & kHighs) == 0) {
+            k += 8; // eight ASCII bytes
+            continue;
+        }
         const auto b = static_cast<unsigned char>(text[k]);
         if (b < 0x80) {
             ++k;

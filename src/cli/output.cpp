@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -318,15 +320,9 @@ void appendJsonString(std::string &out, std::string_view text)
     out += '"';
     std::size_t plain = 0; // the start of the bytes not yet appended
     bool wide = false;
-    for (std::size_t k = 0; k < text.size(); ++k) {
+    for (std::size_t k = nextJsonEscaped(text, 0, wide); k < text.size();
+         k = nextJsonEscaped(text, k + 1, wide)) {
         const auto c = static_cast<unsigned char>(text[k]);
-        const JsonByte kind = kJsonBytes.kinds[c];
-        if (kind == JsonByte::Plain)
-            continue;
-        if (kind == JsonByte::Wide) {
-            wide = true;
-            continue;
-        }
         out.append(text.data() + plain, k - plain);
         plain = k + 1;
         out += '\\';
@@ -364,6 +360,19 @@ void appendJsonString(std::string &out, std::string_view text)
     }
     out.append(text.data() + plain, text.size() - plain);
     out += '"';
+}
+
+std::string jsonNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    // What dump() writes for a finite double: the library's own shortest digits (to_chars
+    // is the function that its serializer calls), without building a JSON value and a
+    // serializer for each number.
+    std::array<char, 64> digits{};
+    const char *end
+        = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void appendJsonCell(std::string &out, std::string_view text, bool json)

@@ -91,6 +91,10 @@ void appendCsvCell(std::string &out, std::string_view text);
 // escape escaped, the others as they are (UTF-8); bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string &out, std::string_view text);
 
+// A number's text as the JSON library's dump() writes it: its shortest digits that read
+// back to it, a whole number with ".0", anything not finite as null.
+std::string jsonNumberText(double value);
+
 // Cells written one at a time straight into a byte buffer, as the CSV and JSON writers write
 // rows (CSV lines; JSON row objects, each after ",\n" but the first of the output after
 // "\n"), or for the text format kept as cells for a TextWriter to line up.
@@ -117,7 +121,7 @@ public:
 
     // CSV or JSON: the bytes of the rows so far (complete after endRow). Text and workbooks:
     // the cells' bytes one after another.
-    const std::string &bytes() const { return m_bytes; }
+    std::string_view bytes() const { return std::string_view(m_bytes.data(), m_used); }
     // Text and workbooks: the end of every cell in bytes(), row by row (columns.size() cells
     // each).
     const std::vector<std::size_t> &cellEnds() const { return m_cellEnds; }
@@ -126,10 +130,13 @@ public:
 private:
     // Room for `count` more bytes after the ones written; where they go.
     char *room(std::size_t count);
+    static char *put(char *p, std::string_view text);
+    // Appends `text` in the room.
+    void putRaw(std::string_view text);
     // The bytes written, for appending to them the string's way.
     std::string &written();
     void csvCell(std::string_view text);
-    void csvCellQuoted(std::string_view text);
+    void csvCellQuoted(std::string_view text, bool quoted);
     void otherCell(std::string_view text);
     void jsonCell(std::string_view text);
 
@@ -137,8 +144,8 @@ private:
     std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
     std::vector<char> m_json; // the columns whose cells are JSON texts
     std::vector<char> m_copied; // the columns copied from the input: guarded in CSV
-    // Within a row, the first m_used bytes are written and the rest is room for the next
-    // cells (filled once, so that a cell is a copy rather than an append); endRow trims it.
+    // The first m_used bytes are written and the rest is room for the next cells (filled
+    // once, so that a cell is a copy rather than an append); written() trims it.
     std::string m_bytes;
     std::size_t m_used = 0;
     std::vector<std::size_t> m_cellEnds;

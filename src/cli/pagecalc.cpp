@@ -10,7 +10,8 @@ namespace varnholt::cli {
 namespace {
 
 // The page's texts as the user typed them, moved into `texts`: the flow into the flow panel's
-// field of its unit, or into the page's own flow field; every other text emptied.
+// field of its unit, or into the page's own flow field; every other text emptied. The
+// settings are copied (where they differ): they mostly stay the same from one page to the next.
 void moveTexts(PageInput &in, PageTexts &texts)
 {
     const PageEntry &page = pageEntry(in.material);
@@ -29,7 +30,7 @@ void moveTexts(PageInput &in, PageTexts &texts)
     texts[FieldRole::Velocity] = std::move(in.velocity);
     texts[FieldRole::FillRatio] = std::move(in.fillRatio);
     texts.mode = static_cast<PartialFlowMode>(in.partialMode);
-    texts.settings = std::move(in.settings);
+    assignSettings(texts.settings, in.settings);
 }
 
 // The typed texts, in the fields where the user typed them and the calculation wrote nothing

@@ -61,7 +61,7 @@ struct PageResult {
 PageResult calculatePage(PageInput input, const CalculationOptions &options = {});
 // The same into a record and a result that the caller keeps from calculation to
 // calculation, whose texts and lists keep their memory. The input's texts are moved into the
-// record: fill the input anew before the next calculation.
+// record (its settings are copied): fill the input anew before the next calculation.
 void calculatePage(PageInput &input, const CalculationOptions &options, PageRecord &record,
                    PageResult &result);
 

@@ -60,6 +60,13 @@ Column thousandGradientColumn()
 
 std::string thousandGradientText(const PageResult &result, const PageSettings &settings)
 {
+    std::string text;
+    thousandGradientText(result, settings, text);
+    return text;
+}
+
+void thousandGradientText(const PageResult &result, const PageSettings &settings, std::string &out)
+{
     static const NumberLocale kPoint;
     Extended gradient = 0;
     if (const auto &value = result.value(PageField::Gradient)) {
@@ -67,11 +74,13 @@ std::string thousandGradientText(const PageResult &result, const PageSettings &s
     } else {
         // A gradient that the user typed (full-flow backward, partly-full mode 2).
         const std::string &typed = result.field(PageField::Gradient);
-        if (typed.empty() || result.end != PageEnd::Done)
-            return {};
+        if (typed.empty() || result.end != PageEnd::Done) {
+            out.clear();
+            return;
+        }
         gradient = readFloat(typed, kPoint);
     }
-    return formatFloat(settings.displayPattern, gradientPerThousand(gradient), kPoint);
+    parsedPattern(settings.displayPattern).format(gradientPerThousand(gradient), kPoint, out);
 }
 
 Column errorColumn()

@@ -26,6 +26,8 @@ Column listedColumn(ColumnId id, bool copied = false);
 // computed or typed.
 Column thousandGradientColumn();
 std::string thousandGradientText(const PageResult &result, const PageSettings &settings);
+// The same into `out`, which keeps its memory.
+void thousandGradientText(const PageResult &result, const PageSettings &settings, std::string &out);
 
 // The column of a calculation's message (notice or error box text).
 Column errorColumn();

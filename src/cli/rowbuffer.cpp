@@ -35,17 +35,28 @@ std::string &RowBuffer::written()
     return m_bytes;
 }
 
+// Copies `text` into the room; returns the end.
+char *RowBuffer::put(char *p, std::string_view text)
+{
+    if (!text.empty()) // an empty view may have no data at all
+        std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+void RowBuffer::putRaw(std::string_view text)
+{
+    m_used = static_cast<std::size_t>(put(room(text.size()), text) - m_bytes.data());
+}
+
 void RowBuffer::beginRow(bool firstOfOutput)
 {
     m_cell = 0;
-    if (m_format == Format::Json) {
-        written() += firstOfOutput ? "\n{" : ",\n{";
-        m_used = m_bytes.size();
-    }
+    if (m_format == Format::Json)
+        putRaw(firstOfOutput ? "\n{" : ",\n{");
 }
 
 // The common cell at once: copied after its comma while its bytes are looked at; one that
-// must be quoted or guarded is written again over it, the string's way (csvCellQuoted).
+// must be quoted or guarded is written again over it (csvCellQuoted).
 void RowBuffer::csvCell(std::string_view text)
 {
     char *p = room(text.size() + 1);
@@ -58,12 +69,39 @@ void RowBuffer::csvCell(std::string_view text)
     }
     quoted = quoted || (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (quoted || (m_copied[m_cell] && needsFormulaGuard(text)))
-        return csvCellQuoted(text);
+        return csvCellQuoted(text, quoted);
     m_used = static_cast<std::size_t>(p + text.size() - m_bytes.data());
 }
 
-void RowBuffer::csvCellQuoted(std::string_view text)
+// `quoted`: whether the text needs quotes (needsQuotes). A quoted text is written between
+// quotes with each of its own quotes doubled, as libcsv's writer writes it; a guarded one
+// goes the string's way.
+void RowBuffer::csvCellQuoted(std::string_view text, bool quoted)
 {
+    if (quoted && !(m_copied[m_cell] && needsFormulaGuard(text))) {
+        const auto quotes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+        char *p = room(text.size() + quotes + 3);
+        *p = ',';
+        p += m_cell != 0 ? 1 : 0;
+        *p++ = '"';
+        for (std::size_t k = 0, left = quotes; k < text.size();) {
+            const auto *q = left == 0
+                ? nullptr
+                : static_cast<const char *>(std::memchr(text.data() + k, '"', text.size() - k));
+            const std::size_t end
+                = q == nullptr ? text.size() : static_cast<std::size_t>(q - text.data()) + 1;
+            std::memcpy(p, text.data() + k, end - k);
+            p += end - k;
+            if (q != nullptr) {
+                *p++ = '"';
+                --left;
+            }
+            k = end;
+        }
+        *p++ = '"';
+        m_used = static_cast<std::size_t>(p - m_bytes.data());
+        return;
+    }
     std::string &out = written();
     if (m_cell)
         out += ',';
@@ -84,17 +122,18 @@ void RowBuffer::jsonCell(std::string_view text)
         for (const char c : text)
             kinds |= static_cast<unsigned char>(kJsonBytes.kinds[static_cast<unsigned char>(c)]);
     const bool plain = !m_json[m_cell] && kinds == static_cast<unsigned char>(JsonByte::Plain);
-    if (plain) {
-        char *p = room(key.size() + text.size() + 3);
+    if (plain || m_json[m_cell]) {
+        // A JSON text is copied as it is (appendJsonCell), an empty one as an empty array.
+        const std::string_view value = m_json[m_cell] && text.empty() ? "[]" : text;
+        char *p = room(key.size() + value.size() + 3);
         *p = ',';
         p += m_cell != 0 ? 1 : 0;
-        std::memcpy(p, key.data(), key.size());
-        p += key.size();
-        *p++ = '"';
-        if (!text.empty()) // an empty view may have no data at all
-            std::memcpy(p, text.data(), text.size());
-        p += text.size();
-        *p++ = '"';
+        p = put(p, key);
+        *p = '"';
+        p += plain ? 1 : 0;
+        p = put(p, value);
+        *p = '"';
+        p += plain ? 1 : 0;
         m_used = static_cast<std::size_t>(p - m_bytes.data());
         return;
     }
@@ -108,25 +147,22 @@ void RowBuffer::jsonCell(std::string_view text)
 
 void RowBuffer::otherCell(std::string_view text)
 {
-    m_bytes += text; // text and workbooks: the cells one after another
+    written() += text; // text and workbooks: the cells one after another
     m_used = m_bytes.size();
     m_cellEnds.push_back(m_bytes.size());
 }
 
 void RowBuffer::endRow()
 {
-    std::string &out = written();
     if (m_format == Format::Csv)
-        out += "\r\n";
+        putRaw("\r\n");
     else if (m_format == Format::Json)
-        out += '}';
-    m_used = out.size();
+        putRaw("}");
 }
 
 void RowBuffer::clear()
 {
-    m_bytes.clear();
-    m_used = 0;
+    m_used = 0; // the bytes stay as room
     m_cellEnds.clear();
     m_cell = 0;
 }

@@ -15,9 +15,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <random>
 
 using varnholt::cli::displayWidth;
 
@@ -44,8 +49,12 @@ private slots:
     void ranges();
     void csvFields_data();
     void csvFields();
+    void rowBufferCsvCellsAsTheWriter();
+    void rowBufferJsonCellsAsTheWriter();
     void jsonStrings_data();
     void jsonStrings();
+    void jsonStringsFindEachByteInALongText();
+    void jsonNumbersAsTheLibraryDumpsThem();
     void sizeMarksTheVelocityRange_data();
     void sizeMarksTheVelocityRange();
     void jsonKeepsTheTexts();
@@ -731,6 +740,61 @@ void TestCommands::csvFields()
     QCOMPARE(QString::fromStdString(varnholt::cli::csvField(text.toStdString())), field);
 }
 
+// The batch's row buffer writes its CSV cells itself: the same bytes as appendCsvCell, a
+// copied column's through guardFormula, quotes doubled wherever they stand.
+void TestCommands::rowBufferCsvCellsAsTheWriter()
+{
+    using varnholt::cli::Column;
+    const std::vector<Column> columns
+        = { Column{ "a", "a", false, false }, Column{ "b", "b", true, false } };
+    const std::vector<std::string> texts
+        = { "0.0269",     "",       "1,234.5",
+            "say \"hi\"", "\"",     "\"\"\"",
+            "\"start",    "end\"",  " 5",
+            "5 ",         "a\r\nb", "=1+2",
+            "=a,\"b\"",   "-3",     "GB 50014-2021 5.2.7 应: v 0.023 < 0.75 (\"Q\", 4)" };
+    for (const std::string &text : texts) {
+        varnholt::cli::RowBuffer buffer(varnholt::cli::Format::Csv, columns);
+        buffer.beginRow(true);
+        buffer.cell(text);
+        buffer.cell(text);
+        buffer.endRow();
+        std::string expected;
+        varnholt::cli::appendCsvCell(expected, text);
+        expected += ',';
+        varnholt::cli::appendCsvCell(expected, varnholt::cli::guardFormula(text));
+        expected += "\r\n";
+        QCOMPARE(QByteArray(buffer.bytes().data(), static_cast<qsizetype>(buffer.bytes().size())),
+                 QByteArray::fromStdString(expected));
+    }
+}
+
+// The same for JSON rows, two of them in one buffer: a JSON column's text as it is (an empty
+// one as an empty array), the others as JSON strings.
+void TestCommands::rowBufferJsonCellsAsTheWriter()
+{
+    using varnholt::cli::Column;
+    const std::vector<Column> columns
+        = { Column{ "a", "a", false, false }, Column{ "b", "b", false, true } };
+    const std::vector<std::pair<std::string, std::string>> rows
+        = { { "0.0269", "" }, { "", "[{\"v\":1.5}]" }, { "say \"hi\"\n", "[]" }, { "请", "" } };
+    varnholt::cli::RowBuffer buffer(varnholt::cli::Format::Json, columns);
+    std::string expected;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        buffer.beginRow(k == 0);
+        buffer.cell(rows[k].first);
+        buffer.cell(rows[k].second);
+        buffer.endRow();
+        expected += k == 0 ? "\n{\"a\":" : ",\n{\"a\":";
+        varnholt::cli::appendJsonCell(expected, rows[k].first, false);
+        expected += ",\"b\":";
+        varnholt::cli::appendJsonCell(expected, rows[k].second, true);
+        expected += '}';
+    }
+    QCOMPARE(QByteArray(buffer.bytes().data(), static_cast<qsizetype>(buffer.bytes().size())),
+             QByteArray::fromStdString(expected));
+}
+
 // The JSON writers' strings: what JSON must escape, escaped; UTF-8 as it is; bytes that are
 // not UTF-8 as U+FFFD. Qt's parser reads each back to the text.
 void TestCommands::jsonStrings_data()
@@ -762,6 +826,57 @@ void TestCommands::jsonStrings()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     if (!text.contains('\xff'))
         QCOMPARE(parsed.at(0).toString().toUtf8(), text);
+}
+
+// The strings are looked at eight bytes at a time: a byte to escape, a character outside
+// ASCII and a byte that is not UTF-8, at every place of a text longer than two words (and
+// two of them in one word), come out as the JSON library writes them.
+void TestCommands::jsonStringsFindEachByteInALongText()
+{
+    const std::vector<std::string> inserts
+        = { "\"",       "\\",           "\n",   "\x01",     "\x1f", "\x7f",
+            "\xc3\xa9", "\xe8\xaf\xb7", "\xff", "\xe8\xaf", "\"\\", "\xe8\xaf\xb7\t" };
+    for (const std::string &insert : inserts) {
+        for (std::size_t at = 0; at <= 20; ++at) {
+            std::string text(20, 'a');
+            text.insert(at, insert);
+            std::string out;
+            varnholt::cli::appendJsonString(out, text);
+            const std::string expected = nlohmann::json(text).dump(
+                -1, ' ', false, nlohmann::json::error_handler_t::replace);
+            QVERIFY2(out == expected,
+                     qPrintable(QString::fromStdString(out + " at " + std::to_string(at))));
+        }
+    }
+}
+
+// The checks' numbers: the JSON library's text of each, for the values the checks hold,
+// whole numbers, the extremes, the values that are not finite and doubles of any bits.
+void TestCommands::jsonNumbersAsTheLibraryDumpsThem()
+{
+    std::vector<double> values = { 0.75,
+                                   5.0,
+                                   300.0,
+                                   0.022989066753529974,
+                                   0.0,
+                                   -0.0,
+                                   1e21,
+                                   1e22,
+                                   -1.5e-7,
+                                   123456789012345680.0,
+                                   5e-324,
+                                   1.7976931348623157e308,
+                                   std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN() };
+    std::mt19937_64 random(32);
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t bits = random();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    }
+    for (const double value : values)
+        QCOMPARE(varnholt::cli::jsonNumberText(value), nlohmann::json(value).dump());
 }
 
 void TestCommands::sizeMarksTheVelocityRange_data()

@@ -247,6 +247,22 @@ std::string ParsedPattern::format(Extended value, const NumberLocale &locale) co
     return write(sign, d, value, locale);
 }
 
+void ParsedPattern::format(Extended value, const NumberLocale &locale, std::string &out) const
+{
+    // The common case straight into out: a plain section and the integer rounding.
+    if (isFinite(value) && value != Extended(0)) {
+        const ExtendedParts parts = value.parts();
+        const int sign = parts.negative ? -1 : 1;
+        const int chosen = sectionFor(sign);
+        const Section &section = m_sections[chosen];
+        std::uint64_t n = 0;
+        if (section.plain
+            && roundScaledWhole(parts.mantissa, parts.exponent, section.decimalPlaces, n) && n != 0)
+            return writePlain(sign, chosen, n, locale, out);
+    }
+    out = format(value, locale);
+}
+
 std::string ParsedPattern::format(double value, const NumberLocale &locale) const
 {
     if (!std::isfinite(value))
@@ -389,16 +405,24 @@ struct PlainDigits {
 std::string ParsedPattern::writePlain(int sign, int chosen, std::uint64_t n,
                                       const NumberLocale &locale) const
 {
+    std::string text;
+    writePlain(sign, chosen, n, locale, text);
+    return text;
+}
+
+void ParsedPattern::writePlain(int sign, int chosen, std::uint64_t n, const NumberLocale &locale,
+                               std::string &out) const
+{
     const PlainDigits plain(n, m_sections[chosen]);
     const std::string_view separator = decimalSeparatorOf(locale);
     const bool minus = sign < 0 && chosen == 0;
     char text[96];
-    if (plain.room(separator.size()) <= sizeof text)
-        return std::string(text, plain.write(minus, separator, text));
-    std::string long_(plain.room(separator.size()), '0');
-    long_.resize(
-        static_cast<std::size_t>(plain.write(minus, separator, long_.data()) - long_.data()));
-    return long_;
+    if (plain.room(separator.size()) <= sizeof text) {
+        out.assign(text, plain.write(minus, separator, text));
+        return;
+    }
+    out.assign(plain.room(separator.size()), '0');
+    out.resize(static_cast<std::size_t>(plain.write(minus, separator, out.data()) - out.data()));
 }
 
 namespace {

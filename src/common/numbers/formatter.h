@@ -42,6 +42,8 @@ public:
     std::string format(Extended value, const NumberLocale &locale) const;
     // The same for a double, which skips the test whether the value is one.
     std::string format(double value, const NumberLocale &locale) const;
+    // The text of format(value, locale) written into `out`, which keeps its memory.
+    void format(Extended value, const NumberLocale &locale, std::string &out) const;
     // The same text by the exact conversion alone, without the integer rounding that format
     // takes where it is provably the same: the reference that the quick way is tested on.
     std::string formatExactly(Extended value, const NumberLocale &locale) const;
@@ -96,6 +98,8 @@ private:
                              const NumberLocale &locale) const;
     // A plain section's text of a value whose magnitude times 10^decimals rounds to n > 0.
     std::string writePlain(int sign, int chosen, std::uint64_t n, const NumberLocale &locale) const;
+    void writePlain(int sign, int chosen, std::uint64_t n, const NumberLocale &locale,
+                    std::string &out) const;
     // The section that writes a value of this sign.
     int sectionFor(int sign) const;
 

@@ -3,6 +3,7 @@
 
 #include "common/numbers/errors.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -27,6 +28,40 @@ bool wholeNumber(Extended x, long long &value)
         return false;
     value = p.negative ? -magnitude : magnitude;
     return true;
+}
+
+// The powers computed last on this thread, by the bits of base and exponent: a batch
+// raises the same few diameters to the same exponents row after row. power() is a function
+// of those bits alone (no rounding mode or flag is read), so a kept result is the one that
+// computing it again would give.
+struct KeptPower {
+    ExtendedParts base;
+    ExtendedParts exponent;
+    Extended result = 0;
+    bool kept = false;
+};
+constexpr std::size_t kKeptPowers = 32;
+thread_local std::array<KeptPower, kKeptPowers> t_keptPowers;
+
+bool sameParts(const ExtendedParts &a, const ExtendedParts &b)
+{
+    return a.mantissa == b.mantissa && a.exponent == b.exponent && a.negative == b.negative;
+}
+
+std::size_t keptPowerSlot(const ExtendedParts &base, const ExtendedParts &exponent)
+{
+    const std::uint64_t mixed
+        = (base.mantissa ^ static_cast<std::uint64_t>(base.exponent)) * 0x9E3779B97F4A7C15ULL
+        ^ exponent.mantissa ^ static_cast<std::uint64_t>(exponent.exponent);
+    return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ULL) >> 59) % kKeptPowers;
+}
+
+Extended computePower(Extended base, Extended exponent)
+{
+    long long whole = 0;
+    if (wholeNumber(exponent, whole))
+        return intPower(base, whole);
+    return exponential(checked(exponent * naturalLog(base)));
 }
 
 } // namespace
@@ -57,10 +92,16 @@ Extended power(Extended base, Extended exponent)
         return 1;
     if (base == Extended(0) && exponent > Extended(0))
         return 0;
-    long long whole = 0;
-    if (wholeNumber(exponent, whole))
-        return intPower(base, whole);
-    return exponential(checked(exponent * naturalLog(base)));
+    if (isInf(base) || isInf(exponent) || base == Extended(0))
+        return computePower(base, exponent);
+    const ExtendedParts b = base.parts();
+    const ExtendedParts e = exponent.parts();
+    KeptPower &slot = t_keptPowers[keptPowerSlot(b, e)];
+    if (slot.kept && sameParts(slot.base, b) && sameParts(slot.exponent, e))
+        return slot.result;
+    const Extended result = computePower(base, exponent); // may throw: nothing kept then
+    slot = { b, e, result, true };
+    return result;
 }
 
 } // namespace varnholt

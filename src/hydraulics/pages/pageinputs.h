@@ -29,4 +29,21 @@ struct PageSettings {
     NumberLocale locale;
 };
 
+// `to` made equal to `from`, a text copied only where it differs: a caller that gives every
+// calculation the same settings then only compares them.
+inline void assignSettings(PageSettings &to, const PageSettings &from)
+{
+    auto text = [](std::string &t, const std::string &f) {
+        if (t != f)
+            t = f;
+    };
+    text(to.localLossRatio, from.localLossRatio);
+    text(to.wallThickness, from.wallThickness);
+    to.formula = from.formula;
+    to.upvcRating = from.upvcRating;
+    text(to.displayPattern, from.displayPattern);
+    text(to.locale.decimalSeparator, from.locale.decimalSeparator);
+    text(to.locale.thousandSeparator, from.locale.thousandSeparator);
+}
+
 } // namespace varnholt

@@ -72,11 +72,11 @@ void PageRun::write(PageField field, Extended value)
         m_pattern = &parsedPattern(m_settings.displayPattern);
         m_patternGeneration = patternGeneration();
     }
-    std::string text = m_pattern->format(value, m_settings.locale);
     PageEvent &event = m_outcome.events.emplace_back();
     event.field = field;
-    event.text = std::move(text);
     event.value = value;
+    // Into the event's own text; formatting raises nothing but a failed allocation.
+    m_pattern->format(value, m_settings.locale, event.text);
 }
 
 void PageRun::writeFlow(const FlowTriple &flow)

@@ -493,10 +493,14 @@ void compareWays(const ParsedPattern &pattern, int decimals, Extended value)
         const std::string reference = pattern.formatExactly(value, *locale);
         const std::string text = pattern.format(value, *locale);
         const std::string fromDouble = isDouble ? pattern.format(asDouble, *locale) : reference;
-        if (text != reference || fromDouble != reference)
+        // Into a text kept from the value before (which may be longer or shorter).
+        static std::string kept = "a text longer than the short numbers, to be written over";
+        pattern.format(value, *locale, kept);
+        if (text != reference || fromDouble != reference || kept != reference)
             QFAIL(qPrintable(QString("%1 by \"%2\": %3 (as a double %4), exactly %5")
                                  .arg(q(formatFloat("0.00000000000000000e+00", value, kPoint)),
-                                      q(pattern.text()), q(text), q(fromDouble), q(reference))));
+                                      q(pattern.text()), q(text + " / " + kept), q(fromDouble),
+                                      q(reference))));
     }
 }
 

@@ -6,10 +6,12 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace varnholt;
 using varnholt::testing::fromLong;
@@ -39,6 +41,7 @@ private slots:
     void faults_data();
     void faults();
     void storeRoundsAndPasses();
+    void keptPowersAreTheComputedOnes();
 };
 
 // Exponent 0, a zero base and whole exponents give exact results: a whole exponent is
@@ -169,6 +172,31 @@ void TestPower::storeRoundsAndPasses()
     QCOMPARE(toLong(arcCos(-1)), std::acos(-1.0L));
     QCOMPARE(squareRoot(0), fromLong(0.0L));
     QCOMPARE(divide(1, 4), fromLong(0.25L));
+}
+
+// The powers kept from one call to the next: bases and exponents that share a mantissa and
+// differ in their binary exponent or sign, more of them than are kept, asked for three
+// times in turn; each result is the one that exp and ln give, bit for bit, and a fault is
+// raised every time it is asked for.
+void TestPower::keptPowersAreTheComputedOnes()
+{
+    std::vector<std::pair<Extended, Extended>> calls;
+    for (const long double b : { 2.0L, 4.0L, 0.5L, 3.0L, 6.0L, 0.1L, 0.2L, 100.0L, 110.0L, 600.0L })
+        for (const long double e : { 0.5L, -0.5L, 1.5L, 0.25L, 1.3L, 4.774L, -1.852L })
+            calls.emplace_back(fromLong(b), fromLong(e));
+    auto bits = [](Extended x) {
+        const long double v = toLong(x);
+        return QByteArray(reinterpret_cast<const char *>(&v), 10); // sign, exponent, mantissa
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto &[base, exponent] : calls) {
+            const Extended computed = exponential(checked(exponent * naturalLog(base)));
+            QCOMPARE(bits(power(base, exponent)), bits(computed));
+        }
+        QVERIFY_THROWS_EXCEPTION(InvalidOperationError, power(fromLong(-2.0L), fromLong(0.5L)));
+        QVERIFY_THROWS_EXCEPTION(OverflowError, power(fromLong(1e300L), fromLong(1e3L)));
+        std::reverse(calls.begin(), calls.end());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPower)
