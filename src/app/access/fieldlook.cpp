@@ -2,6 +2,7 @@
 #include "app/access/fieldlook.h"
 
 #include "app/access/fieldaccessible.h"
+#include "app/access/wordkeys.h"
 #include "app/widgets/markcolours.h"
 
 #include <QAccessible>
@@ -161,6 +162,7 @@ void installFieldFrames(QWidget *form)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&fieldAccessibleFactory);
+        installWordKeys();
         return true;
     }();
     (void)factoryInstalled;
