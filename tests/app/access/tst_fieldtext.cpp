@@ -157,6 +157,20 @@ int readersStopForward(QAccessibleTextInterface *iface, int offset)
     return length;
 }
 
+// A screen reader that listens while the window is built: the accessibility bridge is told of
+// the fields' changes as the window sets them up (a text, a read-only or enabled state), and
+// asks for their interfaces then; the interface it gets is the one kept for the field.
+class ListeningReader : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        (void)event;
+        if (qobject_cast<QLineEdit *>(watched) || qobject_cast<QComboBox *>(watched))
+            QAccessible::queryAccessibleInterface(watched);
+        return false;
+    }
+};
+
 } // namespace
 
 class FieldTextTest : public QObject {
@@ -168,6 +182,7 @@ private slots:
     void readersHearTheWholeValue_data();
     void readersHearTheWholeValue();
     void listsAreNamedAndTellTheirValue();
+    void fieldsAreTheirOwnWhileAReaderListens();
     void wordKeysStopAtTheReadersWords_data();
     void wordKeysStopAtTheReadersWords();
 };
@@ -278,6 +293,34 @@ void FieldTextTest::listsAreNamedAndTellTheirValue()
     QCOMPARE(
         QAccessible::queryAccessibleInterface(window.w("ComboBox1_1"))->text(QAccessible::Value),
         QStringLiteral("100"));
+}
+
+// Every field's interface, whenever a reader first asked for it, is the program's own: a line
+// edit tells its whole text as one run of attributes (Orca builds the line it speaks from the
+// runs, so Qt's empty run at each offset read "0.026" for 0.0269), and a drop-down list has a
+// text over its value.
+void FieldTextTest::fieldsAreTheirOwnWhileAReaderListens()
+{
+    ListeningReader reader;
+    qApp->installEventFilter(&reader);
+    WindowFixture window;
+    qApp->removeEventFilter(&reader);
+    const QString value = QStringLiteral("0.0269");
+    for (QLineEdit *edit : window.form().findChildren<QLineEdit *>()) {
+        edit->setText(value);
+        QAccessibleTextInterface *iface = textOf(edit);
+        QVERIFY(iface);
+        int start = -1, end = -1;
+        iface->attributes(0, &start, &end);
+        QVERIFY2(start == 0 && end == int(value.size()),
+                 qPrintable(QStringLiteral("%1: the attributes' run at 0 is (%2, %3)")
+                                .arg(edit->objectName())
+                                .arg(start)
+                                .arg(end)));
+        QCOMPARE(iface->textAtOffset(5, QAccessible::LineBoundary, &start, &end), value);
+    }
+    for (QComboBox *combo : window.form().findChildren<QComboBox *>())
+        QVERIFY2(textOf(combo), qPrintable(combo->objectName()));
 }
 
 void FieldTextTest::wordKeysStopAtTheReadersWords_data()
