@@ -78,6 +78,24 @@ void BM_SteelClickDn200Wall8(benchmark::State &state)
     runClicks(state, "200", "8");
 }
 
+// DN 200 with an 8 mm wall, the length changed before each click (1000 m, then 2000 m): every
+// result is written anew. The time includes typing the length; callgrind's count of
+// QAbstractButton::click does not.
+void BM_SteelClickNewLength(benchmark::State &state)
+{
+    varnholt::TForm1 &form = steelWindow("200", "8");
+    auto *ok = control<QPushButton>(form, "BitBtn1");
+    auto *length = control<QLineEdit>(form, "Edit1_3");
+    const QString lengths[] = { QStringLiteral("1000"), QStringLiteral("2000") };
+    int next = 0;
+    for (auto _ : state) {
+        length->setText(lengths[next]);
+        next ^= 1;
+        ok->click();
+    }
+    length->setText(lengths[0]);
+}
+
 // A fixed number of clicks, for callgrind's instruction count:
 //   window_bench_click --clicks=N [--size=200 --wall=8]
 // counts from clickMany's entry to its return (--toggle-collect='*clickMany*').
@@ -104,6 +122,7 @@ int countClicks(long count, const char *size, const char *wall)
 
 BENCHMARK(BM_SteelClickDn80)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SteelClickDn200Wall8)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SteelClickNewLength)->Repetitions(9)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {

@@ -3,13 +3,16 @@
 // reader must keep its limits, number its rows one by one and find the same rows as libcsv
 // reading the whole input without limits: the same fields where a row is within the limits,
 // a row reported too long where it is not, and never a row more or less (a long field that
-// holds line breaks must not turn into rows of its own). The batch command must end with
-// status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row per input
-// row (rows of only blanks and totals rows may be skipped), the header and the total, every
-// row as wide as the header. Inputs up to 300 KB reach the reader's path for fields longer
+// holds line breaks must not turn into rows of its own). The batch's reader, which cuts the
+// input into chunks for the workers' parsers, must find the rows of the row reader, on the
+// same lines, with its own limits and with small ones that cut nearly everywhere. The batch command
+// must end with status 0, 1, 2 or 3 and, unless it refused the input, write UTF-8 CSV with one row
+// per input row (rows of only blanks and totals rows may be skipped), the header and the total,
+// every row as wide as the header. Inputs up to 300 KB reach the reader's path for fields longer
 // than its buffer (fuzz with -max_len=300000).
 #include "cli/app.h"
 #include "cli/batch.h"
+#include "cli/batchreader.h"
 #include "cli/csvrows.h"
 
 #include <cstddef>
@@ -22,6 +25,7 @@
 
 #include <csv.h>
 
+using varnholt::cli::BatchReader;
 using varnholt::cli::CsvRow;
 using varnholt::cli::CsvRowReader;
 
@@ -148,6 +152,40 @@ void compareWithReference(const std::string &text, char delimiter)
         fail("rows missing", k);
 }
 
+// The rows of the batch's reader and its chunks against those of the row reader.
+void compareChunked(const std::string &text, BatchReader::Limits limits)
+{
+    std::istringstream whole(text);
+    CsvRowReader expected(whole, 0);
+    std::istringstream in(text);
+    BatchReader reader(in, 0, "input", limits);
+    CsvRow row;
+    CsvRow want;
+    if (reader.header(row) != expected.next(want))
+        fail("a header in one reader only", 1);
+    if (row.line != want.line || row.fields != want.fields || row.tooLong != want.tooLong)
+        fail("the header unlike the row reader's", want.line);
+    varnholt::cli::CsvParser parser(reader.delimiter());
+    varnholt::cli::CsvRecords records;
+    varnholt::cli::CsvChunk chunk;
+    while (reader.next(records, chunk)) {
+        parseChunk(parser, chunk, records);
+        for (const varnholt::cli::CsvRecords::Row &r : records.rows) {
+            if (!expected.next(want))
+                fail("a row that the row reader does not see", r.line);
+            bool same = r.line == want.line && r.tooLong == want.tooLong
+                && r.fieldCount == want.fields.size();
+            for (std::size_t k = 0; same && k < r.fieldCount; ++k)
+                same = records.field(r.firstField + k) == want.fields[k];
+            if (!same)
+                fail("a row unlike the row reader's", want.record);
+        }
+        records = {};
+    }
+    if (expected.next(want))
+        fail("a row missing from the chunks", want.record);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -158,6 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t skippableRows = 0;
     const std::size_t inputRows = readAll(text, &widest, &delimiter, &skippableRows);
     compareWithReference(text, delimiter);
+    compareChunked(text, BatchReader::Limits{});
+    compareChunked(text, BatchReader::Limits{ 9, 2, 40 });
 
     // Two workers: the blocks go through the threads as in real runs, at little cost per run.
     const char *argv[] = { "varnholt-calc", "batch", "-", "--jobs", "2" };

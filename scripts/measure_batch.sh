@@ -11,16 +11,22 @@
 #  - the output of 8 workers against that of one, byte for byte, in CSV and JSON;
 #  - in process (bench/cli_bench_batch, 10^5 rows, one worker): the batch command beside
 #    the page procedures alone and the pattern formatter alone;
+#  - the CPU that --jobs 8 uses against one worker (user + system time over the wall time,
+#    for each), and its rows per second against one worker's;
 #  - with valgrind: instructions a row under callgrind (10^4 of the same rows less the header
 #    alone, one worker), CSV and JSON beside the baseline's CSV, and the share of a row that
-#    runs serially (reading the rows into blocks and writing the blocks out, which the
-#    workers take turns at), the figures that a busy machine does not move.
+#    runs serially (the reader cutting the input into chunks, BatchReader::next, and the
+#    writing of the computed blocks, BlockEmitter::emit, which the workers take turns at),
+#    with the speed-up that this share allows 2, 4 and 8 workers (Amdahl's law), also for the
+#    rows with their text cells quoted and CR LF line ends: the figures that a busy machine
+#    does not move.
 # Each timing is the median of ROUNDS interleaved rounds. The load average is printed at
 # the start and the end: on a shared machine the figures are only as good as the cores that
 # were free.
 # Targets: 1 worker >= 1.3 x the baseline; >= 600,000 rows/s with 2 and >= 2,000,000 with
 # 8; JSON <= 1.2 x CSV; peak memory < 20 MiB at any row count, for table too; 8 workers'
-# output identical to one's.
+# output identical to one's; the serial share <= 5 % of a row; --jobs 8 >= 6 x the CPU of one
+# worker on a free machine (or, on a busy one, >= 6 x from the serial share).
 #
 #   scripts/measure_batch.sh [build folder, default build] [baseline revision] [rounds, default 3]
 set -euo pipefail
@@ -41,7 +47,7 @@ mkdir -p "$work/base-src"
 git archive "$baseline_rev" | tar -x -C "$work/base-src"
 cmake -S "$work/base-src" -B "$work/base-build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVARNHOLT_WINDOW=OFF -DVARNHOLT_BENCHMARKS=OFF -DVARNHOLT_TOOLS=OFF >/dev/null
-cmake --build "$work/base-build" --target varnholt-calc -j "$(nproc)" >/dev/null
+cmake --build "$work/base-build" --target varnholt-calc -j "$(($(nproc) < 6 ? $(nproc) : 6))" >/dev/null
 baseline="$work/base-build/varnholt-calc"
 
 # The segments: six pages in turn, flows 1.0 to 40.9 l/s, lengths 10 to 999 m.
@@ -74,7 +80,7 @@ seconds() { cut -d' ' -f1 "$work/$1.times" | median; }
 peak() { cut -d' ' -f2 "$work/$1.times" | sort -n | tail -1; }
 cpu() { cut -d' ' -f3 "$work/$1.times" | median; }
 
-echo "== 10^6 rows, $rounds interleaved rounds"
+echo "== 10^6 rows, $rounds interleaved rounds; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 0; r < rounds; r++)); do
   run baseline "$baseline" batch "$work/rows.csv"
   for jobs in 1 2 4 8; do
@@ -83,6 +89,7 @@ for ((r = 0; r < rounds; r++)); do
   run json1 "$program" --format json batch "$work/rows.csv" --jobs 1
   run json8 "$program" --format json batch "$work/rows.csv" --jobs 8
 done
+echo "load average after the timed runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 base_s=$(seconds baseline)
 # cores used: CPU seconds over wall seconds, which on a busy machine shows how many of the
 # workers really ran.
@@ -95,6 +102,11 @@ for name in baseline csv1 csv2 csv4 csv8 json1 json8; do
 done
 awk -v c1="$(seconds csv1)" -v j1="$(seconds json1)" -v c8="$(seconds csv8)" -v j8="$(seconds json8)" \
   'BEGIN { printf "json / csv time: %.2f with 1 worker, %.2f with 8\n", j1 / c1, j8 / c8 }'
+# The CPU that 8 workers keep busy against one: on a free machine with 8 cores or more, how
+# far the work spreads; on a busy one, capped by the cores that were free.
+awk -v c1="$(seconds csv1)" -v c8="$(seconds csv8)" -v u1="$(cpu csv1)" -v u8="$(cpu csv8)" 'BEGIN {
+  printf "--jobs 8 against --jobs 1: CPU used %.2f / %.2f cores = %.2f x; rows/s %.2f x\n",
+    u8 / c8, u1 / c1, (u8 / c8) / (u1 / c1), c1 / c8 }'
 for format in csv json; do
   if cmp -s "$work/${format}1.out" "$work/${format}8.out"; then
     echo "$format: 8 workers' output identical to one's ($(wc -c <"$work/${format}1.out") bytes)"
@@ -150,18 +162,34 @@ if command -v valgrind >/dev/null; then
   }
   base_ir=$(per_row "$baseline" "" "")
   csv_ir=$(per_row "$program" "" "--jobs 1")
-  serial=$(callgrind_annotate --inclusive=yes "$work/cg.rows" 2>/dev/null | awk '
-    /fillBlock\(/ && !r { v = $1; gsub(",", "", v); r = v }
-    /BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
-    END { printf "%.0f", (r + e) / 10000 }')
+  serial_of() { # the serial part of a row in the callgrind output $1
+    callgrind_annotate --inclusive=yes "$1" 2>/dev/null | awk '
+      /varnholt::cli::BatchReader::next\(/ && !r { v = $1; gsub(",", "", v); r = v }
+      /varnholt::cli::BlockEmitter::emit\(/ && !e { v = $1; gsub(",", "", v); e = v }
+      END { printf "%.0f", (r + e) / 10000 }'
+  }
+  serial=$(serial_of "$work/cg.rows")
   json_ir=$(per_row "$program" "--format json" "--jobs 1")
+  # The same rows with every text cell quoted and CR LF line ends, as some spreadsheets write
+  # them: the reader's scan then follows the quotes byte by byte.
+  awk -F, 'NR == 1 { print; next } { printf "\"%s\",\"%s\",%s,\"%s\",%s\r\n", $1, $2, $3, $4, $5 }' \
+    "$work/ten.csv" >"$work/quoted.csv"
+  quoted_all=$(collected "$program" batch "$work/quoted.csv" --jobs 1)
+  quoted_serial=$(serial_of "$work/cg.out")
+  quoted_ir=$(((quoted_all - $(collected "$program" batch "$work/none.csv" --jobs 1)) / 10000))
   printf "%-34s %12s %14s\n" "" "per row" "ratio"
   printf "%-34s %12d %14s\n" "baseline, CSV" "$base_ir" "1.00"
-  awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" 'BEGIN {
+  awk -v b="$base_ir" -v c="$csv_ir" -v j="$json_ir" -v s="$serial" -v q="$quoted_ir" \
+    -v qs="$quoted_serial" 'BEGIN {
     printf "%-34s %12d %14.2f\n", "csv, --jobs 1", c, c / b
     printf "%-34s %12d %14.2f\n", "json, --jobs 1", j, j / b
     printf "json / csv: %.2f\n", j / c
-    printf "serial part of a csv row (reading into blocks, writing them): %d, %.1f %%\n", s, 100 * s / c
-    printf "the most that workers can speed a row up by: %.1f times\n", c / s }'
+    printf "serial part of a csv row (cutting the input into chunks, writing the blocks): %d, %.2f %%\n", s, 100 * s / c
+    f = s / c
+    printf "speed-up that it allows (Amdahl): %.2f x with 2 workers, %.2f x with 4, %.2f x with 8; at most %.0f x\n",
+      1 / (f + (1 - f) / 2), 1 / (f + (1 - f) / 4), 1 / (f + (1 - f) / 8), c / s
+    f = qs / q
+    printf "text cells quoted, CR LF: %d a row, serial %d, %.2f %%; %.2f x with 8 workers\n",
+      q, qs, 100 * f, 1 / (f + (1 - f) / 8) }'
 fi
 echo "== load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"

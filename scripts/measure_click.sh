@@ -37,7 +37,7 @@ cases="BM_SteelClickDn80 BM_SteelClickDn200Wall8"
 # median ns of each case, one line "case ns" each, appended to $work/NAME.times
 for ((r = 0; r < rounds; r++)); do
   for name in baseline ours; do
-    "${bench[$name]}" 2>/dev/null | awk '$1 ~ /_median$/ { split($1, p, "/"); print p[1], $2 }' \
+    "${bench[$name]}" --benchmark_filter=BM_SteelClickDn 2>/dev/null | awk '$1 ~ /_median$/ { split($1, p, "/"); print p[1], $2 }' \
       >>"$work/$name.times"
   done
 done

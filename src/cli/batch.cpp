@@ -100,9 +100,9 @@ int runBatch(std::istream &in, const std::string &source, const CommonOptions &c
     const char delimiter = delimiterNamed(options.delimiter);
     // By default one worker per core, up to 64: beyond that the reader is the bottleneck.
     const unsigned jobs = options.jobs == 0 ? std::min(usableCores(), 64u) : options.jobs;
-    CsvRowReader reader(in, delimiter);
+    BatchReader reader(in, delimiter, source);
     CsvRow row;
-    if (!nextRow(reader, row, source))
+    if (!reader.header(row))
         throw UsageError(source, tr("the input is empty; a header row must name the columns"));
     CellDecoder headerDecoder(encoding);
     if (!options.unit.empty())

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #if VARNHOLT_BATCH_THREADS
@@ -19,23 +20,29 @@ namespace varnholt::cli {
 
 namespace {
 
-// Fills `block` with the next rows; false when the input had none left.
-bool fillBlock(CsvRowReader &reader, CsvRow &row, Block &block, const std::string &source)
-{
-    block.clear();
-    while (block.rows.size() < Block::kRows && block.fields.size() < Block::kBytes
-           && nextRow(reader, row, source))
-        block.add(row);
-    return !block.rows.empty();
-}
+// A worker's own: the parser of its chunks and the computer of its rows.
+struct Worker {
+    Worker(const BatchContext &context, char delimiter) : parser(delimiter), computer(context) { }
+    CsvParser parser;
+    RowComputer computer;
 
-void runOnOneThread(CsvRowReader &reader, const BatchContext &context, Block &block,
+    void compute(const CsvChunk &chunk, Block &block, bool first)
+    {
+        parseChunk(parser, chunk, block);
+        computer.computeBlock(block, first);
+    }
+};
+
+void runOnOneThread(BatchReader &reader, const BatchContext &context, Block &block,
                     BlockEmitter &emitter)
 {
-    CsvRow row;
-    RowComputer computer(context);
-    for (bool first = true; fillBlock(reader, row, block, context.source); first = false) {
-        computer.computeBlock(block, first);
+    Worker worker(context, reader.delimiter());
+    CsvChunk chunk;
+    for (bool first = true;; first = false) {
+        block.clear();
+        if (!reader.next(block, chunk))
+            break;
+        worker.compute(chunk, block, first);
         emitter.emit(block);
         if (emitter.outputFailed())
             break;
@@ -49,10 +56,10 @@ void runOnOneThread(CsvRowReader &reader, const BatchContext &context, Block &bl
 // at most ring.size() blocks are read and not yet written.
 class BlockRing {
 public:
-    BlockRing(CsvRowReader &reader, const BatchContext &context, std::vector<Block> &ring,
+    BlockRing(BatchReader &reader, const BatchContext &context, std::vector<Block> &ring,
               BlockEmitter &emitter)
         : m_reader(reader), m_context(context), m_ring(ring), m_emitter(emitter),
-          m_slots(ring.size(), Slot::Free), m_sequence(ring.size(), 0)
+          m_chunks(ring.size()), m_slots(ring.size(), Slot::Free), m_sequence(ring.size(), 0)
     {
     }
 
@@ -87,12 +94,18 @@ private:
 
     void work()
     {
-        RowComputer computer(m_context);
+        std::optional<Worker> worker;
+        try {
+            worker.emplace(m_context, m_reader.delimiter());
+        } catch (...) {
+            stopWith(std::current_exception());
+            return;
+        }
         std::size_t slot = 0;
         std::size_t seq = 0;
         while (readNext(slot, seq)) {
             try {
-                computer.computeBlock(m_ring[slot], seq == 0);
+                worker->compute(m_chunks[slot], m_ring[slot], seq == 0);
             } catch (...) {
                 m_ring[slot].fault = std::current_exception();
             }
@@ -100,7 +113,8 @@ private:
         }
     }
 
-    // Takes the slot of the next block and reads the block into it; false when the run ends.
+    // Takes the slot of the next block and reads the next chunk into it; false when the run
+    // ends.
     bool readNext(std::size_t &slot, std::size_t &seq)
     {
         std::unique_lock<std::mutex> lock(m_readMutex);
@@ -119,7 +133,8 @@ private:
         seq = m_read;
         bool got = false;
         try {
-            got = fillBlock(m_reader, m_row, m_ring[slot], m_context.source);
+            m_ring[slot].clear();
+            got = m_reader.next(m_ring[slot], m_chunks[slot]);
         } catch (...) {
             lock.unlock();
             stopWith(std::current_exception());
@@ -163,16 +178,16 @@ private:
             m_slotFreed.notify_all();
     }
 
-    CsvRowReader &m_reader;
+    BatchReader &m_reader;
     const BatchContext &m_context;
     std::vector<Block> &m_ring;
     BlockEmitter &m_emitter;
+    std::vector<CsvChunk> m_chunks; // the chunk of each slot's block
     std::vector<Slot> m_slots;
     std::vector<std::size_t> m_sequence; // the block that each slot holds
-    std::mutex m_readMutex; // the reader and its row
+    std::mutex m_readMutex; // the reader
     std::mutex m_writeMutex; // the emitter, the slots and what follows
     std::condition_variable m_slotFreed;
-    CsvRow m_row;
     std::size_t m_read = 0; // blocks read so far (under m_readMutex)
     std::size_t m_next = 0; // the next block to write
     bool m_ended = false; // the input is used up, or a fault stops the run
@@ -238,16 +253,7 @@ void BlockEmitter::emit(Block &block)
     m_allPassed = m_allPassed && block.passed;
 }
 
-bool nextRow(CsvRowReader &reader, CsvRow &row, const std::string &source)
-{
-    try {
-        return reader.next(row);
-    } catch (const std::system_error &error) {
-        throw UsageError(source, readErrorText(error));
-    }
-}
-
-void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
+void runBlocks(BatchReader &reader, const BatchContext &context, unsigned jobs,
                std::vector<Block> &ring, BlockEmitter &emitter)
 {
 #if VARNHOLT_BATCH_THREADS

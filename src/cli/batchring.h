@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The batch's ring of blocks: worker threads take the next block of rows from the reader,
-// compute it, and write every computed block whose turn has come, in input order.
+// The batch's ring of blocks: worker threads take the next chunk of the input from the
+// reader in turn, parse and compute it on their own, and write every computed block whose
+// turn has come, in input order. Only the reader's cut and the writing run one at a time.
 #pragma once
 
+#include "cli/batchreader.h"
 #include "cli/batchrows.h"
 
 #include <cstddef>
@@ -56,13 +58,9 @@ private:
     bool m_allPassed = true;
 };
 
-// The next row of the reader. A failing read ends the command as an input that cannot be
-// used, naming the reason; the rows read so far are not summed as if the input had ended.
-bool nextRow(CsvRowReader &reader, CsvRow &row, const std::string &source);
-
 // Reads, computes and emits every row after the header with `jobs` threads (this one among
 // them) over the blocks of `ring`; rethrows the first fault of a block or of the reader.
-void runBlocks(CsvRowReader &reader, const BatchContext &context, unsigned jobs,
+void runBlocks(BatchReader &reader, const BatchContext &context, unsigned jobs,
                std::vector<Block> &ring, BlockEmitter &emitter);
 
 } // namespace varnholt::cli

@@ -47,15 +47,6 @@ void Block::clear()
     fault = nullptr;
 }
 
-void Block::add(const CsvRow &row)
-{
-    rows.push_back({ fieldEnds.size(), row.fields.size(), row.line, row.tooLong });
-    for (const std::string &f : row.fields) {
-        fields += f;
-        fieldEnds.push_back(fields.size());
-    }
-}
-
 RowComputer::RowComputer(const BatchContext &context)
     : m_context(context), m_decoder(context.encoding)
 {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The batch's blocks of rows and the row computer: the reader fills a block with the raw
-// fields of its rows, a worker computes every row of it into its output bytes, and the
-// emitter writes it.
+// The batch's blocks of rows and the row computer: a block holds the fields of its rows, a
+// worker computes every row of it into its output bytes, and the emitter writes it.
 #pragma once
 
 #include "cli/batchlayout.h"
@@ -17,23 +16,8 @@
 
 namespace varnholt::cli {
 
-struct Block {
-    struct Row {
-        std::size_t firstField = 0;
-        std::size_t fieldCount = 0;
-        std::size_t line = 0;
-        bool tooLong = false;
-    };
-    // Small enough that the blocks in flight of many workers stay within a few MiB even in
-    // JSON (about 70 KiB of output per block), large enough that handing them over costs
-    // nothing next to computing them.
-    static constexpr std::size_t kRows = 256;
-    static constexpr std::size_t kBytes = 16 * 1024; // input bytes after which a block is full
-
-    // Input: the fields of every row one after another.
-    std::string fields;
-    std::vector<std::size_t> fieldEnds;
-    std::vector<Row> rows;
+// The input: the rows (CsvRecords) that the reader or a worker parsed.
+struct Block : CsvRecords {
     // Output.
     std::optional<RowBuffer> out;
     std::vector<std::optional<Extended>> totals; // per row: its total loss, when computed
@@ -45,13 +29,7 @@ struct Block {
     std::size_t firstTotalsLine = 0;
     std::exception_ptr fault;
 
-    std::string_view field(std::size_t k) const
-    {
-        const std::size_t begin = k == 0 ? 0 : fieldEnds[k - 1];
-        return std::string_view(fields).substr(begin, fieldEnds[k] - begin);
-    }
     void clear();
-    void add(const CsvRow &row);
 };
 
 // What every row shares.

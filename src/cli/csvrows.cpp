@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/csvrows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <utility>
 
 namespace varnholt::cli {
 
@@ -13,7 +13,7 @@ namespace {
 // csv_parse stop with CSV_ENOMEM, so a huge field never occupies memory.
 void *boundedRealloc(void *block, std::size_t size)
 {
-    if (size > CsvRowReader::kMaxField + CsvRowReader::kChunk)
+    if (size > CsvParser::kMaxField + CsvRowReader::kChunk)
         return nullptr;
     return std::realloc(block, size);
 }
@@ -25,35 +25,22 @@ int isSpace(unsigned char c)
     return c == ' ';
 }
 
-// Every line break outside quotes is reported (as the end of a row without fields when it
-// ends none), so that the reader can count lines.
-void initParser(csv_parser &parser, char delimiter)
-{
-    if (csv_init(&parser, CSV_APPEND_NULL | CSV_REPALL_NL) != 0)
-        throw std::bad_alloc();
-    csv_set_realloc_func(&parser, &boundedRealloc);
-    if (delimiter != 0)
-        csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-    if (delimiter == '\t')
-        csv_set_space_func(&parser, &isSpace);
-}
-
 // libcsv's state after a quote inside a quoted field (the field may end there, or the quote
 // be the first of two); its parser states are not named in its header.
 constexpr int kAfterQuoteInQuotedField = 3;
 
 } // namespace
 
-CsvRowReader::CsvRowReader(std::istream &in, char delimiter)
-    : m_in(in), m_chunk(kChunk), m_delimiter(delimiter)
+void CsvRecords::append(const CsvRecords &from, const Row &row)
 {
-    // A stream buffer that fails to read throws; the exception reaches the caller of next()
-    // instead of the failure passing for the end of the input.
-    m_in.exceptions(m_in.exceptions() | std::ios::badbit);
-    initParser(m_parser, delimiter);
+    rows.push_back({ fieldEnds.size(), row.fieldCount, row.line, row.tooLong });
+    for (std::size_t k = row.firstField; k < row.firstField + row.fieldCount; ++k) {
+        fields += from.field(k);
+        fieldEnds.push_back(fields.size());
+    }
 }
 
-void CsvRowReader::pickDelimiter(const char *data, std::size_t size)
+char likelyDelimiter(const char *data, std::size_t size)
 {
     std::size_t commas = 0;
     std::size_t semicolons = 0;
@@ -68,66 +55,99 @@ void CsvRowReader::pickDelimiter(const char *data, std::size_t size)
             tabs += c == '\t';
         }
     }
-    m_delimiter = semicolons > commas && semicolons >= tabs ? ';' : tabs > commas ? '\t' : ',';
-    csv_set_delim(&m_parser, static_cast<unsigned char>(m_delimiter));
-    if (m_delimiter == '\t')
-        csv_set_space_func(&m_parser, &isSpace);
+    return semicolons > commas && semicolons >= tabs ? ';' : tabs > commas ? '\t' : ',';
+}
+
+// Every line break outside quotes is reported (as the end of a row without fields when it
+// ends none), so that the parser can count lines.
+CsvParser::CsvParser(char delimiter)
+{
+    if (csv_init(&m_parser, CSV_APPEND_NULL | CSV_REPALL_NL) != 0)
+        throw std::bad_alloc();
+    csv_set_realloc_func(&m_parser, &boundedRealloc);
+    if (delimiter != 0)
+        setDelimiter(delimiter);
+}
+
+CsvParser::~CsvParser()
+{
+    csv_free(&m_parser);
+}
+
+void CsvParser::setDelimiter(char delimiter)
+{
+    csv_set_delim(&m_parser, static_cast<unsigned char>(delimiter));
+    csv_set_space_func(&m_parser, delimiter == '\t' ? &isSpace : nullptr);
+}
+
+void CsvParser::restart(std::size_t line)
+{
+    m_parser.pstate = 0;
+    m_parser.quoted = 0;
+    m_parser.spaces = 0;
+    m_parser.entry_pos = 0;
+    m_parser.status = 0;
+    m_rowBegun = false;
+    m_afterCarriageReturn = false;
+    m_rowBytes = 0;
+    m_line = line;
 }
 
 // Line breaks inside a quoted field: a carriage return and line feed count once.
-void CsvRowReader::countLineBreaks(const char *data, std::size_t size)
+void CsvParser::countLineBreaks(const char *data, std::size_t size)
 {
     for (std::size_t k = 0; k < size; ++k)
         if (data[k] == '\n' || (data[k] == '\r' && (k + 1 == size || data[k + 1] != '\n')))
             ++m_line;
 }
 
-CsvRowReader::~CsvRowReader()
+void CsvParser::beginRow()
 {
-    csv_free(&m_parser);
+    if (m_rowBegun)
+        return;
+    m_rowBegun = true;
+    m_row = { m_records->fieldEnds.size(), 0, m_line, false };
+    m_rowStart = m_records->fields.size();
 }
 
-void CsvRowReader::onField(void *data, std::size_t size, void *self)
+// The row is too long: the fields it has so far go, and no more are kept.
+void CsvParser::dropFields()
 {
-    auto *reader = static_cast<CsvRowReader *>(self);
-    if (!reader->m_rowBegun) {
-        reader->m_rowBegun = true;
-        reader->m_current.line = reader->m_line;
-    }
-    reader->m_afterCarriageReturn = false;
-    reader->countLineBreaks(static_cast<const char *>(data), size);
-    reader->m_rowBytes += size + 1;
-    if (reader->m_rowBytes > kMaxRow || size > kMaxField) {
-        reader->m_current.tooLong = true;
-        reader->m_current.fields.clear();
-        reader->m_current.fields.shrink_to_fit();
-    }
-    if (!reader->m_current.tooLong)
-        reader->m_current.fields.emplace_back(static_cast<const char *>(data), size);
+    m_row.tooLong = true;
+    m_records->fields.resize(m_rowStart);
+    m_records->fieldEnds.resize(m_row.firstField);
 }
 
-void CsvRowReader::onRowEnd(int terminator, void *self)
+void CsvParser::onField(void *data, std::size_t size, void *self)
 {
-    auto *reader = static_cast<CsvRowReader *>(self);
-    const bool begun = reader->m_rowBegun;
-    if (terminator == '\r' || (terminator == '\n' && (begun || !reader->m_afterCarriageReturn)))
-        ++reader->m_line;
-    reader->m_afterCarriageReturn = terminator == '\r';
-    if (begun) // a line break that ends no row is an empty line, or a CR LF's line feed
-        reader->finishRow();
+    auto *parser = static_cast<CsvParser *>(self);
+    parser->beginRow();
+    parser->m_afterCarriageReturn = false;
+    parser->countLineBreaks(static_cast<const char *>(data), size);
+    parser->m_rowBytes += size + 1;
+    if (!parser->m_row.tooLong && (parser->m_rowBytes > kMaxRow || size > kMaxField))
+        parser->dropFields();
+    if (!parser->m_row.tooLong) {
+        CsvRecords &records = *parser->m_records;
+        records.fields.append(static_cast<const char *>(data), size);
+        records.fieldEnds.push_back(records.fields.size());
+    }
 }
 
-void CsvRowReader::finishRow()
+void CsvParser::onRowEnd(int terminator, void *self)
 {
-    m_rowBegun = false;
-    m_current.record = ++m_records;
-    m_ready.push_back(std::move(m_current));
-    m_current = CsvRow{};
-    if (!m_spares.empty()) {
-        m_current.fields = std::move(m_spares.back());
-        m_spares.pop_back();
-    }
-    m_rowBytes = 0;
+    auto *parser = static_cast<CsvParser *>(self);
+    const bool begun = parser->m_rowBegun;
+    if (terminator == '\r' || (terminator == '\n' && (begun || !parser->m_afterCarriageReturn)))
+        ++parser->m_line;
+    parser->m_afterCarriageReturn = terminator == '\r';
+    if (!begun) // a line break that ends no row is an empty line, or a CR LF's line feed
+        return;
+    CsvRecords &records = *parser->m_records;
+    parser->m_row.fieldCount = records.fieldEnds.size() - parser->m_row.firstField;
+    records.rows.push_back(parser->m_row);
+    parser->m_rowBegun = false;
+    parser->m_rowBytes = 0;
 }
 
 // A field outgrew the parser's buffer (CSV_ENOMEM): the row is marked too long and the
@@ -136,12 +156,9 @@ void CsvRowReader::finishRow()
 // feed would take a line feed inside the quotes for the end of the row and read the rest of
 // the field as rows of its own.) The line breaks among the dropped bytes are counted; a
 // carriage return at their end is kept, so that a line feed after it counts with it once.
-void CsvRowReader::dropLongField()
+void CsvParser::dropLongField()
 {
-    if (!m_rowBegun) {
-        m_rowBegun = true;
-        m_current.line = m_line;
-    }
+    beginRow();
     m_afterCarriageReturn = false;
     auto *bytes = reinterpret_cast<char *>(m_parser.entry_buf);
     // Right after a quote inside a quoted field the parser holds that quote (and any blanks
@@ -152,9 +169,8 @@ void CsvRowReader::dropLongField()
     const bool endsWithCarriageReturn = !afterQuote && bytes[m_parser.entry_pos - 1] == '\r';
     const std::size_t kept = afterQuote || endsWithCarriageReturn ? 1 : 0;
     countLineBreaks(bytes, afterQuote ? quoteAt : m_parser.entry_pos - kept);
-    m_current.tooLong = true;
-    m_current.fields.clear();
-    m_current.fields.shrink_to_fit();
+    if (!m_row.tooLong)
+        dropFields();
     if (kept == 1)
         bytes[0] = afterQuote ? bytes[quoteAt] : '\r';
     m_parser.entry_pos = kept;
@@ -162,8 +178,9 @@ void CsvRowReader::dropLongField()
     m_parser.status = 0;
 }
 
-void CsvRowReader::parse(const char *data, std::size_t size)
+void CsvParser::parse(const char *data, std::size_t size, CsvRecords &records)
 {
+    m_records = &records;
     while (size > 0) {
         const std::size_t used = csv_parse(&m_parser, data, size, &onField, &onRowEnd, this);
         if (used == size)
@@ -177,33 +194,71 @@ void CsvRowReader::parse(const char *data, std::size_t size)
     }
 }
 
+void CsvParser::finish(CsvRecords &records)
+{
+    m_records = &records;
+    csv_fini(&m_parser, &onField, &onRowEnd, this);
+}
+
+void CsvParser::dropEnded(CsvRecords &records)
+{
+    if (!m_rowBegun) {
+        records.fields.clear();
+        records.fieldEnds.clear();
+        records.rows.clear();
+        return;
+    }
+    records.fields.erase(0, m_rowStart);
+    records.fieldEnds.erase(records.fieldEnds.begin(),
+                            records.fieldEnds.begin()
+                                + static_cast<std::ptrdiff_t>(m_row.firstField));
+    for (std::size_t &end : records.fieldEnds)
+        end -= m_rowStart;
+    records.rows.clear();
+    m_row.firstField = 0;
+    m_rowStart = 0;
+}
+
+CsvRowReader::CsvRowReader(std::istream &in, char delimiter)
+    : m_in(in), m_chunk(kChunk), m_parser(delimiter), m_delimiter(delimiter)
+{
+    // A stream buffer that fails to read throws; the exception reaches the caller of next()
+    // instead of the failure passing for the end of the input.
+    m_in.exceptions(m_in.exceptions() | std::ios::badbit);
+}
+
 void CsvRowReader::feedChunk()
 {
     m_in.read(m_chunk.data(), static_cast<std::streamsize>(m_chunk.size()));
     const auto got = static_cast<std::size_t>(m_in.gcount());
-    if (m_delimiter == 0)
-        pickDelimiter(m_chunk.data(), got);
+    if (m_delimiter == 0) {
+        m_delimiter = likelyDelimiter(m_chunk.data(), got);
+        m_parser.setDelimiter(m_delimiter);
+    }
     if (got > 0)
-        parse(m_chunk.data(), got);
+        m_parser.parse(m_chunk.data(), got, m_records);
     if (got < m_chunk.size()) {
-        csv_fini(&m_parser, &onField, &onRowEnd, this);
+        m_parser.finish(m_records);
         m_ended = true;
     }
 }
 
 bool CsvRowReader::next(CsvRow &row)
 {
-    while (m_ready.empty() && !m_ended)
+    while (m_taken == m_records.rows.size() && !m_ended) {
+        m_parser.dropEnded(m_records);
+        m_taken = 0;
         feedChunk();
-    if (m_ready.empty())
+    }
+    if (m_taken == m_records.rows.size())
         return false;
-    std::swap(row, m_ready.front());
-    std::vector<std::string> &spare = m_ready.front().fields;
-    spare.clear();
-    // A list grown by a row of very many fields is let go, so that the kept ones stay small.
-    if (spare.capacity() > 0 && spare.capacity() <= kMaxSpareFields)
-        m_spares.push_back(std::move(spare));
-    m_ready.pop_front();
+    const CsvRecords::Row &r = m_records.rows[m_taken++];
+    row.record = ++m_count;
+    row.line = r.line;
+    row.tooLong = r.tooLong;
+    row.fields.resize(r.fieldCount);
+    for (std::size_t k = 0; k < r.fieldCount; ++k)
+        row.fields[k].assign(m_records.field(r.firstField + k));
     return true;
 }
 

@@ -598,7 +598,8 @@ void TestBatch::fillAndThousandGradient()
 
 // Any number of workers writes the same bytes as one: rows in input order, the messages in
 // row order, the same total to the last digit. The rows span many blocks, with refused rows,
-// partly full rows, own patterns and a row too long for the reader among them.
+// partly full rows, own patterns and a row too long for the reader among them, and ids
+// quoted over two lines and CR LF line ends that the chunks must not be cut inside.
 void TestBatch::jobsGiveTheSameBytes()
 {
     std::string input = "id,material,size,flow,unit,length,fill,slope,pattern\n";
@@ -615,7 +616,7 @@ void TestBatch::jobsGiveTheSameBytes()
         "steel,100,%1e300,m3/h,%3,,,\n",
     };
     for (int k = 0; k < 20000; ++k) {
-        input += std::to_string(k) + ',';
+        input += k % 13 == 0 ? "\"" + std::to_string(k) + "\r\nid\"," : std::to_string(k) + ',';
         if (k == 4321) {
             input += std::string(300 * 1024, '9') + '\n';
             continue;
@@ -625,6 +626,8 @@ void TestBatch::jobsGiveTheSameBytes()
                      .arg(1 + k % 9)
                      .arg(10 + k % 990)
                      .toStdString();
+        if (k % 7 == 0)
+            input.insert(input.size() - 1, "\r");
     }
     for (const char *format : { "csv", "json", "text" }) {
         const CliOutcome one = runCalc({ "--format", format, "batch", "-", "--jobs", "1" }, input);

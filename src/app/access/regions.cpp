@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/regions.h"
 
-#include "app/pages/pagetable.h"
-
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -55,37 +52,6 @@ void groupPages(QWidget *form)
         }
 }
 
-// Tells the results after an OK: a notice of no size, named by the results, is shown
-// anew, which screen readers speak as a notification wherever the focus is. (A change of the
-// focused control's description would do, but Qt 6.4 sends it to the bus without the new
-// text, and Orca 43 cannot speak it.)
-class ResultNotice : public QWidget {
-public:
-    ResultNotice(QWidget *form, ResultSentence sentence)
-        : QWidget(form), m_sentence(std::move(sentence))
-    {
-        setObjectName(QStringLiteral("ResultNotice"));
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, 0, 0);
-        giveRole(this, QAccessible::Notification, QString());
-        hide();
-    }
-
-    void announce(const QWidget *page)
-    {
-        const QString sentence = m_sentence(page);
-        hide();
-        if (sentence.isEmpty())
-            return;
-        setAccessibleName(sentence);
-        show();
-    }
-
-private:
-    ResultSentence m_sentence;
-};
-
 // While a screen reader listens, a text field handles its focus (selecting its text, placing
 // its caret) once Qt has told the reader of the focus, not before. Qt tells the caret first;
 // Orca then follows the caret to the field silently and, when the focus event comes, finds
@@ -121,7 +87,26 @@ private:
 
 } // namespace
 
-void installRegions(QWidget *form, const ResultSentence &sentence)
+ResultNotice::ResultNotice(QWidget *form) : QWidget(form)
+{
+    setObjectName(QStringLiteral("ResultNotice"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    giveRole(this, QAccessible::Notification, QString());
+    hide();
+}
+
+void ResultNotice::announce(const QString &sentence)
+{
+    hide();
+    if (sentence.isEmpty())
+        return;
+    setAccessibleName(sentence);
+    show();
+}
+
+ResultNotice *installRegions(QWidget *form)
 {
     giveRole(form, QAccessible::Window, kWindowName);
     groupPages(form);
@@ -131,16 +116,7 @@ void installRegions(QWidget *form, const ResultSentence &sentence)
     auto *focusFirst = new FocusFirst(form);
     for (auto *field : form->findChildren<QLineEdit *>())
         field->installEventFilter(focusFirst);
-
-    auto *announcer = new ResultNotice(form, sentence);
-    for (const pages::CalculatorPage &table : pages::calculatorPages()) {
-        auto *ok = form->findChild<QAbstractButton *>(QLatin1String(table.okButton));
-        const QWidget *page = form->findChild<QWidget *>(QLatin1String(table.page));
-        if (ok && page)
-            // Connected after the calculation's own handler, so it reads the new results.
-            QObject::connect(ok, &QAbstractButton::clicked, announcer,
-                             [announcer, page] { announcer->announce(page); });
-    }
+    return new ResultNotice(form);
 }
 
 } // namespace varnholt::access

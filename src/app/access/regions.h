@@ -6,18 +6,25 @@
 // a notification tells the results with their captions.
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-class QWidget;
+#include <QWidget>
 
 namespace varnholt::access {
 
-// The results of a calculator page as the notification tells them after OK; empty when
-// there are none (the window gives the report's sentence).
-using ResultSentence = std::function<QString(const QWidget *page)>;
+// Tells the results after OK: a notice of no size, named by the results, is shown anew,
+// which screen readers speak as a notification wherever the focus is. (A change of the
+// focused control's description would do, but Qt 6.4 sends it to the bus without the new
+// text, and Orca 43 cannot speak it.)
+class ResultNotice : public QWidget {
+public:
+    explicit ResultNotice(QWidget *form);
 
-void installRegions(QWidget *form, const ResultSentence &sentence);
+    // Tells `sentence` (the results of a calculation as one sentence); nothing when it is
+    // empty.
+    void announce(const QString &sentence);
+};
+
+// Gives the window, its pages and panels their roles and names, and makes the results'
+// notice, which the window tells after each calculation.
+ResultNotice *installRegions(QWidget *form);
 
 } // namespace varnholt::access

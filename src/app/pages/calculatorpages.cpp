@@ -16,15 +16,15 @@ namespace {
 std::string textOf(const QWidget *field)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(field))
-        return edit->text().toStdString();
-    return static_cast<const QComboBox *>(field)->currentText().toStdString();
+        return utf8Text(edit->text());
+    return utf8Text(static_cast<const QComboBox *>(field)->currentText());
 }
 
 // The mode of the checked option, 1 for the first; None when no option is checked.
-PartialFlowMode checkedMode(const QWidget *form, const PageFieldEntry &field)
+PartialFlowMode checkedMode(const std::vector<QRadioButton *> &options)
 {
-    for (std::size_t k = 0; k < field.options.size(); ++k)
-        if (control<QRadioButton>(form, field.options[k])->isChecked())
+    for (std::size_t k = 0; k < options.size(); ++k)
+        if (options[k]->isChecked())
             return static_cast<PartialFlowMode>(k + 1);
     return PartialFlowMode::None;
 }
@@ -36,7 +36,38 @@ void fill(QComboBox *list, const std::vector<std::string> &entries)
     list->setCurrentIndex(-1);
 }
 
+// Whether `shown` is the text of `utf8`: ASCII compared a byte a character.
+bool sameText(const QString &shown, std::string_view utf8)
+{
+    // A text has at most as many UTF-16 units as UTF-8 bytes, as many when it is ASCII.
+    const auto size = static_cast<std::size_t>(shown.size());
+    if (size > utf8.size())
+        return false;
+    const QUtf8StringView text(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (size < utf8.size())
+        return QAnyStringView::equal(shown, text);
+    const QChar *at = shown.constData();
+    for (std::size_t k = 0; k < size; ++k) {
+        const auto byte = static_cast<unsigned char>(utf8[k]);
+        if (byte >= 0x80)
+            return QAnyStringView::equal(shown, text);
+        if (at[k].unicode() != byte)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void writeResult(QLineEdit *field, std::string_view utf8)
+{
+    const QString shown = field->text();
+    if (sameText(shown, utf8) && !field->isModified() && !field->hasSelectedText()
+        && field->cursorPosition() == shown.size() && !field->isUndoAvailable()
+        && !field->isRedoAvailable())
+        return;
+    field->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 CalculatorPages::CalculatorPages(const QWidget *form)
 {
@@ -51,7 +82,7 @@ CalculatorPages::CalculatorPages(const QWidget *form)
             if (field.role == FieldRole::FillRatio)
                 m_fillRatioLists.push_back(control<QComboBox>(form, field.control));
             for (const char *option : field.options)
-                control<QRadioButton>(form, option);
+                controls.modes.push_back(control<QRadioButton>(form, option));
         }
     }
 }
@@ -93,7 +124,7 @@ PageTexts CalculatorPages::texts(PageId id) const
         if (!isRead(field.use))
             continue;
         if (field.role == FieldRole::Mode)
-            texts.mode = checkedMode(controls.tab, field);
+            texts.mode = checkedMode(controls.modes);
         else
             texts[field.role] = textOf(controls.fields[k]);
     }

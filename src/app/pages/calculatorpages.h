@@ -8,13 +8,22 @@
 #include "hydraulics/catalogue/catalogue.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 class QAbstractButton;
 class QComboBox;
+class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace varnholt::pages {
+
+// Writes a calculation's text, `utf8`, into `field`. A field that already shows it, as a write
+// would leave it (the caret at the end, nothing selected, nothing to undo or redo, not
+// modified), is left alone: QLineEdit::setText would only tell the screen reader of a
+// change from the text to itself.
+void writeResult(QLineEdit *field, std::string_view utf8);
 
 class CalculatorPages {
 public:
@@ -46,6 +55,7 @@ private:
         QWidget *tab = nullptr;
         QAbstractButton *ok = nullptr;
         std::vector<QWidget *> fields; // in the order of the catalogue's fields
+        std::vector<QRadioButton *> modes; // the options of its Mode group, if any
     };
     std::array<Controls, kPageCount> m_pages;
     std::array<bool, kPageCount> m_filled{};

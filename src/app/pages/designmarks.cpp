@@ -5,100 +5,165 @@
 #include "hydraulics/design/checknotation.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace varnholt::pages {
 
 namespace {
 
-constexpr const char *kMarkProperty = "varnholtCheckMark"; // the failed checks' text
-constexpr const char *kOwnTipProperty = "varnholtOwnTip"; // the tooltip before any mark
-constexpr const char *kOwnDescriptionProperty = "varnholtOwnDescription";
-constexpr const char *kChecksProperty = "varnholtChecks"; // on the page: "1text" / "0text"
-constexpr const char *kServiceProperty = "varnholtService"; // on the page: the menu's choice
-constexpr const char *kCheckServiceProperty = "varnholtCheckService"; // of the last checks
-constexpr const char *kKindProperty = "varnholtCheckAdvice"; // true: only advice failed
 constexpr const char *kWarningLead = "warning: "; // of a failed check that only warns
 constexpr int kFrameWidth = 2;
 constexpr int kSignSize = 7; // the corner triangle's legs, in pixels
 
-access::MarkKind markKindOf(const QWidget *field)
+// The mark of one field, kept by the object that paints it (a child of the field, made on
+// its first mark): what it shows now and what the field showed before its first mark.
+struct FieldMark {
+    QString text; // the failed checks, one a line; empty: not marked
+    access::MarkKind kind = access::MarkKind::Failure;
+    QString serviceLine; // what the tooltip and description name before the checks
+    QString ownTip;
+    QString ownDescription;
+};
+
+class MarkPainter;
+// The checks of a page's last calculation and the service chosen in its menu.
+class PageChecks;
+
+// The marks and the pages' checks, by their widget: each entry lives as long as its
+// object, a child of that widget. Never destroyed, so that a widget destroyed at exit
+// finds it still there.
+QHash<const QWidget *, MarkPainter *> &fieldMarks()
 {
-    return field->property(kKindProperty).toBool() ? access::MarkKind::Advice
-                                                   : access::MarkKind::Failure;
+    static auto *marks = new QHash<const QWidget *, MarkPainter *>;
+    return *marks;
+}
+
+QHash<const QWidget *, PageChecks *> &pageChecks()
+{
+    static auto *checks = new QHash<const QWidget *, PageChecks *>;
+    return *checks;
 }
 
 // Paints the frame over a marked field after the field has painted itself, so the field
 // keeps its own look, size and text.
 class MarkPainter : public QObject {
 public:
-    explicit MarkPainter(QWidget *field) : QObject(field) { field->installEventFilter(this); }
+    explicit MarkPainter(QWidget *field) : QObject(field), m_field(field)
+    {
+        m_mark.ownTip = field->toolTip();
+        m_mark.ownDescription = field->accessibleDescription();
+        field->installEventFilter(this);
+        fieldMarks().insert(field, this);
+    }
+    ~MarkPainter() override { fieldMarks().remove(m_field); }
+
+    FieldMark &mark() { return m_mark; }
+    const FieldMark &mark() const { return m_mark; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint)
+        if (event->type() != QEvent::Paint || m_mark.text.isEmpty())
             return false;
         auto *field = static_cast<QWidget *>(watched);
-        if (!isMarked(field))
-            return false;
         // The field's own painting first (QObject::event is the public entry to it).
         static_cast<QObject *>(field)->event(event);
         QPainter painter(field);
-        paintMark(painter, field->rect(), field->palette(), markKindOf(field));
+        paintMark(painter, field->rect(), field->palette(), m_mark.kind);
         return true;
     }
+
+private:
+    const QWidget *m_field;
+    FieldMark m_mark;
 };
 
+class PageChecks : public QObject {
+public:
+    explicit PageChecks(QWidget *page) : QObject(page), m_page(page)
+    {
+        pageChecks().insert(page, this);
+    }
+    ~PageChecks() override { pageChecks().remove(m_page); }
+
+    static PageChecks *of(QWidget *page)
+    {
+        PageChecks *found = pageChecks().value(page);
+        return found ? found : new PageChecks(page);
+    }
+
+    QList<CheckLine> lines; // of the last calculation
+    QString service; // that the last checks assumed
+    std::optional<ServiceChoice> chosen; // in the page's menu
+
+private:
+    const QWidget *m_page;
+};
+
+const FieldMark *markOf(const QWidget *field)
+{
+    const MarkPainter *painter = field ? fieldMarks().value(field) : nullptr;
+    return painter ? &painter->mark() : nullptr;
+}
+
+const PageChecks *checksOf(const QWidget *page)
+{
+    return page ? pageChecks().value(page) : nullptr;
+}
+
 // Marks `field` with the failed checks' `text` (empty: clears it); its tooltip and description
-// name `service` before them.
-void mark(QWidget *field, const QString &text, access::MarkKind kind, const QString &service)
+// name `serviceLine` before them. A mark that stays as it is leaves the field alone.
+void mark(QWidget *field, const QString &text, access::MarkKind kind, const QString &serviceLine)
 {
     if (!field)
         return;
-    const bool everMarked = field->property(kOwnTipProperty).isValid();
-    if (!everMarked && text.isEmpty())
+    MarkPainter *painter = fieldMarks().value(field);
+    if (!painter && text.isEmpty())
         return; // nothing to clear
-    if (!everMarked) {
-        field->setProperty(kOwnTipProperty, field->toolTip());
-        field->setProperty(kOwnDescriptionProperty, field->accessibleDescription());
-        new MarkPainter(field);
-    }
-    const QString ownTip = field->property(kOwnTipProperty).toString();
-    const QString ownDescription = field->property(kOwnDescriptionProperty).toString();
-    field->setProperty(kMarkProperty, text);
-    field->setProperty(kKindProperty, kind == access::MarkKind::Advice);
+    if (!painter)
+        painter = new MarkPainter(field);
+    FieldMark &now = painter->mark();
+    // Without a mark, the kind and the service do not show.
+    if (now.text == text
+        && (text.isEmpty() || (now.kind == kind && now.serviceLine == serviceLine)))
+        return;
+    now.text = text;
+    now.kind = kind;
+    now.serviceLine = serviceLine;
     if (text.isEmpty()) {
-        field->setToolTip(ownTip);
-        field->setAccessibleDescription(ownDescription);
+        field->setToolTip(now.ownTip);
+        field->setAccessibleDescription(now.ownDescription);
     } else {
-        const QString told = service.isEmpty() ? text : service + QLatin1Char('\n') + text;
-        field->setToolTip(ownTip.isEmpty() ? told : ownTip + QLatin1Char('\n') + told);
+        const QString told = serviceLine.isEmpty() ? text : serviceLine + QLatin1Char('\n') + text;
+        field->setToolTip(now.ownTip.isEmpty() ? told : now.ownTip + QLatin1Char('\n') + told);
         field->setAccessibleDescription(
-            ownDescription.isEmpty() ? told : ownDescription + QLatin1Char('\n') + told);
+            now.ownDescription.isEmpty() ? told : now.ownDescription + QLatin1Char('\n') + told);
     }
     field->update();
 }
 
-QWidget *fieldOf(CheckedQuantity quantity, const CheckedFields &fields)
+// The place of a checked quantity's field in showChecks' fields.
+std::size_t groupOf(CheckedQuantity quantity)
 {
     switch (quantity) {
     case CheckedQuantity::Velocity:
-        return fields.velocity;
+        return 0;
     case CheckedQuantity::Gradient:
-        return fields.gradient;
+        return 1;
     case CheckedQuantity::FillRatio:
-        return fields.fillRatio;
+        return 2;
     case CheckedQuantity::Diameter:
     case CheckedQuantity::Flow: // the capacity flowing full: the size carries the flow
         break;
     }
-    return fields.size;
+    return 3;
 }
 
 } // namespace
@@ -143,9 +208,8 @@ bool offersService(const PageEntry &page)
 
 ServiceChoice pageService(const QWidget *page, const PageEntry &entry)
 {
-    const QVariant chosen = page ? page->property(kServiceProperty) : QVariant();
-    if (chosen.isValid())
-        return static_cast<ServiceChoice>(chosen.toInt());
+    if (const PageChecks *checks = checksOf(page); checks && checks->chosen)
+        return *checks->chosen;
     return designPageOf(entry) == DesignPage::PartialFlowConcrete ? ServiceChoice::Sewage
                                                                   : ServiceChoice::Storm;
 }
@@ -153,58 +217,41 @@ ServiceChoice pageService(const QWidget *page, const PageEntry &entry)
 void choosePageService(QWidget *page, ServiceChoice choice)
 {
     if (page)
-        page->setProperty(kServiceProperty, static_cast<int>(choice));
+        PageChecks::of(page)->chosen = choice;
 }
 
 QString pageCheckService(const QWidget *page)
 {
-    return page ? page->property(kCheckServiceProperty).toString() : QString();
+    const PageChecks *checks = checksOf(page);
+    return checks ? checks->service : QString();
 }
 
 void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const CheckedFields &fields,
                 const QString &service)
 {
-    const QString serviceLine
-        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
-    QStringList kept;
-    QStringList velocity, gradient, fill, size;
+    // The fields of the velocity, the gradient, the fill ratio and the size, in that order.
+    const std::array<QWidget *, 4> shown{ fields.velocity, fields.gradient, fields.fillRatio,
+                                          fields.size };
+    std::array<QStringList, 4> failed;
+    QList<CheckLine> kept;
     for (const DesignCheck &check : checks) {
         const QString text = QString::fromStdString(checkText(check));
-        kept << (check.passed ? QLatin1Char('1') : QLatin1Char('0')) + text;
-        if (check.passed)
-            continue;
-        switch (check.quantity) {
-        case CheckedQuantity::Velocity:
-            velocity << text;
-            break;
-        case CheckedQuantity::Gradient:
-            gradient << text;
-            break;
-        case CheckedQuantity::FillRatio:
-            fill << text;
-            break;
-        case CheckedQuantity::Diameter:
-        case CheckedQuantity::Flow:
-            size << text;
-            break;
-        }
+        kept << CheckLine{ text, check.passed };
+        if (!check.passed)
+            failed[groupOf(check.quantity)] << text;
     }
-    // One field may show two quantities (a page without its own fill field); its texts join.
-    const std::pair<CheckedQuantity, QStringList *> groups[] = {
-        { CheckedQuantity::Velocity, &velocity },
-        { CheckedQuantity::Gradient, &gradient },
-        { CheckedQuantity::FillRatio, &fill },
-        { CheckedQuantity::Diameter, &size },
-    };
-    QList<QWidget *> done;
-    for (const auto &[quantity, texts] : groups) {
-        QWidget *field = fieldOf(quantity, fields);
-        if (!field || done.contains(field))
+    const QString serviceLine
+        = service.isEmpty() ? QString() : QStringLiteral("校核管道类别：") + service;
+    for (std::size_t g = 0; g < shown.size(); ++g) {
+        QWidget *field = shown[g];
+        if (!field || std::find(shown.begin(), shown.begin() + g, field) != shown.begin() + g)
             continue;
+        // One field may show two quantities (a page without its own fill field); its texts
+        // join.
         QStringList all;
-        for (const auto &[other, more] : groups)
-            if (fieldOf(other, fields) == field)
-                all << *more;
+        for (std::size_t other = g; other < shown.size(); ++other)
+            if (shown[other] == field)
+                all << failed[other];
         // A field whose failed checks are all warnings (an advisory limit, a relieved one)
         // is marked as advice, any failure of a required limit as a failure.
         const bool advice = std::all_of(all.cbegin(), all.cend(), [](const QString &text) {
@@ -212,11 +259,11 @@ void showChecks(QWidget *page, const std::vector<DesignCheck> &checks, const Che
         });
         mark(field, all.join(QLatin1Char('\n')),
              advice ? access::MarkKind::Advice : access::MarkKind::Failure, serviceLine);
-        done << field;
     }
     if (page) {
-        page->setProperty(kChecksProperty, kept);
-        page->setProperty(kCheckServiceProperty, service);
+        PageChecks *stored = PageChecks::of(page);
+        stored->lines = std::move(kept);
+        stored->service = service;
     }
 }
 
@@ -245,22 +292,21 @@ void paintMark(QPainter &painter, const QRect &rect, const QPalette &palette, ac
 
 bool isMarked(const QWidget *field)
 {
-    return field && !field->property(kMarkProperty).toString().isEmpty();
+    const FieldMark *mark = markOf(field);
+    return mark && !mark->text.isEmpty();
 }
 
 QString markText(const QWidget *field)
 {
-    return field ? field->property(kMarkProperty).toString() : QString();
+    const FieldMark *mark = markOf(field);
+    return mark ? mark->text : QString();
 }
 
-QList<CheckLine> pageCheckLines(const QWidget *page)
+const QList<CheckLine> &pageCheckLines(const QWidget *page)
 {
-    QList<CheckLine> lines;
-    if (!page)
-        return lines;
-    for (const QString &entry : page->property(kChecksProperty).toStringList())
-        lines << CheckLine{ entry.mid(1), entry.startsWith(QLatin1Char('1')) };
-    return lines;
+    static const QList<CheckLine> none;
+    const PageChecks *checks = checksOf(page);
+    return checks ? checks->lines : none;
 }
 
 QString chineseCheckText(const QString &text)

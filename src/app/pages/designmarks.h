@@ -74,7 +74,7 @@ struct CheckLine {
 };
 
 // The checks of the page's last calculation; none before one or after a refused one.
-QList<CheckLine> pageCheckLines(const QWidget *page);
+const QList<CheckLine> &pageCheckLines(const QWidget *page);
 
 // A check's text in the notation of a Chinese sheet: "≤" and "≥" for "<=" and ">=", and
 // "（未确认）" for a limit that is not confirmed ("GB 50014-2021 5.2.4: h/D 0.8355 > 0.55").

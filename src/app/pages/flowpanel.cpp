@@ -24,8 +24,7 @@ FlowTexts FlowPanel::texts() const
 {
     FlowTexts texts;
     for (const FlowUnitEntry &unit : flowUnits())
-        flowText(texts, unit.id)
-            = m_fields[static_cast<std::size_t>(unit.id)]->text().toStdString();
+        flowText(texts, unit.id) = utf8Text(m_fields[static_cast<std::size_t>(unit.id)]->text());
     return texts;
 }
 

@@ -55,6 +55,21 @@ QObject *ControlIndex::find(const QWidget *form, const char *name)
     return nullptr;
 }
 
+std::string utf8Text(const QString &text)
+{
+    // The fields hold numbers, mostly: ASCII is copied a character a byte, without the byte
+    // array that QString::toStdString goes through.
+    const auto size = static_cast<std::size_t>(text.size());
+    std::string utf8(size, '\0');
+    const QChar *from = text.constData();
+    for (std::size_t k = 0; k < size; ++k) {
+        if (from[k].unicode() >= 0x80)
+            return text.toStdString();
+        utf8[k] = static_cast<char>(from[k].unicode());
+    }
+    return utf8;
+}
+
 namespace {
 
 RowKind rowKind(FieldUse use)
@@ -85,6 +100,13 @@ CalculatorPage tableOf(const PageEntry &entry)
 QWidget *named(const QWidget *form, const char *name)
 {
     return name ? form->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+// Whether two texts are one: the same characters in memory (which a text shared with
+// another keeps while that one lives).
+bool sameData(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
 }
 
 QString withoutTrailingColon(QString text)
@@ -243,8 +265,9 @@ QString FormFields::captionText(const Bound &row) const
     default:
         return {};
     }
-    // The captions rarely change: the colon is taken off again only when one has.
-    if (text != row.readCaption) {
+    // The captions rarely change: the colon is taken off again only when one has. The text
+    // kept shares the control's until the control's changes.
+    if (!sameData(text, row.readCaption) && text != row.readCaption) {
         row.shownCaption = withoutTrailingColon(text);
         row.readCaption = text;
     }
@@ -273,7 +296,8 @@ QString FormFields::flowCaption(const Bound &row) const
 {
     const QString panel = captionText(m_flowCaption);
     const QString unit = captionText(row);
-    if (row.flowCaption.isNull() || panel != row.joinedPanel || unit != row.joinedUnit) {
+    if (row.flowCaption.isNull() || !sameData(panel, row.joinedPanel)
+        || !sameData(unit, row.joinedUnit)) {
         row.flowCaption = panel + QLatin1Char(' ') + unit;
         row.joinedPanel = panel;
         row.joinedUnit = unit;

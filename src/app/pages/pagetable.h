@@ -62,6 +62,9 @@ template <class T> T *control(const QWidget *form, const char *name)
     return found;
 }
 
+// A control's text as the core reads it, in UTF-8 (as QString::toStdString).
+std::string utf8Text(const QString &text);
+
 // Whether a row holds an input or a result of its page. On the partial-flow page the mode
 // decides: the mode enables its inputs, the fields it leaves disabled are its results.
 enum class RowKind { Input, Result, ByMode };
@@ -107,9 +110,9 @@ QString valueText(const QWidget *form, const Row &row);
 QString flowCaption(const QWidget *form, const Row &row);
 
 // The controls of every row of the page tables in one form, found once from the catalogue's
-// names: what the calculation's record and its screen-reader notice read after every OK,
-// so that they read the controls' values without looking a control up by name. Kept as a
-// child of the form, made on first use.
+// names: what the calculation's record reads after every OK (and the screen-reader notice
+// tells), so that it reads the controls' values without looking a control up by name. Kept
+// as a child of the form, made on first use.
 class FormFields : public QObject {
 public:
     // A row with its controls: the caption's label or group box (null for a literal

@@ -45,11 +45,11 @@ SettingsPage::SettingsPage(const QWidget *form)
 PageSettings SettingsPage::settings(const QString &pattern, const NumberLocale &locale) const
 {
     PageSettings settings;
-    settings.localLossRatio = m_ratio->text().toStdString();
-    settings.wallThickness = m_wall->text().toStdString();
+    settings.localLossRatio = utf8Text(m_ratio->text());
+    settings.wallThickness = utf8Text(m_wall->text());
     settings.formula = checkedOption(formulas(), m_formulas, FrictionFormula::None);
     settings.upvcRating = checkedOption(upvcRatings(), m_ratings, UpvcRating::None);
-    settings.displayPattern = pattern.toStdString();
+    settings.displayPattern = utf8Text(pattern);
     settings.locale = locale;
     return settings;
 }

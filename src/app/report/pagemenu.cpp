@@ -120,7 +120,10 @@ void PageMenu::record(const QWidget *page)
 {
     if (!m_fields)
         m_fields = &pages::FormFields::of(m_form);
-    m_records.insert(page, reportLines(*m_fields, page));
+    // The lines of the last calculation, read into the room of the one before.
+    QList<ReportLine> &lines = m_records[page];
+    readReportLines(*m_fields, page, lines);
+    emit recorded(page, lines);
 }
 
 Report PageMenu::report(const QWidget *page) const

@@ -61,6 +61,9 @@ signals:
     // The user chose another service for the checks of `page` (kept on the page); the window
     // checks its last calculation again, and the copy and sheet take the new checks.
     void serviceChosen(QWidget *page);
+    // The calculation of `page` has ended and its lines are recorded: the lines that the
+    // copy and the sheet print until its next calculation.
+    void recorded(const QWidget *page, const QList<ReportLine> &lines);
 
 public:
     // The save dialog of the sheet: PDF files, ".pdf" added to a name typed without a suffix

@@ -71,15 +71,17 @@ QString staleNotice()
 
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page)
 {
-    return reportLines(pages::FormFields::of(form), page);
+    QList<ReportLine> lines;
+    readReportLines(pages::FormFields::of(form), page, lines);
+    return lines;
 }
 
-QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page)
+void readReportLines(const pages::FormFields &fields, const QWidget *page, QList<ReportLine> &lines)
 {
+    lines.clear();
     const pages::FormFields::Page *bound = fields.page(page);
     if (!bound)
-        return {};
-    QList<ReportLine> lines;
+        return;
     lines.reserve(
         static_cast<qsizetype>(bound->flow.size() + bound->rows.size() + bound->settings.size()));
     for (const pages::FormFields::Bound &row : bound->flow)
@@ -97,7 +99,6 @@ QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *pa
             lines << ReportLine{ Section::Results, fields.captionText(row),
                                  pages::FormFields::valueText(row) };
     lines << checkReportLines(page);
-    return lines;
 }
 
 QList<ReportLine> checkReportLines(const QWidget *page)
@@ -133,34 +134,38 @@ QString reportText(const Report &report)
 
 QString resultSentence(const QWidget *form, const QWidget *page)
 {
-    return resultSentence(pages::FormFields::of(form), page);
+    return resultSentence(reportLines(form, page), page);
 }
 
-QString resultSentence(const pages::FormFields &fields, const QWidget *page)
+QString resultSentence(const QList<ReportLine> &lines, const QWidget *page)
 {
-    // Only the results are read: the lines of the report that the sentence tells.
-    const pages::FormFields::Page *bound = fields.page(page);
-    if (!bound)
+    // "结果：" and "，" before each result, a blank between its caption and value: sized once,
+    // then copied in.
+    const QStringView lead = u"结果：";
+    qsizetype size = 0;
+    for (const ReportLine &line : lines)
+        if (line.section == Section::Results && !line.value.isEmpty())
+            size += 1 + line.caption.size() + 1 + line.value.size();
+    if (size == 0)
         return {};
-    QString sentence;
-    for (const pages::FormFields::Bound &row : bound->rows) {
-        if (sectionOf(row) != Section::Results)
+    QString sentence(lead.size() - 1 + size, Qt::Uninitialized);
+    QChar *at = sentence.data();
+    const auto put = [&at](QStringView text) {
+        std::copy(text.begin(), text.end(), at);
+        at += text.size();
+    };
+    put(lead);
+    bool first = true;
+    for (const ReportLine &line : lines) {
+        if (line.section != Section::Results || line.value.isEmpty())
             continue;
-        const QString value = pages::FormFields::valueText(row);
-        if (value.isEmpty())
-            continue;
-        if (sentence.isEmpty()) {
-            sentence.reserve(128);
-            sentence += QStringLiteral("结果：");
-        } else {
-            sentence += u'，';
-        }
-        sentence += fields.captionText(row);
-        sentence += QLatin1Char(' ');
-        sentence += value;
+        if (!first)
+            *at++ = u'，';
+        first = false;
+        put(line.caption);
+        *at++ = QLatin1Char(' ');
+        put(line.value);
     }
-    if (sentence.isEmpty())
-        return sentence;
     // The failed design checks, each with its clause, after the results: nothing on the
     // screen reads them out otherwise.
     QStringList failed;

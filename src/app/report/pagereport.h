@@ -52,8 +52,9 @@ QString staleNotice();
 
 // The lines of a calculator page of the form as it stands; none for the tools page.
 QList<ReportLine> reportLines(const QWidget *form, const QWidget *page);
-// The same from the form's controls found once.
-QList<ReportLine> reportLines(const pages::FormFields &fields, const QWidget *page);
+// The same from the form's controls found once, into `lines` (whose room is used again).
+void readReportLines(const pages::FormFields &fields, const QWidget *page,
+                     QList<ReportLine> &lines);
 // "校核管道类别": the caption of the checks' service among the checks' lines.
 inline QString serviceCaption()
 {
@@ -69,11 +70,11 @@ QList<ReportLine> checkReportLines(const QWidget *page);
 // when it has not been calculated (recorded is null).
 Report pageReport(const QWidget *form, const QWidget *page, const QList<ReportLine> *recorded);
 
-// The results of a calculator page as one sentence, "结果：caption value，caption value";
-// empty when every result is empty.
+// The results of a calculator page as one sentence, "结果：caption value，caption value",
+// then its failed design checks; empty when every result is empty.
 QString resultSentence(const QWidget *form, const QWidget *page);
-// The same from the form's controls found once.
-QString resultSentence(const pages::FormFields &fields, const QWidget *page);
+// The same from the page's report lines.
+QString resultSentence(const QList<ReportLine> &lines, const QWidget *page);
 
 // The title on the first line, the stale notice on the next when the report is stale, then
 // one "caption<TAB>value" line each; tabs and line breaks inside a caption or value are

@@ -260,11 +260,10 @@ void TForm1::notice(const QString &text)
 void TForm1::apply(const PageOutcome &outcome, const pages::FieldMap &fields)
 {
     for (const varnholt::PageEvent &event : outcome.events) {
-        const QString text = QString::fromStdString(event.text);
         if (event.kind == varnholt::PageEvent::Kind::Notice)
-            notice(text);
+            notice(QString::fromStdString(event.text));
         else if (QLineEdit *field = fields[static_cast<std::size_t>(event.field)])
-            field->setText(text);
+            pages::writeResult(field, event.text);
     }
     if (outcome.end == varnholt::PageEnd::Notice)
         notice(QString::fromStdString(outcome.message));

@@ -6,7 +6,6 @@
 #include "app/access/checkstatus.h"
 #include "app/access/regions.h"
 #include "app/access/tabchain.h"
-#include "app/pages/pagetable.h"
 #include "app/report/pagemenu.h"
 #include "app/report/pagereport.h"
 
@@ -16,16 +15,14 @@ void installWindowAids(QWidget *form)
 {
     keyboard::TabChain::install(form);
     access::installAccessibleNames(form);
-    // The notice reads the form's controls found once, on its first announcement.
-    access::installRegions(form,
-                           [form, fields = static_cast<const pages::FormFields *>(nullptr)](
-                               const QWidget *page) mutable {
-                               if (!fields)
-                                   fields = &pages::FormFields::of(form);
-                               return report::resultSentence(*fields, page);
-                           });
+    access::ResultNotice *notice = access::installRegions(form);
     access::installAppearance(form);
-    report::PageMenu::install(form);
+    // The notice tells the results that the page menu records after each calculation.
+    const report::PageMenu *menu = report::PageMenu::install(form);
+    QObject::connect(menu, &report::PageMenu::recorded, notice,
+                     [notice](const QWidget *page, const QList<report::ReportLine> &lines) {
+                         notice->announce(report::resultSentence(lines, page));
+                     });
     access::installCheckStatus(form);
 }
 

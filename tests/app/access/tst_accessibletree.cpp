@@ -154,6 +154,10 @@ void AccessibleTreeTest::resultsAreToldAfterOk()
         QVERIFY2(told.contains(QString::fromUtf8(r.caption) + QLatin1Char(' ') + value),
                  qPrintable(told));
     }
+    // In the page's order, each result with its caption.
+    QCOMPARE(told,
+             QStringLiteral("结果：水力坡降(i) 0.0269，平均流速(m/s) 1.1549，沿程损失(m) 26.945，"
+                            "局部阻力损失(m) 8.0835，水力损失(m) 35.0285"));
 }
 
 // A failed design check is told after the results, with its clause, in the sheet's notation;

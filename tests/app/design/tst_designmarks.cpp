@@ -159,6 +159,16 @@ void DesignMarksTest::fullPipeMarksVelocityAndSize()
     QVERIFY(
         size->toolTip().endsWith(QStringLiteral("warning: GB 50014-2021 5.2.10 宜: DN 200 < 300")));
     QVERIFY(!isMarked(window.w<QLineEdit>("Edit4_3"))); // the gradient has no check here
+
+    // Combined pipes have the storm pipes' limits: the same checks fail, and the marks name
+    // the new service.
+    rightClick(window.w("Label4_1"));
+    choose(pageMenu(window)->menu(), 4);
+    QCOMPARE(velocity->toolTip(),
+             QStringLiteral("校核管道类别：合流\nwarning: GB 50014-2021 5.2.5 宜: v full 13.6873 > "
+                            "5.0 (Q full 0.43 m3/s)"));
+    QCOMPARE(velocity->accessibleDescription(), velocity->toolTip());
+    QVERIFY(size->toolTip().startsWith(QStringLiteral("校核管道类别：合流\n")));
 }
 
 void DesignMarksTest::copyAndSheetListEveryCheck()

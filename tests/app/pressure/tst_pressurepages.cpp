@@ -118,6 +118,7 @@ private slots:
     void zeroAndNegativeFlowOnPowerLawPages_data();
     void zeroAndNegativeFlowOnPowerLawPages();
     void writeBackFeedsTheNextCalculation();
+    void sameResultLeavesTheFieldAsAWrite();
     void tooLongPatternStopsAtTheFirstNumber();
     void sizeOutsideTheTable_data();
     void sizeOutsideTheTable();
@@ -491,6 +492,41 @@ void TestPressurePages::writeBackFeedsTheNextCalculation()
     f.click(p.okButton);
     QVERIFY(f.takeBoxes().isEmpty());
     QCOMPARE(flows(f), (QStringList{ "4.4444", "0.00123455555555556", "1.23455555555556" }));
+}
+
+// A calculation that writes the text a field shows already leaves the field as any write
+// does: the caret at the end, nothing selected, nothing to undo, not modified.
+void TestPressurePages::sameResultLeavesTheFieldAsAWrite()
+{
+    WindowFixture f;
+    const Page &p = page("steel");
+    fill(f, p, "Edit1_13", "10", "100", "1000");
+    f.click(p.okButton);
+    const QStringList shownResults = results(f, p);
+    const QStringList shownFlows = flows(f);
+    auto *caret = f.w<QLineEdit>(p.results[0]);
+    caret->setCursorPosition(1);
+    auto *selected = f.w<QLineEdit>(p.results[1]);
+    selected->setSelection(0, 2);
+    auto *modified = f.w<QLineEdit>(p.results[2]);
+    modified->setModified(true);
+    auto *edited = f.w<QLineEdit>(kFlowFields[0]); // written back: m3/h
+    const QString last = edited->text().right(1);
+    edited->end(false);
+    edited->backspace();
+    edited->insert(last); // the same text, with an edit to undo
+    QVERIFY(edited->isUndoAvailable());
+
+    f.click(p.okButton);
+    QVERIFY(f.takeBoxes().isEmpty());
+    QCOMPARE(results(f, p), shownResults);
+    QCOMPARE(flows(f), shownFlows);
+    for (QLineEdit *field : { caret, selected, modified, edited }) {
+        QCOMPARE(field->cursorPosition(), field->text().size());
+        QVERIFY(!field->hasSelectedText());
+        QVERIFY(!field->isModified());
+        QVERIFY(!field->isUndoAvailable());
+    }
 }
 
 void TestPressurePages::tooLongPatternStopsAtTheFirstNumber()

@@ -78,6 +78,8 @@ private slots:
     void missingControlIsNamed_data();
     void missingControlIsNamed();
     void firstPaintDrawsTheFinishedWindow();
+    void controlTextsReachTheCoreInUtf8();
+    void resultReplacesAnyOtherText();
 };
 
 void TestWindow::startsAsAFixedCentredWindow()
@@ -440,6 +442,59 @@ void TestWindow::firstPaintDrawsTheFinishedWindow()
     QVERIFY(QTest::qWaitFor([&deferred] { return deferred.startFinished(); }));
     QVERIFY(deferred.findChild<QMenu *>(QStringLiteral("PageMenu")));
     QVERIFY(otherPagesSizes->count() > 0);
+}
+
+// What the core reads of a control: the UTF-8 of its text, whether it is ASCII (copied a
+// byte a character) or not, a character of two UTF-16 units and a lone surrogate included.
+void TestWindow::controlTextsReachTheCoreInUtf8()
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("0.####"),
+        QStringLiteral("12,5 e-3\t"),
+        QString(QChar(0x7f)),
+        QString(QChar(0x80)),
+        QStringLiteral("1é"),
+        QStringLiteral("管径100"),
+        QStringLiteral("100管径"),
+        QString::fromUtf16(u"\U0001D11E1"),
+        QString(QChar(0xd800)) + QLatin1Char('1'),
+    };
+    for (const QString &text : texts)
+        QCOMPARE(varnholt::pages::utf8Text(text), text.toStdString());
+}
+
+// A result is written over any other text of the field, whether the field's text and the
+// result are ASCII or not, of the same length or not.
+void TestWindow::resultReplacesAnyOtherText()
+{
+    const struct {
+        const char *shown;
+        const char *written;
+    } cases[] = {
+        { "", "1.5" },
+        { "1.5", "" },
+        { "1.5", "1.6" },
+        { "1.5", "1.50" },
+        { "1.50", "1.5" },
+        { "26.95米", "53.89米" },
+        { "26.95米", "26.95" },
+        { "26.95", "26.95米" },
+        { "26.95米", "26.95米" },
+        { "米", "é" },
+        { "é", "e" },
+        { "1.5",
+          "1\xff"
+          "5" },
+    };
+    QLineEdit field;
+    for (const auto &c : cases) {
+        field.setText(QString::fromUtf8(c.shown));
+        varnholt::pages::writeResult(&field, c.written);
+        QCOMPARE(field.text(), QString::fromUtf8(c.written));
+        QCOMPARE(field.cursorPosition(), field.text().size());
+    }
 }
 
 QTEST_MAIN(TestWindow)
