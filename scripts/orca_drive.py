@@ -9,12 +9,13 @@
 # it expects a sentence "结果：" with each result's caption and value, the values as the
 # window shows them (read back through the accessibility tree). Then it Tabs once round the
 # page from the page tabs: each field, as it gets the focus, must be heard with its caption
-# and its whole value (never a character short). Then, in the flow field holding "36.5", it
-# moves by word (Ctrl+Left, Ctrl+Right) and asks Orca for the current line, the current word
-# and where the focus is: Orca must say "36.5" after each word move and the current word, and
-# the line and "where am I" must hold it; the word and line at the caret must be the whole
-# value, and the field must answer every kind of text query at every offset, its end
-# included, within a few seconds (a reader's query that never returns freezes the window).
+# and its whole value (never a character short); the settings page's fields too. Then, in
+# the flow field holding "36.5", it moves by word (Ctrl+Left, Ctrl+Right) and asks Orca for
+# the current line, the current word and where the focus is: Orca must say "36.5" after each
+# word move and the current word, and the line and "where am I" must hold it; the word and
+# line at the caret must be the whole value, and the field must answer every kind of text
+# query at every offset, its end included, within a few seconds (a reader's query that never
+# returns freezes the window).
 # --words-only does the last part alone; --bus names dbus-monitor's record of the
 # accessibility bus, and the text calls Orca made after each of those keys are printed.
 import re
@@ -100,10 +101,17 @@ def text_of(node):
         return ""
 
 
+def is_page_tabs(node):
+    """Whether node is the tabs of the calculator pages (the settings page holds a tab list of
+    its own, of its notes)."""
+    return node is not None and node.getRoleName() == "page tab list" and any(
+        tab is not None and tab.name == PAGES[0][1]
+        for tab in (node.getChildAtIndex(i) for i in range(node.childCount)))
+
+
 def to_tab_bar():
     for _ in range(40):
-        node = focused()
-        if node is not None and node.getRoleName() == "page tab list":
+        if is_page_tabs(focused()):
             return
         key("Tab")
     raise SystemExit("Tab never reached the page tabs")
@@ -201,7 +209,8 @@ def word_and_line(missing, bus_log):
     time.sleep(2)  # Orca's log is written in blocks
     print("== word and line movement")
     for what, expected, started, ended, at, until in steps:
-        said = [u for u in speech_between(started, ended) if not u.startswith(("left control", "right control"))]
+        said = [u for u in speech_between(started, ended)
+                if not u.startswith(("left control", "right control"))]
         print(f"   {what}: {said}")
         if bus_log:
             for call in bus_calls(bus_log, at, until):
@@ -244,7 +253,8 @@ def bus_calls(bus_log, start, end):
         if head.startswith("signal"):
             calls.append(f"event {member} {arguments}")
         elif head.startswith("method call"):
-            key = (re.search(r"sender=(\S+)", head).group(1), re.search(r"serial=(\d+)", head).group(1))
+            key = (re.search(r"sender=(\S+)", head).group(1),
+                   re.search(r"serial=(\d+)", head).group(1))
             calls.append(f"{member}({arguments}) -> {answers.get(key, 'no answer')}")
     # Each call once, in the order first made, with how often it was made.
     return [call + (f"  (x{calls.count(call)})" if calls.count(call) > 1 else "")
@@ -262,7 +272,7 @@ def listen_round():
             stops[-1][3] = started
         key("Tab")
         node = focused()
-        if node is None or node.getRoleName() == "page tab list":
+        if node is None or is_page_tabs(node):
             break
         if node.getRoleName() in ("text", "combo box"):
             stops.append([clean(node.name), text_of(node), started, None])
@@ -279,6 +289,8 @@ def check_round(caption, stops, missing):
         # m3/h text.").
         if not all(part in said for part in name.split()):
             missing.append(f"{caption}: the caption {name} of a field")
+        # Of a text of several lines Orca reads the line at the caret: the first, after Tab.
+        value = value.split("\n")[0]
         if value and not holds(said, value):
             missing.append(f"{caption}: the field {name} holding {value!r} was read as {said!r}"
                            f" (from {started} to {ended})")
@@ -339,6 +351,14 @@ def main():
         calculation = calculate(caption, keys, missing)
         stops = listen_round()
         heard.append((caption, start, now(), calculation, stops))
+    if not words_only:
+        # The settings page: its values (the local loss factor, the wall thickness, the
+        # precision) are set while the window is built.
+        key("Right")
+        start = now()
+        heard.append(("工具", start, start, None, listen_round()))
+        heard[-1] = heard[-1][:2] + (now(),) + heard[-1][3:]
+        key("Left")  # back to a page with the flow panel
 
     word_and_line(missing, bus_log)
     time.sleep(2)  # Orca's log is written in blocks
@@ -346,7 +366,8 @@ def main():
         print(f"== {caption}")
         for utterance in speech_between(start, end):
             print("   " + utterance)
-        check_results(caption, *calculation, missing)
+        if calculation is not None:
+            check_results(caption, *calculation, missing)
         check_round(caption, stops, missing)
 
     for line in missing:
