@@ -3,10 +3,11 @@
 
 # Building and running: compiler, CMake, Qt 6, the command line's header libraries and Qt's
 # own Chinese texts (loaded at run time), Boost's headers (the tests' second references). The
-# window and its PDF sheet carry their own font.
+# window and its PDF sheet carry their own font; the window's start reads the font
+# configuration ahead through fontconfig's own interface.
 run_packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libcli11-dev nlohmann-json3-dev libcsv-dev libboost-dev libxlsxwriter-dev gettext
   qt6-translations-l10n
 )
@@ -15,10 +16,11 @@ run_packages=(
 # tests, the styles and the platform theme that the theme test runs under, the PDF tools, and
 # the Debian package tools (building it, its shared-library dependencies, checking the desktop
 # entry, the metainfo and the package, the manual page from --help, the icons from their
-# drawing), the X damage headers of the start-up measurement's first-drawing probe, and the
-# command line's workbooks and CSV read back (openpyxl, LibreOffice).
+# drawing), the X damage headers of the start-up measurement's first-drawing probe and the
+# session bus it measures under, and the command line's workbooks and CSV read back
+# (openpyxl, LibreOffice).
 test_packages=(
-  libbenchmark-dev libmpfr-dev libxdamage-dev
+  libbenchmark-dev libmpfr-dev libxdamage-dev dbus
   clang clang-format libclang-rt-14-dev llvm-14
   xvfb xauth
   adwaita-qt6 qt6ct

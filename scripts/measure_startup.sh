@@ -25,6 +25,9 @@
 # own, interleaved rounds of each start from its exec to its first drawing (the first damage
 # that the X server reports on its window, tools/startup/firstdrawing.cpp) with its peak
 # resident memory then, and per round the ratio of each peer's time to the calculator's.
+# The xcb part and the peers' part each run under a session bus of their own (dbus-run-session),
+# every program alike, as on a desktop: without one, Qt's D-Bus library starts dbus-launch for
+# the accessibility bridge, which no desktop session does.
 #
 #   scripts/measure_startup.sh [build folder, default build] [rounds, default 31]
 set -euo pipefail
@@ -32,6 +35,13 @@ cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
 rounds=${2:-31}
+
+if [ -n "${MEASURE_STARTUP_XCB_ONLY:-}${MEASURE_STARTUP_PEERS_ONLY:-}" ] &&
+  [ -z "${MEASURE_STARTUP_OWN_BUS:-}" ]; then
+  command -v dbus-run-session >/dev/null ||
+    { echo "no dbus-run-session (apt-get install dbus)" >&2; exit 1; }
+  MEASURE_STARTUP_OWN_BUS=1 exec dbus-run-session -- "$0" "$build_dir" "$rounds"
+fi
 
 if [ -z "${MEASURE_STARTUP_XCB_ONLY:-}${MEASURE_STARTUP_PEERS_ONLY:-}" ]; then
   cmake --build "$build_dir" --target varnholt startup_probe startup_floor2 startup_floor3 \
@@ -103,8 +113,8 @@ measure_platform() {
           print "tr", n, ms[r, "varnholt"] / ms[r, n]; print "mr", n, kib[r, "varnholt"] / kib[r, n]
         }
     }' "$samples" >"$samples.values"
-  printf '%s, %d interleaved rounds (medians; ratios are varnholt / floor, per round)\n' \
-    "$platform" "$rounds"
+  printf '%s%s, %d interleaved rounds (medians; ratios are varnholt / floor, per round)\n' \
+    "$platform" "${MEASURE_STARTUP_OWN_BUS:+ under one session bus of their own}" "$rounds"
   printf '  %-28s %10s %10s %17s %17s\n' "" "start (ms)" "peak (MiB)" "time ratio (Q1-Q3)" \
     "memory ratio (Q1-Q3)"
   for name in "${names[@]}"; do
@@ -126,19 +136,22 @@ measure_platform() {
 }
 
 # Inclusive instructions of the phases of a start of program $2, from callgrind output file
-# $1: loading and relocating the libraries, the application object, the fonts, building the
+# $1: loading and relocating the libraries, the application object, the fonts (and for the
+# calculator the font configuration read on a thread of its own), building the
 # window, showing it and the event loop up to the end of the first paint.
 phases() {
   local annotated
   annotated=$(callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null)
   phase() { # title, pattern of the function's name after "file:"
-    awk -v t="$1" -v p="$2" '$0 ~ p { gsub(",", "", $1); printf "    %-34s %8.1f M\n", t, $1 / 1e6; exit }' \
-      <<<"$annotated"
+    # The pattern through the environment, which no awk reads escape sequences from.
+    PHASE="$2" awk -v t="$1" '$0 ~ ENVIRON["PHASE"] {
+      gsub(",", "", $1); printf "    %-34s %8.1f M\n", t, $1 / 1e6; exit }' <<<"$annotated"
   }
   phase "loading and relocation" ":_dl_start "
   phase "QApplication" ":QApplication::QApplication\\(int&"
   phase "fonts (setProgramFonts)" ":(varnholt::)?setProgramFonts\\(\\)"
   if [ "$2" = varnholt ]; then
+    phase "  read ahead on a thread (StartAhead)" "StartAhead.*::_M_run\\(\\)"
     phase "building the window (TForm1)" ":varnholt::TForm1::TForm1\\("
     phase "  of which the form (setupUi)" ":Ui_TForm1::setupUi\\("
     phase "  of which the tab bar's size" ":QTabBar::sizeHint\\(\\) const "
@@ -189,7 +202,7 @@ measure_peers() {
         >>"$samples"
     done
   done
-  printf 'first drawing under Xvfb (XDamage), %d interleaved rounds (medians; ratio: its time / varnholt'"'"'s, per round)\n' \
+  printf 'first drawing under Xvfb (XDamage) and one session bus of their own, %d interleaved rounds (medians; ratio: its time / varnholt'"'"'s, per round)\n' \
     "$rounds"
   printf '  %-20s %14s %10s %22s\n' "" "drawn at (ms)" "peak (MiB)" "ratio to varnholt (Q1-Q3)"
   for name in "${all[@]}"; do

@@ -2,18 +2,25 @@
 #include "app/pages/pagetable.h"
 #include "app/widgets/windowfont.h"
 #include "app/window/platformstrings.h"
+#include "app/window/startahead.h"
 #include "app/window/tform1.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    varnholt::StartAhead ahead; // the font configuration and the session bus, on the side
     QApplication app(argc, argv);
+    // The thread's use of Qt (the session bus) ends before the application object does.
+    const auto finishAhead = qScopeGuard([&ahead] { ahead.finish(); });
     QApplication::setApplicationName(QStringLiteral("Varnholt"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.varnholt.Varnholt"));
     varnholt::installPlatformStrings(&app);
+    ahead.applicationReady();
+    ahead.waitForFonts();
     varnholt::setProgramFonts();
 
     try {

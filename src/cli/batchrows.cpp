@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace varnholt::cli {
 
@@ -28,6 +30,31 @@ std::string columnOf(const std::string &option)
     std::string name = option.rfind("--", 0) == 0 ? option.substr(2) : option;
     std::replace(name.begin(), name.end(), '-', '_');
     return name == "MATERIAL" ? "material" : name;
+}
+
+// Whether every byte is below 0x80, eight at a time.
+bool isAscii(std::string_view bytes)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t k = 0;
+    for (; k + 8 <= bytes.size(); k += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + k, 8);
+        if ((word & kHighBits) != 0)
+            return false;
+    }
+    for (; k < bytes.size(); ++k)
+        if (static_cast<unsigned char>(bytes[k]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The bytes of a row's first `count` (> 0) fields, one after another in the block.
+std::string_view rowBytes(const Block &block, const Block::Row &row, std::size_t count)
+{
+    const std::size_t begin = row.firstField == 0 ? 0 : block.fieldEnds[row.firstField - 1];
+    const std::size_t end = block.fieldEnds[row.firstField + count - 1];
+    return std::string_view(block.fields).substr(begin, end - begin);
 }
 
 } // namespace
@@ -65,6 +92,11 @@ bool RowComputer::decodeCells(const Block &block, const Block::Row &row, std::si
     m_cells.assign(count, std::string_view());
     if (m_context.encoding != Encoding::Utf8)
         return decodeOtherCells(block, row, count);
+    if (count > 0 && isAscii(rowBytes(block, row, count))) {
+        for (std::size_t k = 0; k < count; ++k)
+            m_cells[k] = block.field(row.firstField + k);
+        return true; // the common case: nothing to check cell by cell
+    }
     for (std::size_t k = 0; k < count; ++k) {
         m_cells[k] = block.field(row.firstField + k);
         if (const std::size_t bad = invalidUtf8At(m_cells[k]); bad != npos)
@@ -119,6 +151,10 @@ std::string_view RowComputer::cell(std::size_t column) const
 void RowComputer::take(std::size_t column, std::string &text) const
 {
     const std::string_view c = cell(column);
+    if (c.empty()) {
+        text.clear(); // the common case of the columns a page does not read
+        return;
+    }
     if (!isNumberColumn(column)) {
         text.assign(c.data(), c.size());
         return;
@@ -288,7 +324,6 @@ void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
         return writeRefused(block, row, first);
     m_cellsUsable = true;
     const PageSettings *settings = nullptr;
-    std::optional<PageResult> result;
     try {
         readPipe();
         const MaterialInfo &m = materialNamed(m_pipe.material);
@@ -296,15 +331,15 @@ void RowComputer::computeRow(Block &block, const Block::Row &row, bool first)
         fillPipeInput(m_pipe, m, *settings, m_input);
         checkDesignApplies(m_context.design, m_input);
         m_fill = m_input.fillRatio;
-        result.emplace(calculatePage(m_input, m_context.calculation));
-        if (result->end == PageEnd::Error)
+        calculatePage(m_input, m_context.calculation, m_record, m_result);
+        if (m_result.end == PageEnd::Error)
             checkPipeNumbers(m_pipe); // a cell that is no number is named by its column
     } catch (const UsageError &error) {
         m_column = columnOf(error.option());
         m_detail = error.detail();
         return writeRefused(block, row, first);
     }
-    writeResult(block, row, first, *result, *settings);
+    writeResult(block, row, first, m_result, *settings);
 }
 
 // A computed row: its result cells, its checks, its total or its message.

@@ -78,6 +78,8 @@ private:
     bool m_cellsUsable = false;
     PipeOptions m_pipe;
     PageInput m_input;
+    PageRecord m_record;
+    PageResult m_result;
     PageSettings m_ownSettings;
     std::string m_fill;
     std::string m_column; // the column and message of a refused row

@@ -106,11 +106,13 @@ const std::string &fillEntry(const std::string &text)
 }
 
 // Options that only the pages that read their field have.
-void refuseUnless(const MaterialInfo &m, FieldRole role, const std::string &option,
+void refuseUnless(const MaterialInfo &m, FieldRole role, const char *option,
                   const std::string &text)
 {
+    if (text.empty())
+        return;
     const PageFieldEntry *field = findField(*m.page, role);
-    if ((!field || !isRead(field->use)) && !text.empty())
+    if (!field || !isRead(field->use))
         throw UsageError(
             option,
             trf("applies to %s only", { joinNames(pageNamesReading(role), ", ", tr(" and ")) }));
@@ -339,10 +341,12 @@ const MaterialInfo &materialNamed(const std::string &name)
     throw refusedName("MATERIAL", name, materialEntries());
 }
 
-FlowUnit flowUnitNamed(const std::string &option, const std::string &name)
+FlowUnit flowUnitNamed(const char *option, const std::string &name)
 {
     if (name.empty())
         return flowUnits()[0].id;
+    if (const FlowUnitEntry *unit = findFlowUnit(name))
+        return unit->id; // a unit's own name as it is (its folded name is itself)
     if (const FlowUnitEntry *unit = findFlowUnit(foldedName(name)))
         return unit->id; // the common case: a unit's own name
     if (const FlowUnitEntry *unit = findFlowUnit(foldedUnit(name)))

@@ -140,6 +140,6 @@ void checkNumber(const std::string &option, const std::string &text);
 const MaterialInfo &materialNamed(const std::string &name);
 
 // The flow unit named "m3/h", "m3/s" or "l/s".
-FlowUnit flowUnitNamed(const std::string &option, const std::string &name);
+FlowUnit flowUnitNamed(const char *option, const std::string &name);
 
 } // namespace varnholt::cli

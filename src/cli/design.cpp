@@ -238,6 +238,7 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
 {
     // Written straight, member by member, as nlohmann's compact dump of the same objects.
     std::string out = "[";
+    out.reserve(checks.size() * 512); // about what a check takes: one allocation a cell
     for (const DesignCheck &c : checks) {
         if (out.size() > 1)
             out += ',';
@@ -260,7 +261,10 @@ std::string checksJson(const std::vector<DesignCheck> &checks)
             : c.confirmation == Confirmation::Secondary     ? "\"secondary\""
                                                             : "\"unconfirmed\"";
         out += ",\"text\":";
-        appendJsonString(out, checkText(c));
+        thread_local std::string text; // keeps its memory from check to check
+        text.clear();
+        appendCheckText(text, c);
+        appendJsonString(out, text);
         out += '}';
     }
     out += ']';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/output.h"
 
+#include "cli/cellbytes.h"
 #include "cli/encoding.h"
 #include "cli/safetext.h"
 #include "cli/xlsxoutput.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace varnholt::cli {
 
@@ -285,27 +287,28 @@ bool needsQuotes(std::string_view text)
     if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
         return true;
     for (const char c : text)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+        if (kQuotedBytes.quoted[static_cast<unsigned char>(c)])
             return true;
     return false;
 }
 
 std::string csvField(std::string_view text)
 {
-    if (!needsQuotes(text))
-        return std::string(text);
-    // libcsv's writer doubles the quotes and adds the outer pair.
-    std::string field(text.size() * 2 + 2, '\0');
-    field.resize(csv_write(field.data(), field.size(), text.data(), text.size()));
+    std::string field;
+    appendCsvCell(field, text);
     return field;
 }
 
 void appendCsvCell(std::string &out, std::string_view text)
 {
-    if (needsQuotes(text))
-        out += csvField(text);
-    else
+    if (!needsQuotes(text)) {
         out += text;
+        return;
+    }
+    // libcsv's writer doubles the quotes and adds the outer pair, here straight after out.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2 + 2);
+    out.resize(start + csv_write(out.data() + start, out.size() - start, text.data(), text.size()));
 }
 
 void appendJsonString(std::string &out, std::string_view text)
@@ -317,12 +320,13 @@ void appendJsonString(std::string &out, std::string_view text)
     bool wide = false;
     for (std::size_t k = 0; k < text.size(); ++k) {
         const auto c = static_cast<unsigned char>(text[k]);
-        if (c >= 0x80) {
+        const JsonByte kind = kJsonBytes.kinds[c];
+        if (kind == JsonByte::Plain)
+            continue;
+        if (kind == JsonByte::Wide) {
             wide = true;
             continue;
         }
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
         out.append(text.data() + plain, k - plain);
         plain = k + 1;
         out += '\\';
@@ -370,67 +374,6 @@ void appendJsonCell(std::string &out, std::string_view text, bool json)
         out += "[]";
     else
         out += text; // already the compact text that parsing and dumping it again would give
-}
-
-RowBuffer::RowBuffer(Format format, const std::vector<Column> &columns) : m_format(format)
-{
-    const bool captions = headerUsesCaptions(Format::Json);
-    for (const Column &c : columns) {
-        m_json.push_back(c.json);
-        m_copied.push_back(c.copied);
-        std::string key;
-        appendJsonString(key, captions ? c.caption : c.key);
-        key += ':';
-        m_jsonKeys.push_back(std::move(key));
-    }
-}
-
-void RowBuffer::beginRow(bool firstOfOutput)
-{
-    m_cell = 0;
-    if (m_format == Format::Json)
-        m_bytes += firstOfOutput ? "\n{" : ",\n{";
-}
-
-void RowBuffer::cell(std::string_view text)
-{
-    switch (m_format) {
-    case Format::Csv:
-        if (m_cell)
-            m_bytes += ',';
-        if (m_copied[m_cell])
-            appendCsvCell(m_bytes, guardFormula(text));
-        else
-            appendCsvCell(m_bytes, text);
-        break;
-    case Format::Json:
-        if (m_cell)
-            m_bytes += ',';
-        m_bytes += m_jsonKeys[m_cell];
-        appendJsonCell(m_bytes, text, m_json[m_cell]);
-        break;
-    case Format::Text:
-    case Format::Xlsx:
-        m_bytes += text;
-        m_cellEnds.push_back(m_bytes.size());
-        break;
-    }
-    ++m_cell;
-}
-
-void RowBuffer::endRow()
-{
-    if (m_format == Format::Csv)
-        m_bytes += "\r\n";
-    else if (m_format == Format::Json)
-        m_bytes += '}';
-}
-
-void RowBuffer::clear()
-{
-    m_bytes.clear();
-    m_cellEnds.clear();
-    m_cell = 0;
 }
 
 std::unique_ptr<RowWriter> makeWriter(Format format, std::ostream &out)

@@ -103,11 +103,20 @@ public:
     RowBuffer(Format format, const std::vector<Column> &columns);
 
     void beginRow(bool firstOfOutput);
-    void cell(std::string_view text);
+    void cell(std::string_view text)
+    {
+        if (m_format == Format::Csv)
+            csvCell(text);
+        else if (m_format == Format::Json)
+            jsonCell(text);
+        else
+            otherCell(text);
+        ++m_cell;
+    }
     void endRow();
 
-    // CSV or JSON: the bytes of the rows so far. Text and workbooks: the cells' bytes one
-    // after another.
+    // CSV or JSON: the bytes of the rows so far (complete after endRow). Text and workbooks:
+    // the cells' bytes one after another.
     const std::string &bytes() const { return m_bytes; }
     // Text and workbooks: the end of every cell in bytes(), row by row (columns.size() cells
     // each).
@@ -115,11 +124,23 @@ public:
     void clear();
 
 private:
+    // Room for `count` more bytes after the ones written; where they go.
+    char *room(std::size_t count);
+    // The bytes written, for appending to them the string's way.
+    std::string &written();
+    void csvCell(std::string_view text);
+    void csvCellQuoted(std::string_view text);
+    void otherCell(std::string_view text);
+    void jsonCell(std::string_view text);
+
     Format m_format;
     std::vector<std::string> m_jsonKeys; // "\"key\":" of each column
-    std::vector<bool> m_json; // the columns whose cells are JSON texts
-    std::vector<bool> m_copied; // the columns copied from the input: guarded in CSV
+    std::vector<char> m_json; // the columns whose cells are JSON texts
+    std::vector<char> m_copied; // the columns copied from the input: guarded in CSV
+    // Within a row, the first m_used bytes are written and the rest is room for the next
+    // cells (filled once, so that a cell is a copy rather than an append); endRow trims it.
     std::string m_bytes;
+    std::size_t m_used = 0;
     std::vector<std::size_t> m_cellEnds;
     std::size_t m_cell = 0; // the next cell's column in the row
 };

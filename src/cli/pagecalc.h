@@ -59,5 +59,10 @@ struct PageResult {
 // procedure as the window runs it when its OK button is clicked, the friction method and
 // the checks), and replays what it wrote onto the typed inputs.
 PageResult calculatePage(PageInput input, const CalculationOptions &options = {});
+// The same into a record and a result that the caller keeps from calculation to
+// calculation, whose texts and lists keep their memory. The input's texts are moved into the
+// record: fill the input anew before the next calculation.
+void calculatePage(PageInput &input, const CalculationOptions &options, PageRecord &record,
+                   PageResult &result);
 
 } // namespace varnholt::cli

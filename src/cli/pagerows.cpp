@@ -60,6 +60,7 @@ Column thousandGradientColumn()
 
 std::string thousandGradientText(const PageResult &result, const PageSettings &settings)
 {
+    static const NumberLocale kPoint;
     Extended gradient = 0;
     if (const auto &value = result.value(PageField::Gradient)) {
         gradient = *value;
@@ -68,9 +69,9 @@ std::string thousandGradientText(const PageResult &result, const PageSettings &s
         const std::string &typed = result.field(PageField::Gradient);
         if (typed.empty() || result.end != PageEnd::Done)
             return {};
-        gradient = readFloat(typed, NumberLocale{});
+        gradient = readFloat(typed, kPoint);
     }
-    return formatFloat(settings.displayPattern, gradientPerThousand(gradient), NumberLocale{});
+    return formatFloat(settings.displayPattern, gradientPerThousand(gradient), kPoint);
 }
 
 Column errorColumn()

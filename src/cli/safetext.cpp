@@ -58,20 +58,7 @@ std::string escapeControls(std::string_view text)
 
 std::string guardFormula(std::string_view cell)
 {
-    if (!cell.empty()) {
-        switch (cell.front()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-            return "'" + std::string(cell);
-        default:
-            break;
-        }
-    }
-    return std::string(cell);
+    return needsFormulaGuard(cell) ? "'" + std::string(cell) : std::string(cell);
 }
 
 } // namespace varnholt::cli

@@ -22,5 +22,22 @@ bool hasControls(std::string_view text);
 // = + - @, a tab or a carriage return, so that a spreadsheet shows it as text instead of
 // running it as a formula. Computed numbers are written as they are, never through this.
 std::string guardFormula(std::string_view cell);
+// Whether guardFormula puts a "'" before `cell`.
+inline bool needsFormulaGuard(std::string_view cell)
+{
+    if (cell.empty())
+        return false;
+    switch (cell.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace varnholt::cli

@@ -23,9 +23,18 @@ class QWidget;
 
 namespace varnholt {
 
+// Registers the window's pictures and icons (once; any thread).
+void registerWindowResources();
+
 // The image of a PNG or JPEG file or resource (by its suffix) through that format's decoder
-// alone; a null image when it cannot be read.
+// alone; a null image when it cannot be read. A picture read ahead is taken from there.
 QImage readPicture(const QString &path);
+
+// Reads the pictures of the window's first paint (its glyphs, the program icon and the shown
+// page's picture) on the calling thread, once the application object exists, for
+// readPicture to take on the main thread. The paths not taken yet, for the tests.
+void readPicturesAhead();
+QStringList picturesReadAheadLeft();
 
 // An icon holding the given PNG images, each at its own size.
 QIcon pngIcon(const QStringList &paths);

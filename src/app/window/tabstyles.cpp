@@ -3,8 +3,10 @@
 
 #include "app/widgets/windowfont.h"
 
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -12,15 +14,39 @@ namespace varnholt {
 
 namespace {
 
+// Fusion draws the frame of a tab control with a translucent shadow line and inner highlight.
+// Without a clip, Qt's raster engine blends such long lines in batches of spans that it splits
+// over the thread pool and waits for: at the first paint it starts four threads for a few
+// hundred pixels, and a frame takes a millisecond. Inside a clip of the frame's own rectangle,
+// which holds every pixel of it, the same lines are blended on the painting thread, to the
+// same pixels.
+class FrameClipStyle : public QProxyStyle {
+public:
+    explicit FrameClipStyle(QStyle *base) : QProxyStyle(base) { }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameTabWidget || !option || !painter) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(option->rect, Qt::IntersectClip);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->restore();
+    }
+};
+
 // The eight page captions stand side by side on the 536-pixel bar of the page control, in
 // full: narrower tab margins than the platform style's. The bar is drawn by a Fusion style
 // of its own, whatever the application's style: Fusion sizes a tab and places its caption
 // by these margins alone, where other styles add their own padding (Adwaita) or, proxies
 // themselves (the qt6ct style), place the caption by their own wider margins inside the
 // narrow tab and elide it. The colours stay the application's palette.
-class CompactTabStyle : public QProxyStyle {
+class CompactTabStyle : public FrameClipStyle {
 public:
-    CompactTabStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
+    CompactTabStyle() : FrameClipStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option,
                     const QWidget *widget) const override
@@ -66,7 +92,7 @@ void compactPageTabs(QTabWidget *pages, QObject *styleOwner)
 // under a Fusion style of their own for the same reasons as the page tabs.
 void fusionNoticeTabs(QTabWidget *notices, QObject *styleOwner)
 {
-    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
+    auto *style = new FrameClipStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     style->setParent(styleOwner);
     notices->tabBar()->setStyle(style);
     notices->setStyle(style);

@@ -60,18 +60,6 @@ constexpr int kNoticeRestartTop = 140;
 
 } // namespace
 
-// The pictures and icons live in the window library, which is linked statically: register
-// them before the first window is built from the layout (outside any namespace, as the
-// resource's initialiser is declared at global scope).
-static void registerResources()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(varnholt);
-        return true;
-    }();
-    (void)registered;
-}
-
 namespace varnholt {
 
 // Every control event and its handler. A click, a change of the pattern list and the timer
@@ -125,7 +113,7 @@ std::vector<TForm1::Wire> TForm1::wires()
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
     access::installFieldAccess(); // before the first field: a listening reader asks at once
-    registerResources();
+    registerWindowResources(); // before the layout names its pictures
     loadWindowFont(); // the form's font
     ui->setupUi(this);
     setGlyphs(this);

@@ -230,10 +230,17 @@ std::string ParsedPattern::format(Extended value, const NumberLocale &locale) co
 {
     if (!isFinite(value))
         return nonFinite(value);
-    const int sign = value > Extended(0) ? 1 : value < Extended(0) ? -1 : 0;
+    // The bits once, for the sign and for the integer rounding.
+    const bool zero = value == Extended(0);
+    const ExtendedParts parts = zero ? ExtendedParts{} : value.parts();
+    const int sign = zero ? 0 : parts.negative ? -1 : 1;
     const int chosen = sectionFor(sign);
     const Section &section = m_sections[chosen];
     Decimal d;
+    std::uint64_t n = 0;
+    if (section.plain && roundScaledWhole(parts.mantissa, parts.exponent, section.decimalPlaces, n))
+        return n != 0 ? writePlain(sign, chosen, n, locale)
+                      : writeRounded(sign, chosen, d, 0, locale);
     if (section.present && !section.scientific && roundScaled(abs(value), section.decimalPlaces, d))
         return writeRounded(sign, chosen, d, 0, locale);
     d = toDecimal(abs(value));
@@ -248,6 +255,10 @@ std::string ParsedPattern::format(double value, const NumberLocale &locale) cons
     const int chosen = sectionFor(sign);
     const Section &section = m_sections[chosen];
     Decimal d;
+    std::uint64_t n = 0;
+    if (section.plain && roundScaledWhole(std::fabs(value), section.decimalPlaces, n))
+        return n != 0 ? writePlain(sign, chosen, n, locale)
+                      : writeRounded(sign, chosen, d, 0, locale);
     if (section.present && !section.scientific
         && roundScaled(std::fabs(value), section.decimalPlaces, d))
         return writeRounded(sign, chosen, d, 0, locale);
@@ -297,14 +308,126 @@ std::string ParsedPattern::writeRounded(int sign, int chosen, Decimal &d, int ex
     return out.str();
 }
 
+namespace {
+
+// Room for a plain text of short runs written by fixed-size copies (a few moves each, where
+// a copy of the exact length is a call): each run of digits or zeros may spill up to
+// kSpill bytes past its end, which the next run or the slack overwrites.
+constexpr int kSpill = 24;
+
+// The digits of a plain section, worked out from n and the section (see writePlain).
+struct PlainDigits {
+    char places[2 * 9 + kSpill];
+    const char *digits; // n's own, without leading zeros
+    int integerDigits; // of them, before the decimal point
+    int forcedZeros; // written before the integer digits
+    int shownDecimals;
+    int leadingZeros; // of the decimals, before n's digits
+
+    PlainDigits(std::uint64_t n, const ParsedPattern::Section &s)
+    {
+        const int decimals = s.decimalPlaces; // at most kMaxScaledDecimals; n < 10^17
+        const int count = decimalLength(n);
+        if (count <= 9) {
+            writeNineDigits(static_cast<std::uint32_t>(n), places + 9);
+        } else {
+            writeNineDigits(static_cast<std::uint32_t>(n / 1000000000), places);
+            writeNineDigits(static_cast<std::uint32_t>(n % 1000000000), places + 9);
+        }
+        digits = places + 18 - count;
+        int trailingZeros = 0;
+        while (digits[count - 1 - trailingZeros] == '0')
+            ++trailingZeros; // n > 0: ends before the first digit
+        integerDigits = std::max(0, count - decimals);
+        forcedZeros = std::max(0, s.forcedIntegerDigits - integerDigits);
+        shownDecimals = std::max(std::max(0, decimals - trailingZeros), s.forcedDecimals);
+        leadingZeros = std::min(std::max(0, decimals - count), shownDecimals);
+    }
+
+    // The bytes written, and the room that writing them takes.
+    std::size_t length(std::size_t separator) const
+    {
+        return static_cast<std::size_t>(1 + forcedZeros + integerDigits + shownDecimals)
+            + separator;
+    }
+    std::size_t room(std::size_t separator) const { return length(separator) + kSpill; }
+
+    // Writes sign, digits and separator from p on (within room()); returns the end.
+    char *write(bool minus, std::string_view separator, char *p) const
+    {
+        *p = '-';
+        p += minus ? 1 : 0;
+        p = zeros(forcedZeros, p);
+        std::memcpy(p, digits, 17); // n has at most 17 digits
+        p += integerDigits;
+        if (shownDecimals == 0)
+            return p;
+        for (const char c : separator)
+            *p++ = c;
+        p = zeros(leadingZeros, p);
+        std::memcpy(p, digits + integerDigits, 17);
+        return p + (shownDecimals - leadingZeros);
+    }
+    static char *zeros(int count, char *p)
+    {
+        if (count <= kSpill) {
+            const std::uint64_t eight = 0x3030303030303030ULL; // "00000000"
+            for (int k = 0; k < kSpill; k += 8)
+                std::memcpy(p + k, &eight, 8);
+            return p + count;
+        }
+        std::memset(p, '0', static_cast<std::size_t>(count));
+        return p + count;
+    }
+};
+
+} // namespace
+
+// What writeSection writes for a plain section from the digits of n / 10^decimals, without
+// a Decimal: the integer digits after the forced integer zeros, then the decimals up to the
+// last non-zero one or the forced ones, the zeros that lead the decimals of a small n first.
+std::string ParsedPattern::writePlain(int sign, int chosen, std::uint64_t n,
+                                      const NumberLocale &locale) const
+{
+    const PlainDigits plain(n, m_sections[chosen]);
+    const std::string_view separator = decimalSeparatorOf(locale);
+    const bool minus = sign < 0 && chosen == 0;
+    char text[96];
+    if (plain.room(separator.size()) <= sizeof text)
+        return std::string(text, plain.write(minus, separator, text));
+    std::string long_(plain.room(separator.size()), '0');
+    long_.resize(
+        static_cast<std::size_t>(plain.write(minus, separator, long_.data()) - long_.data()));
+    return long_;
+}
+
+namespace {
+
+// Callers mostly write many numbers with one pattern: the last one parsed on this thread is
+// kept, and counted.
+thread_local std::optional<ParsedPattern> t_lastPattern;
+thread_local std::uint64_t t_patternGeneration = 0;
+
+} // namespace
+
+const ParsedPattern &parsedPattern(std::string_view pattern)
+{
+    if (!t_lastPattern || t_lastPattern->text() != pattern) {
+        ++t_patternGeneration; // first: a pattern that throws leaves none kept
+        t_lastPattern.reset();
+        t_lastPattern.emplace(pattern);
+    }
+    return *t_lastPattern;
+}
+
+std::uint64_t patternGeneration()
+{
+    return t_patternGeneration;
+}
+
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale)
 {
-    // Callers mostly write many numbers with one pattern: the last one parsed on this thread
-    // is kept.
-    thread_local std::optional<ParsedPattern> last;
-    if (!last || last->text() != pattern)
-        last.emplace(pattern);
-    return last->format(value, locale);
+    return parsedPattern(pattern).format(value, locale);
 }
 
 } // namespace varnholt

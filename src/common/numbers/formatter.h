@@ -6,6 +6,7 @@
 #include "common/numbers/numberlocale.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ public:
         int forcedDecimals = 0; // places from the point to the rightmost "0"
         bool grouping = false;
         bool scientific = false;
+        // Only digits and the decimal point: one run of integer places, then the point and
+        // one run of decimal places, or not; no grouping, no exponent, no literal text.
+        bool plain = false;
         std::vector<Step> steps;
         std::string literals;
 
@@ -90,6 +94,8 @@ private:
     // 10^exponent).
     std::string writeRounded(int sign, int chosen, Decimal &d, int exponent,
                              const NumberLocale &locale) const;
+    // A plain section's text of a value whose magnitude times 10^decimals rounds to n > 0.
+    std::string writePlain(int sign, int chosen, std::uint64_t n, const NumberLocale &locale) const;
     // The section that writes a value of this sign.
     int sectionFor(int sign) const;
 
@@ -109,6 +115,12 @@ private:
 // Throws ConversionError("Format string too long") for a pattern of more than 224 bytes.
 // Keeps the last pattern parsed on the calling thread.
 std::string formatFloat(std::string_view pattern, Extended value, const NumberLocale &locale);
+
+// The pattern as formatFloat keeps it for the calling thread, parsed when it is not that
+// thread's last one. The reference stays valid while patternGeneration() stays what it was
+// when it was taken: parsing another pattern on the thread replaces it.
+const ParsedPattern &parsedPattern(std::string_view pattern);
+std::uint64_t patternGeneration();
 
 // The general format: up to 15 significant digits, plain notation from 1E-4 up to but
 // excluding 1E15, otherwise "1E15" / "9E-5" style; zero is "0".

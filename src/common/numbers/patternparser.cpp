@@ -226,6 +226,26 @@ void buildSteps(std::string_view text, Section &s)
     b.finish();
 }
 
+// Whether a section's steps are the integer digits alone, or they, the point and the decimal
+// digits: what ParsedPattern::writePlain writes.
+bool isPlain(const Section &s)
+{
+    using Kind = Step::Kind;
+    const std::vector<Step> &steps = s.steps;
+    if (!s.present || s.scientific || s.grouping || !s.hasDigitPlaces() || steps.empty()
+        || steps.size() > 3)
+        return false;
+    if (steps[0].kind != Kind::IntegerDigits || steps[0].high != INT_MAX || steps[0].low != 0)
+        return false;
+    if (steps.size() >= 2 && steps[1].kind != Kind::DecimalPoint)
+        return false;
+    if (steps.size() == 3
+        && (steps[2].kind != Kind::DecimalDigits || steps[2].high != 1
+            || steps[2].low != s.decimalPlaces))
+        return false;
+    return steps.size() == 3 || s.decimalPlaces == 0;
+}
+
 } // namespace
 
 ParsedPattern::ParsedPattern(std::string_view pattern)
@@ -238,6 +258,7 @@ ParsedPattern::ParsedPattern(std::string_view pattern)
     for (int i = 0; i < m_sectionCount; ++i) {
         scanSection(sections[i], m_sections[i]);
         buildSteps(sections[i], m_sections[i]);
+        m_sections[i].plain = isPlain(m_sections[i]);
     }
 }
 

@@ -73,17 +73,15 @@ int bitLength(Wide v)
 
 } // namespace
 
-bool roundScaled(std::uint64_t mantissa, int exponent, int decimals, Decimal &d)
+bool roundScaledWhole(std::uint64_t mantissa, int exponent, int decimals, std::uint64_t &n)
 {
-    d.count = 0;
-    d.exponent = 0;
+    n = 0;
     if (decimals < 0 || decimals > kMaxScaledDecimals)
         return false;
     if (mantissa == 0)
         return true;
     const Wide p = product(mantissa, kPowers.values[decimals]);
     const int length = bitLength(p);
-    std::uint64_t n = 0;
     if (exponent >= 0) {
         // A whole number: 2^56 < 10^17 - 1.
         if (length + exponent > 56)
@@ -105,14 +103,27 @@ bool roundScaled(std::uint64_t mantissa, int exponent, int decimals, Decimal &d)
             return false;
         n = lowHalf(whole) + (cut > half ? 1 : 0);
     }
-    if (n >= kScaledLimit)
+    return n < kScaledLimit;
+}
+
+int decimalLength(std::uint64_t n)
+{
+    const int guess = UInt128::bitLength(n) * 1233 >> 12; // floor(log10(2^bits)), or one less
+    return guess + (n >= kPowers.values[guess] ? 1 : 0);
+}
+
+bool roundScaled(std::uint64_t mantissa, int exponent, int decimals, Decimal &d)
+{
+    d.count = 0;
+    d.exponent = 0;
+    std::uint64_t n = 0;
+    if (!roundScaledWhole(mantissa, exponent, decimals, n))
         return false;
     if (n == 0)
         return true;
     // The places with their leading zeros, nine at a time, then the significant ones moved
     // to the front in one fixed-size copy.
-    const int guess = UInt128::bitLength(n) * 1233 >> 12; // floor(log10(2^bits)), or one less
-    const int count = guess + (n >= kPowers.values[guess] ? 1 : 0);
+    const int count = decimalLength(n);
     char places[2 * kSignificantDigits];
     if (count <= 9) {
         writeNineDigits(static_cast<std::uint32_t>(n), places);
@@ -128,18 +139,51 @@ bool roundScaled(std::uint64_t mantissa, int exponent, int decimals, Decimal &d)
     return true;
 }
 
-bool roundScaled(double magnitude, int decimals, Decimal &d)
+namespace {
+
+// The significand and binary exponent of a double that is zero or normal; false otherwise.
+bool doubleParts(double magnitude, std::uint64_t &mantissa, int &exponent)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const int biased = static_cast<int>(bits >> 52) & 0x7ff;
     if (biased == 0x7ff || (biased == 0 && magnitude != 0.0))
         return false;
-    if (biased == 0)
-        return roundScaled(0, 0, decimals, d);
-    const std::uint64_t mantissa
-        = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
-    return roundScaled(mantissa, biased - 1075, decimals, d);
+    mantissa = biased == 0 ? 0 : (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    exponent = biased == 0 ? 0 : biased - 1075;
+    return true;
+}
+
+} // namespace
+
+bool roundScaled(double magnitude, int decimals, Decimal &d)
+{
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    if (!doubleParts(magnitude, mantissa, exponent))
+        return false;
+    return roundScaled(mantissa, exponent, decimals, d);
+}
+
+bool roundScaledWhole(double magnitude, int decimals, std::uint64_t &n)
+{
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    n = 0;
+    if (!doubleParts(magnitude, mantissa, exponent))
+        return false;
+    return roundScaledWhole(mantissa, exponent, decimals, n);
+}
+
+bool roundScaledWhole(Extended magnitude, int decimals, std::uint64_t &n)
+{
+    n = 0;
+    if (magnitude == Extended(0))
+        return roundScaledWhole(0, 0, decimals, n);
+    if (!isFinite(magnitude))
+        return false;
+    const ExtendedParts p = magnitude.parts();
+    return roundScaledWhole(p.mantissa, p.exponent, decimals, n);
 }
 
 bool roundScaled(Extended magnitude, int decimals, Decimal &d)

@@ -314,30 +314,47 @@ const PageFieldEntry *findField(const PageEntry &page, FieldRole role)
     return nullptr;
 }
 
+namespace {
+
+// The partly-full page's input from its texts.
+PartialFlowConcreteInput partialInput(const PageTexts &texts)
+{
+    PartialFlowConcreteInput partial;
+    partial.mode = texts.mode;
+    partial.flow = texts[R::FlowM3s];
+    partial.size = texts[R::Size];
+    partial.fillRatio = texts[R::FillRatio];
+    partial.velocity = texts[R::Velocity];
+    partial.gradient = texts[R::Gradient];
+    partial.length = texts[R::Length];
+    partial.settings = texts.settings;
+    return partial;
+}
+
+} // namespace
+
 PageOutcome runPage(const PageEntry &page, PageTexts texts)
 {
-    auto take = [&texts](FieldRole role) { return std::move(texts[role]); };
+    PageOutcome outcome;
+    runPage(page, texts, outcome);
+    return outcome;
+}
+
+void runPage(const PageEntry &page, const PageTexts &texts, PageOutcome &outcome)
+{
     switch (page.procedure) {
     case ProcedureKind::PressurePipe:
         return calculatePressurePipe(
-            page.material,
-            { std::move(texts.flow), take(R::Size), take(R::Length), std::move(texts.settings) });
+            page.material, { texts.flow, texts[R::Size], texts[R::Length], texts.settings },
+            outcome);
     case ProcedureKind::FullFlowConcrete:
-        return calculateFullFlowConcrete({ std::move(texts.flow), take(R::Size), take(R::Length),
-                                           take(R::Gradient), std::move(texts.settings) });
+        return calculateFullFlowConcrete(
+            { texts.flow, texts[R::Size], texts[R::Length], texts[R::Gradient], texts.settings },
+            outcome);
     case ProcedureKind::PartialFlowConcrete:
         break;
     }
-    PartialFlowConcreteInput partial;
-    partial.mode = texts.mode;
-    partial.flow = take(R::FlowM3s);
-    partial.size = take(R::Size);
-    partial.fillRatio = take(R::FillRatio);
-    partial.velocity = take(R::Velocity);
-    partial.gradient = take(R::Gradient);
-    partial.length = take(R::Length);
-    partial.settings = std::move(texts.settings);
-    return calculatePartialFlowConcrete(partial);
+    outcome = calculatePartialFlowConcrete(partialInput(texts));
 }
 
 const std::vector<std::string> &sizeTexts(PageId id)

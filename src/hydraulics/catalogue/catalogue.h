@@ -148,8 +148,11 @@ const PageEntry *findPageByTab(std::string_view tab);
 // The field of the page that holds `role`, or null.
 const PageFieldEntry *findField(const PageEntry &page, FieldRole role);
 
-// Runs the page's procedure on its texts (moved into the procedure's input).
+// Runs the page's procedure on its texts.
 PageOutcome runPage(const PageEntry &page, PageTexts texts);
+// The same on texts that stay the caller's, into an outcome that the caller keeps from run
+// to run (its list keeps its memory).
+void runPage(const PageEntry &page, const PageTexts &texts, PageOutcome &outcome);
 
 // The size list's entries as the list shows them.
 const std::vector<std::string> &sizeTexts(PageId id);

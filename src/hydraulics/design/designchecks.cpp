@@ -6,6 +6,7 @@
 #include "common/numbers/reader.h"
 #include "hydraulics/gravity/gravitypipe.h"
 
+#include <array>
 #include <utility>
 
 namespace varnholt {
@@ -15,10 +16,38 @@ namespace {
 // The minimum velocity's remedy where it cannot be met (5.2.7 item 4, the clause's text).
 constexpr const char *kSiltingMeasures = "5.2.7 item 4: 应增设防淤积或清淤措施";
 
+const NumberLocale &pointLocale()
+{
+    static const NumberLocale point;
+    return point;
+}
+
+// "0.####" with `places` (at most 20) places.
 std::string decimals(double value, int places)
 {
-    return formatFloat("0." + std::string(static_cast<std::size_t>(places), '#'), value,
-                       NumberLocale{});
+    static constexpr std::string_view kPattern = "0.####################";
+    return formatFloat(kPattern.substr(0, 2 + static_cast<std::size_t>(places)), value,
+                       pointLocale());
+}
+
+// A limit as the standard writes it, read: the few that a run of checks meets are kept
+// (they recur row after row).
+double limitNumber(const std::string &text)
+{
+    struct Kept {
+        std::string text;
+        double value = 0.0;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.text == text)
+            return k.value;
+    const double value = readFloat(text, pointLocale()); // may throw: then nothing is kept
+    kept[next] = { text, value };
+    next = (next + 1) % kKept;
+    return value;
 }
 
 int sideOf(double value, double limit)
@@ -36,8 +65,10 @@ std::pair<std::string, std::string> valueAndLimitTexts(const DesignCheck &check)
         texts.first = decimals(check.value, places);
         texts.second = check.limitText.empty() ? decimals(check.limit, places) : check.limitText;
         try {
-            const double shownValue = readFloat(texts.first, NumberLocale{});
-            const double shownLimit = readFloat(texts.second, NumberLocale{});
+            const double shownValue = readFloat(texts.first, pointLocale());
+            const double shownLimit = check.limitText.empty()
+                ? readFloat(texts.second, pointLocale())
+                : limitNumber(check.limitText);
             if (sideOf(shownValue, shownLimit) == sideOf(check.value, check.limit))
                 break;
         } catch (const CalcError &) {
@@ -94,19 +125,32 @@ const char *outcomeName(const DesignCheck &check)
 
 std::string checkText(const DesignCheck &check)
 {
+    std::string text;
+    text.reserve(128);
+    appendCheckText(text, check);
+    return text;
+}
+
+void appendCheckText(std::string &text, const DesignCheck &check)
+{
     const char *relation = check.bound == Bound::AtMost ? (check.passed ? " <= " : " > ")
                                                         : (check.passed ? " >= " : " < ");
     const auto [value, limit] = valueAndLimitTexts(check);
     const bool full = check.fullFlow && check.fullVelocity;
-    std::string text = check.warning() ? "warning: " : "";
+    if (check.warning())
+        text += "warning: ";
     text += check.reference;
-    if (check.fromStandard)
-        text += std::string(" ") + strengthWord(check.strength);
+    if (check.fromStandard) {
+        text += ' ';
+        text += strengthWord(check.strength);
+    }
     text += ": ";
     text += quantityName(check.quantity);
     if (full && check.quantity == CheckedQuantity::Velocity)
         text += " full";
-    text += ' ' + value + relation;
+    text += ' ';
+    text += value;
+    text += relation;
     if (check.quantity == CheckedQuantity::Flow)
         text += "Q full ";
     text += limit;
@@ -115,24 +159,30 @@ std::string checkText(const DesignCheck &check)
     if (check.relieved && !check.passed)
         text += " at the minimum size";
     // In brackets: the pipe flowing full, and what the standard asks where a limit fails.
-    std::string details;
+    const bool remedy = !check.passed && !check.remedy.empty();
+    if (!full && !remedy)
+        return;
+    text += " (";
     if (full && check.quantity == CheckedQuantity::Flow)
-        details = "v full " + decimals(*check.fullVelocity, 4) + " m/s";
+        text.append("v full ").append(decimals(*check.fullVelocity, 4)).append(" m/s");
     else if (full)
-        details = "Q full " + decimals(*check.fullFlow, 4) + " m3/s";
-    if (!check.passed && !check.remedy.empty())
-        details += (details.empty() ? "" : ", ") + check.remedy;
-    if (!details.empty())
-        text += " (" + details + ')';
-    return text;
+        text.append("Q full ").append(decimals(*check.fullFlow, 4)).append(" m3/s");
+    if (remedy)
+        text.append(full ? ", " : "").append(check.remedy);
+    text += ')';
 }
 
 std::string failedChecksText(const std::vector<DesignCheck> &checks)
 {
     std::string text;
     for (const DesignCheck &check : checks) {
-        if (!check.passed)
-            text += (text.empty() ? "" : "; ") + checkText(check);
+        if (check.passed)
+            continue;
+        if (text.empty())
+            text.reserve(160); // about a check's text: one allocation
+        else
+            text += "; ";
+        appendCheckText(text, check);
     }
     return text;
 }
@@ -160,18 +210,18 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
     std::vector<DesignCheck> checks;
     if (service == Service::PressureSewer)
         return checks;
+    checks.reserve(6);
     const int dn = pipe.diameterMm;
     auto limit
         = [&](LimitKind kind) { return findLimit(kind, service, dn, pipe.metal, pipe.plastic); };
     // A service designed flowing full checks the pipe flowing full (5.2.4 item 2).
     const bool atFull = flowsFull(service) && pipe.fullFlow && pipe.fullVelocity;
     const double velocity = atFull ? *pipe.fullVelocity : pipe.velocity;
-    auto flowingFull = [&](DesignCheck check) {
+    auto flowingFull = [&](DesignCheck &check) { // in place, where it was put
         if (atFull) {
             check.fullFlow = pipe.fullFlow;
             check.fullVelocity = pipe.fullVelocity;
         }
-        return check;
     };
     if (service == Service::Sewage) {
         if (const DesignLimit *fill = limit(LimitKind::MaxFillRatio))
@@ -188,19 +238,19 @@ std::vector<DesignCheck> gravityChecks(Service service, const GravityCheckInput 
         capacity.value = *pipe.flow;
         capacity.passed = *pipe.flow <= *pipe.fullFlow;
         capacity.strength = Strength::Required;
-        checks.push_back(flowingFull(capacity));
+        flowingFull(checks.emplace_back(std::move(capacity)));
     }
     const DesignLimit *smallest = limit(LimitKind::MinDiameter);
     if (const DesignLimit *lowest = limit(LimitKind::MinVelocity)) {
-        DesignCheck check = flowingFull(
+        DesignCheck &check = checks.emplace_back(
             checkAgainst(*lowest, CheckedQuantity::Velocity, Bound::AtLeast, velocity));
+        flowingFull(check);
         // At the minimum diameter no size can raise the velocity (5.2.7 item 4).
         check.relieved = !check.passed && smallest && dn == static_cast<int>(smallest->value);
         check.remedy = kSiltingMeasures;
-        checks.push_back(check);
     }
     if (const DesignLimit *highest = limit(LimitKind::MaxVelocity))
-        checks.push_back(flowingFull(
+        flowingFull(checks.emplace_back(
             checkAgainst(*highest, CheckedQuantity::Velocity, Bound::AtMost, velocity)));
     if (smallest)
         checks.push_back(checkAgainst(*smallest, CheckedQuantity::Diameter, Bound::AtLeast, dn));
@@ -226,7 +276,7 @@ DesignCheck userBound(double velocity, Bound bound, double limit)
     for (int places = 4; places <= 20; ++places) {
         check.limitText = decimals(limit, places);
         try {
-            if (readFloat(check.limitText, NumberLocale{}) == limit)
+            if (readFloat(check.limitText, pointLocale()) == limit)
                 break;
         } catch (const CalcError &) {
             break;
@@ -395,6 +445,11 @@ std::vector<DesignCheck> catalogueChecks(const PageEntry &page, const DesignOpti
     if (outcome.end != PageEnd::Done)
         return {};
     const DesignPage design = designPageOf(page);
+    // What pageChecks checks nothing on, whatever the page computed: no subject to read.
+    const bool range = options.lowestVelocity || options.highestVelocity
+        || options.service == Service::PressureSewer;
+    if (!options.checks || (design == DesignPage::Pressure && !range))
+        return {};
     const std::string &fill
         = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FillRatio] : std::string();
     const std::string &flow = design == DesignPage::PartialFlowConcrete ? texts[FieldRole::FlowM3s]

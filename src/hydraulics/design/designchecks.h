@@ -70,6 +70,8 @@ struct DesignCheck {
 // on its own side of the limit ("i 0.00299 < 0.003"). A failed minimum velocity names 5.2.7
 // item 4; a check at full flow names the pipe's capacity and velocity flowing full.
 std::string checkText(const DesignCheck &check);
+// The same text appended to `text`.
+void appendCheckText(std::string &text, const DesignCheck &check);
 // "h/D", "v", "i", "DN", "Q".
 const char *quantityName(CheckedQuantity quantity);
 // "required" or "advisory".

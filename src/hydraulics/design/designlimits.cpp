@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hydraulics/design/designlimits.h"
 
+#include <functional>
+
 namespace varnholt {
 
 namespace {
@@ -129,6 +131,17 @@ const DesignLimit *findLimit(LimitKind kind, Service service, int diameterMm, bo
 
 std::string limitReference(const DesignLimit &limit)
 {
+    // The table's own rows have their texts made once: a check names its limit every time.
+    static const std::vector<std::string> references = [] {
+        std::vector<std::string> texts;
+        for (const DesignLimit &row : designLimits())
+            texts.push_back(std::string(row.standard) + ' ' + row.clause);
+        return texts;
+    }();
+    const std::vector<DesignLimit> &rows = designLimits();
+    const std::less<const DesignLimit *> before;
+    if (!before(&limit, rows.data()) && before(&limit, rows.data() + rows.size()))
+        return references[static_cast<std::size_t>(&limit - rows.data())];
     return std::string(limit.standard) + ' ' + limit.clause;
 }
 

@@ -58,7 +58,7 @@ void writeLosses(PageRun &page, const GravityFlow &pipe, double length, double l
         page.write(PageField::Velocity, values[4]);
 }
 
-void runFullFlowPage(const FullFlowConcreteInput &input, PageRun &page)
+template <class Texts> void runFullFlowPage(const Texts &input, PageRun &page)
 {
     const std::optional<FlowTriple> flow = page.flow(input.flow);
     if (!flow && input.gradient.empty())
@@ -130,6 +130,11 @@ void runPartialFlowPage(const PartialFlowConcreteInput &input, PageRun &page)
 PageOutcome calculateFullFlowConcrete(const FullFlowConcreteInput &input)
 {
     return PageRun::run(input.settings, [&](PageRun &page) { runFullFlowPage(input, page); });
+}
+
+void calculateFullFlowConcrete(const FullFlowConcreteTexts &texts, PageOutcome &outcome)
+{
+    PageRun::runInto(texts.settings, outcome, [&](PageRun &page) { runFullFlowPage(texts, page); });
 }
 
 PartialFlowInputs partialFlowInputs(PartialFlowMode mode)

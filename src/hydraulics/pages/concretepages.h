@@ -24,6 +24,16 @@ struct FullFlowConcreteInput {
 // after it is solved. Then Gradient, FrictionLoss, LocalLoss, TotalLoss, Velocity.
 PageOutcome calculateFullFlowConcrete(const FullFlowConcreteInput &input);
 
+// The same texts where the caller keeps them, recorded into an outcome the caller keeps.
+struct FullFlowConcreteTexts {
+    const FlowTexts &flow;
+    const std::string &size;
+    const std::string &length;
+    const std::string &gradient;
+    const PageSettings &settings;
+};
+void calculateFullFlowConcrete(const FullFlowConcreteTexts &texts, PageOutcome &outcome);
+
 // The calculation modes of the partly-full page, numbered as the page lists them.
 enum class PartialFlowMode {
     None = 0, // no mode chosen

@@ -4,6 +4,7 @@
 #include "common/numbers/formatter.h"
 #include "common/numbers/reader.h"
 
+#include <array>
 #include <iterator>
 
 namespace varnholt {
@@ -31,6 +32,28 @@ double PageRun::number(const std::string &text) const
     return readFloat(text, m_settings.locale);
 }
 
+double PageRun::settingNumber(const std::string &text) const
+{
+    struct Kept {
+        std::string text;
+        NumberLocale locale;
+        double value = 0.0;
+    };
+    constexpr std::size_t kKept = 4;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    const NumberLocale &locale = m_settings.locale;
+    for (const Kept &k : kept)
+        if (!k.text.empty() && k.text == text
+            && k.locale.decimalSeparator == locale.decimalSeparator
+            && k.locale.thousandSeparator == locale.thousandSeparator)
+            return k.value;
+    const double value = number(text); // may throw: then nothing is kept
+    kept[next] = { text, locale, value };
+    next = (next + 1) % kKept;
+    return value;
+}
+
 std::optional<FlowTriple> PageRun::flow(const FlowTexts &texts) const
 {
     if (!texts.cubicMetresPerHour.empty())
@@ -44,8 +67,16 @@ std::optional<FlowTriple> PageRun::flow(const FlowTexts &texts) const
 
 void PageRun::write(PageField field, Extended value)
 {
-    std::string text = formatFloat(m_settings.displayPattern, value, m_settings.locale);
-    m_outcome.events.push_back({ PageEvent::Kind::Write, field, std::move(text), value });
+    // The pattern is looked up once a run, and again only if something else parsed another.
+    if (!m_pattern || m_patternGeneration != patternGeneration()) {
+        m_pattern = &parsedPattern(m_settings.displayPattern);
+        m_patternGeneration = patternGeneration();
+    }
+    std::string text = m_pattern->format(value, m_settings.locale);
+    PageEvent &event = m_outcome.events.emplace_back();
+    event.field = field;
+    event.text = std::move(text);
+    event.value = value;
 }
 
 void PageRun::writeFlow(const FlowTriple &flow)

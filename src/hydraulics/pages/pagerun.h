@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,17 @@
 
 namespace varnholt {
 
+class ParsedPattern;
+
 class PageRun {
 public:
-    explicit PageRun(const PageSettings &settings) : m_settings(settings)
+    // Records into `outcome`, emptied first; its list keeps its memory.
+    PageRun(const PageSettings &settings, PageOutcome &outcome)
+        : m_settings(settings), m_outcome(outcome)
     {
+        m_outcome.events.clear();
+        m_outcome.end = PageEnd::Done;
+        m_outcome.message.clear();
         // Room for every write of a page (the flow triple and five results) and a notice,
         // so that recording never grows the list.
         m_outcome.events.reserve(kEventsReserved);
@@ -32,8 +40,11 @@ public:
     // A text read as a decimal number with the page's decimal separator; throws
     // ConversionError for a bad text.
     double number(const std::string &text) const;
+    // A text of the settings page read as number(): the last few read on the thread are
+    // kept, as a batch reads the same settings row after row.
+    double settingNumber(const std::string &text) const;
     // The local-loss ratio of the settings page.
-    double localLossRatio() const { return number(m_settings.localLossRatio); }
+    double localLossRatio() const { return settingNumber(m_settings.localLossRatio); }
     // The flow priority rule; nothing when all three fields are empty.
     std::optional<FlowTriple> flow(const FlowTexts &texts) const;
 
@@ -49,9 +60,16 @@ public:
     // Runs a procedure body on a fresh recorder; an error that escapes it ends the run.
     template <class Body> static PageOutcome run(const PageSettings &settings, Body body)
     {
-        PageRun page(settings);
+        PageOutcome outcome;
+        runInto(settings, outcome, body);
+        return outcome;
+    }
+    // The same into an outcome that the caller keeps from run to run.
+    template <class Body>
+    static void runInto(const PageSettings &settings, PageOutcome &outcome, Body body)
+    {
+        PageRun page(settings, outcome);
         page.guard([&] { body(page); });
-        return std::move(page.m_outcome);
     }
 
 private:
@@ -61,7 +79,9 @@ private:
     void fail(const std::string &message);
 
     const PageSettings &m_settings;
-    PageOutcome m_outcome;
+    PageOutcome &m_outcome;
+    const ParsedPattern *m_pattern = nullptr; // the display pattern, once a write needs it
+    std::uint64_t m_patternGeneration = 0;
 };
 
 template <class F> void PageRun::guard(F f)

@@ -107,7 +107,8 @@ Factors correctionFactors(const MaterialRules &rules, double d, const PageRun &p
     if (rules.factors != MaterialRules::Factors::WallThickness)
         return {};
     // Each factor reads the wall itself, and only for pipes that it corrects.
-    const WallThickness wall = [&page] { return page.number(page.settings().wallThickness); };
+    const WallThickness wall
+        = [&page] { return page.settingNumber(page.settings().wallThickness); };
     const double gradient = wallGradientFactor(d, wall);
     return { gradient, wallVelocityFactor(d, wall) };
 }
@@ -133,7 +134,8 @@ double gradientOf(const MaterialRules &rules, const PageSettings &settings, cons
     return upvcGradient(q, d);
 }
 
-void runPressurePage(const MaterialRules &rules, const PressurePageInput &input, PageRun &page)
+template <class Texts>
+void runPressurePage(const MaterialRules &rules, const Texts &input, PageRun &page)
 {
     const std::optional<FlowTriple> flow = page.flow(input.flow);
     if (!flow)
@@ -171,6 +173,14 @@ PageOutcome calculatePressurePipe(PressureMaterial material, const PressurePageI
     const MaterialRules &rules = rulesOf(material);
     return PageRun::run(input.settings,
                         [&](PageRun &page) { runPressurePage(rules, input, page); });
+}
+
+void calculatePressurePipe(PressureMaterial material, const PressurePageTexts &texts,
+                           PageOutcome &outcome)
+{
+    const MaterialRules &rules = rulesOf(material);
+    PageRun::runInto(texts.settings, outcome,
+                     [&](PageRun &page) { runPressurePage(rules, texts, page); });
 }
 
 double pressureInnerDiameterMm(PressureMaterial material, int size, UpvcRating rating)

@@ -41,6 +41,17 @@ struct PressurePageInput {
 // Writes FlowM3h, FlowM3s, FlowLs, Gradient, FrictionLoss, LocalLoss, TotalLoss, Velocity.
 PageOutcome calculatePressurePipe(PressureMaterial material, const PressurePageInput &input);
 
+// The same texts where the caller keeps them, and the outcome recorded into one that the
+// caller keeps too (a batch reuses both from row to row).
+struct PressurePageTexts {
+    const FlowTexts &flow;
+    const std::string &size;
+    const std::string &length;
+    const PageSettings &settings;
+};
+void calculatePressurePipe(PressureMaterial material, const PressurePageTexts &texts,
+                           PageOutcome &outcome);
+
 // The calculation inner diameter in mm that the page takes for a picked size (the size itself
 // where the material's table has no entry for it).
 double pressureInnerDiameterMm(PressureMaterial material, int size, UpvcRating rating);

@@ -175,12 +175,19 @@ PageRecord calculateRecord(const PageEntry &page, PageTexts texts,
                            const CalculationOptions &options)
 {
     PageRecord record;
+    record.inputs = std::move(texts);
+    calculateRecord(page, options, record);
+    return record;
+}
+
+void calculateRecord(const PageEntry &page, const CalculationOptions &options, PageRecord &record)
+{
+    const PageTexts &texts = record.inputs;
     record.page = &page;
-    record.inputs = texts;
     record.friction = options.friction;
     record.formula = pageFormula(page, texts.settings, options.friction.method);
     record.innerDiameterMm = innerDiameterOf(page, texts);
-    record.outcome = runPage(page, std::move(texts));
+    runPage(page, texts, record.outcome);
     if (const std::string refusal = applyFriction(record); !refusal.empty()) {
         record.outcome.end = PageEnd::Error;
         record.outcome.message = refusal;
@@ -196,12 +203,12 @@ PageRecord calculateRecord(const PageEntry &page, PageTexts texts,
                                                 || e.field == PageField::TotalLoss);
                                     }),
                      events.end());
+    } else if (record.outcome.end == PageEnd::Error) {
+        record.message = errorBoxText(record.outcome.message);
     } else {
-        record.message = record.outcome.end == PageEnd::Error ? errorBoxText(record.outcome.message)
-                                                              : record.outcome.message;
+        record.message = record.outcome.message;
     }
     checkRecord(record, options.design);
-    return record;
 }
 
 void checkRecord(PageRecord &record, const DesignOptions &design)

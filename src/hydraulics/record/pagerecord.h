@@ -69,6 +69,9 @@ struct PageRecord {
 // do not apply (frictionRefusal) are the caller's to refuse; here they are not applied.
 PageRecord calculateRecord(const PageEntry &page, PageTexts texts,
                            const CalculationOptions &options);
+// The same on the texts already in `record.inputs`, into the record itself: a caller that
+// keeps one record from calculation to calculation keeps the memory of its texts and lists.
+void calculateRecord(const PageEntry &page, const CalculationOptions &options, PageRecord &record);
 
 // Checks the record's finished calculation again under `design` (another service, checks on
 // or off): its checks and the service they assume.

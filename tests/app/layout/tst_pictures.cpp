@@ -4,6 +4,8 @@
 // icons of the window and its buttons.
 #include "windowfixture.h"
 
+#include "app/pages/pagepictures.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QIcon>
@@ -152,6 +154,7 @@ private slots:
     void buttonGlyphs_data();
     void buttonGlyphs();
     void windowIcon();
+    void picturesReadAheadAreTaken();
 
 private:
     void addPictureRows();
@@ -392,6 +395,28 @@ void TestPictures::windowIcon()
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
     QVERIFY(!icon.pixmap(QSize(16, 16)).isNull());
+}
+
+// The pictures that the start reads ahead on a thread of its own are the ones the window's first
+// paint takes (a glyph or picture of the form changed without the list is caught here), each
+// the image a reading on the main thread gives.
+void TestPictures::picturesReadAheadAreTaken()
+{
+    varnholt::readPicturesAhead();
+    QVERIFY(varnholt::picturesReadAheadLeft().size() >= 3);
+    {
+        WindowFixture window;
+    }
+    QCOMPARE(varnholt::picturesReadAheadLeft(), QStringList{});
+
+    varnholt::readPicturesAhead();
+    const QStringList ahead = varnholt::picturesReadAheadLeft();
+    for (const QString &path : ahead) {
+        const QImage taken = varnholt::readPicture(path);
+        QVERIFY2(!taken.isNull(), qPrintable(path));
+        QCOMPARE(taken, varnholt::readPicture(path)); // the second one read afresh
+    }
+    QCOMPARE(varnholt::picturesReadAheadLeft(), QStringList{});
 }
 
 QTEST_MAIN(TestPictures)

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
 #include <QToolButton>
@@ -85,6 +86,24 @@ FieldLook lookOf(QLineEdit *field)
     return look;
 }
 
+// The frame of tab control pages as style draws it, by itself, onto an unclipped image.
+QImage tabFrame(const QTabWidget *pages, const QStyle *style)
+{
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(pages);
+    option.rect = pages->rect();
+    option.shape = pages->tabBar()->shape();
+    option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+    option.tabBarSize = pages->tabBar()->sizeHint();
+    option.tabBarRect = pages->tabBar()->geometry();
+    option.selectedTabRect = pages->tabBar()->tabRect(pages->currentIndex());
+    QImage image(pages->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    style->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, pages);
+    return image;
+}
+
 } // namespace
 
 class ThemesTest : public QObject {
@@ -96,6 +115,7 @@ private slots:
     void layoutHolds();
     void fieldsAndMarksCanBeSeen_data() { layoutHolds_data(); }
     void fieldsAndMarksCanBeSeen();
+    void tabFramesAreFusions();
 
 private:
     void checkTabsFit(QTabBar *bar);
@@ -228,6 +248,23 @@ void ThemesTest::fieldsAndMarksCanBeSeen()
         QVERIFY2(contrast(mark, palette.color(QPalette::Base)) >= 3.0
                      && contrast(mark, palette.color(QPalette::Window)) >= 3.0,
                  qPrintable(mark.name()));
+    }
+}
+
+// The two tab controls draw their frames through styles of their own that clip them to their
+// rectangle (so that Fusion's translucent lines are blended on the painting thread, not split
+// over Qt's thread pool): every pixel of Fusion's own frame is still there.
+void ThemesTest::tabFramesAreFusions()
+{
+    WindowFixture window;
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const char *name : { "PageControl1", "PageControl2" }) {
+        const auto *pages = window.w<QTabWidget>(name);
+        const QImage plain = tabFrame(pages, fusion.get());
+        QImage untouched(plain.size(), plain.format());
+        untouched.fill(Qt::magenta);
+        QVERIFY2(plain != untouched, "Fusion drew no frame");
+        QVERIFY2(tabFrame(pages, pages->style()) == plain, name);
     }
 }
 

@@ -54,6 +54,7 @@ private slots:
     void scaledRoundingAtBoundaries_data();
     void scaledRoundingAtBoundaries();
     void scaledRoundingAnswers();
+    void keptPatternCountsItsReplacements();
 };
 
 // The 21 patterns of the display pick list with three sample numbers; 10 / 3600 is the
@@ -483,12 +484,20 @@ void compareWays(const ParsedPattern &pattern, int decimals, Extended value)
                                  .arg(decimals)
                                  .arg(describe(quick), describe(exact))));
     }
-    const std::string text = pattern.format(value, kPoint);
-    const std::string reference = pattern.formatExactly(value, kPoint);
-    if (text != reference)
-        QFAIL(qPrintable(QString("%1 by \"%2\": %3, exactly %4")
-                             .arg(q(formatFloat("0.00000000000000000e+00", value, kPoint)),
-                                  q(pattern.text()), q(text), q(reference))));
+    // A decimal separator of several bytes and a double where the value is one: the plain
+    // writing and the double's own way too.
+    static const NumberLocale wide{ "\xEF\xBC\x8C", "\xE3\x80\x81" }; // "，" and "、"
+    const double asDouble = static_cast<double>(value);
+    const bool isDouble = Extended(asDouble) == value;
+    for (const NumberLocale *locale : { &kPoint, &wide }) {
+        const std::string reference = pattern.formatExactly(value, *locale);
+        const std::string text = pattern.format(value, *locale);
+        const std::string fromDouble = isDouble ? pattern.format(asDouble, *locale) : reference;
+        if (text != reference || fromDouble != reference)
+            QFAIL(qPrintable(QString("%1 by \"%2\": %3 (as a double %4), exactly %5")
+                                 .arg(q(formatFloat("0.00000000000000000e+00", value, kPoint)),
+                                      q(pattern.text()), q(text), q(fromDouble), q(reference))));
+    }
 }
 
 } // namespace
@@ -506,6 +515,15 @@ void TestFormatter::scaledRoundingMatchesExact_data()
     QTest::newRow("0.0000000000") << "0.0000000000" << 10;
     QTest::newRow("accounting") << "#,##0.00;(#,##0.00);'zero'" << 2;
     QTest::newRow("19 decimals") << "0.0000000000000000000" << 19;
+    // Plain sections of every shape: no forced integer digit, forced ones and forced
+    // decimals, more forced zeros than one short copy holds, a point without decimals, a
+    // negative section of its own (no minus sign).
+    QTest::newRow("#.##") << "#.##" << 2;
+    QTest::newRow("000.0#") << "000.0#" << 2;
+    QTest::newRow("30 integer zeros") << std::string(30, '0').append(".0#").c_str() << 2;
+    QTest::newRow("0.") << "0." << 0;
+    QTest::newRow("negative section") << "0.0##;0.00" << 3;
+    QTest::newRow("17 decimals") << "0.00000000000000000" << 17;
 }
 
 // Random doubles and extended values of every magnitude the quick way can take and beyond:
@@ -648,6 +666,26 @@ void TestFormatter::scaledRoundingAnswers()
         if (!digits.empty())
             QCOMPARE(d.exponent, c.exponent);
     }
+}
+
+// The pattern kept for the thread: the same text finds the same parsed pattern without a new
+// generation; another text (or one that cannot be parsed) starts a new one, which is what a
+// caller holding the reference must see.
+void TestFormatter::keptPatternCountsItsReplacements()
+{
+    const ParsedPattern &first = parsedPattern("0.##");
+    const std::uint64_t generation = patternGeneration();
+    QCOMPARE(&parsedPattern(std::string("0.##")), &first);
+    QCOMPARE(patternGeneration(), generation);
+    QCOMPARE(q(formatFloat("0.##", 2.5, kPoint)), QString("2.5"));
+    QCOMPARE(patternGeneration(), generation);
+    QCOMPARE(q(parsedPattern("0.0").format(1.25, kPoint)), QString("1.3"));
+    QVERIFY(patternGeneration() != generation);
+    const std::uint64_t second = patternGeneration();
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             parsedPattern(std::string(kMaxPatternLength + 1, '0')));
+    QVERIFY(patternGeneration() != second);
+    QCOMPARE(parsedPattern("0.0").text(), std::string("0.0"));
 }
 
 QTEST_GUILESS_MAIN(TestFormatter)

@@ -46,6 +46,7 @@ private slots:
     void frictionRefusals();
     void checksNameTheirService_data();
     void checksNameTheirService();
+    void keptRecordIsAFreshOne();
 };
 
 // The inner diameter that each page takes for a size (from the tables of the pipes, not the
@@ -276,6 +277,63 @@ void TestPageRecord::checksNameTheirService()
     const PageRecord pressure
         = calculateRecord(pageEntry(PageId::Steel), pressureTexts("100", "10", "1"), options);
     QVERIFY(!pressure.service);
+}
+
+// A record kept from calculation to calculation (as a batch keeps one per worker) holds
+// exactly what a fresh one would: no write, notice, message, check or service of the one
+// before stays behind, whatever page, method or ending comes next.
+void TestPageRecord::keptRecordIsAFreshOne()
+{
+    PageTexts partial;
+    partial.mode = PartialFlowMode(2);
+    partial[FieldRole::Size] = "300";
+    partial[FieldRole::FillRatio] = "0.85";
+    partial[FieldRole::Gradient] = "0.003";
+    partial[FieldRole::Length] = "1";
+    PageTexts full = pressureTexts("600", "", "100");
+    full[FieldRole::Gradient] = "0.002";
+    PageTexts badLength = pressureTexts("100", "10", "x");
+    CalculationOptions colebrook;
+    colebrook.friction.method = FrictionMethod::ColebrookWhite;
+    colebrook.friction.parameters.roughnessMm = 0.1;
+    CalculationOptions storm;
+    storm.design.service = Service::StormOrCombined;
+    const struct {
+        PageId page;
+        PageTexts texts;
+        CalculationOptions options;
+    } runs[] = {
+        { PageId::Steel, pressureTexts("3000", "10", "100"), {} }, // a notice, then done
+        { PageId::ConcretePartial, partial, storm }, // checks at full flow
+        { PageId::Steel, pressureTexts("", "10", "100"), {} }, // stops: no size
+        { PageId::ConcreteFull, full, {} }, // from the gradient
+        { PageId::Steel, badLength, {} }, // an error
+        { PageId::ConcretePartial, partial, colebrook }, // the method refused
+        { PageId::Upvc, pressureTexts("110", "5", "10"), colebrook },
+        { PageId::Steel, pressureTexts("100", "10", "100"), {} },
+    };
+    PageRecord kept;
+    for (const auto &run : runs) {
+        const PageEntry &page = pageEntry(run.page);
+        const PageRecord fresh = calculateRecord(page, run.texts, run.options);
+        kept.inputs = run.texts;
+        calculateRecord(page, run.options, kept);
+        QCOMPARE(kept.outcome.end, fresh.outcome.end);
+        QCOMPARE(kept.outcome.message, fresh.outcome.message);
+        QCOMPARE(kept.message, fresh.message);
+        QCOMPARE(kept.outcome.events.size(), fresh.outcome.events.size());
+        for (std::size_t k = 0; k < fresh.outcome.events.size(); ++k) {
+            const PageEvent &a = kept.outcome.events[k];
+            const PageEvent &b = fresh.outcome.events[k];
+            QVERIFY(a.kind == b.kind && a.field == b.field && a.text == b.text
+                    && a.value == b.value);
+        }
+        QCOMPARE(failedChecksText(kept.checks), failedChecksText(fresh.checks));
+        QCOMPARE(kept.checks.size(), fresh.checks.size());
+        QCOMPARE(kept.service.has_value(), fresh.service.has_value());
+        QCOMPARE(kept.innerDiameterMm.has_value(), fresh.innerDiameterMm.has_value());
+        QCOMPARE(kept.formula, fresh.formula);
+    }
 }
 
 QTEST_MAIN(TestPageRecord)
