@@ -35,7 +35,7 @@ test_packages=(
 # to type.
 orca_packages=(
   xvfb at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
-  espeak-ng xdotool dbus
+  espeak-ng xdotool dbus dbus-bin
 )
 
 # The cross-checks of the command line (scripts/cross-check.sh): Debian's cross compilers, the

@@ -4,9 +4,15 @@
 # session bus with the accessibility bus, speech-dispatcher with espeak-ng on a null audio
 # output, Orca with its debug log and the window; then does one calculation per calculator
 # page from the keyboard (xdotool) and checks Orca's spoken output: each field's caption as
-# it gets the focus, and the results with their captions after OK.
+# it gets the focus, and the results with their captions after OK; each field's whole value as
+# it gets the focus; what Orca says after moving by word in a field and asking for the current
+# line and word (scripts/orca_drive.py tells what is expected).
 #
-#   scripts/orca_check.sh [build folder, default build] [--keep DIR]
+#   scripts/orca_check.sh [build folder, default build] [--keep DIR] [--words-only] [--bus]
+#
+# --words-only skips the pages and checks the word and line moves alone; --bus records the
+# accessibility bus (dbus-monitor, into DIR/bus.log with --keep) and prints the text calls
+# that Orca made after each of those keys with the window's answers.
 #
 # Prints what Orca said on each page and a line per missing phrase; exits 1 if any is missing.
 set -euo pipefail
@@ -15,9 +21,12 @@ source scripts/common.sh
 
 build_dir=build
 keep=
+drive_options=()
 while [ $# -gt 0 ]; do
   case $1 in
     --keep) keep=$2; shift 2 ;;
+    --words-only) drive_options+=(--words-only); shift ;;
+    --bus) drive_options+=(--bus); shift ;;
     *) build_dir=$1; shift ;;
   esac
 done
@@ -49,5 +58,5 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 status=0
-dbus-run-session -- bash scripts/orca_session.sh "$program" "$work" || status=$?
+dbus-run-session -- bash scripts/orca_session.sh "$program" "$work" "${drive_options[@]}" || status=$?
 exit $status

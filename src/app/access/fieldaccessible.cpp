@@ -2,6 +2,7 @@
 #include "app/access/fieldaccessible.h"
 
 #include "app/access/textpieces.h"
+#include "app/access/wordkeys.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -378,6 +379,16 @@ QAccessibleInterface *fieldAccessibleFactory(const QString &className, QObject *
     if (className == QLatin1String("QComboBox"))
         return new ComboAccessible(static_cast<QComboBox *>(object));
     return nullptr;
+}
+
+void installFieldAccess()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&fieldAccessibleFactory);
+        installWordKeys();
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace varnholt::access

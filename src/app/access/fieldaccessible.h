@@ -98,4 +98,11 @@ private:
 // The factory that gives every line edit and drop-down list these interfaces.
 QAccessibleInterface *fieldAccessibleFactory(const QString &className, QObject *object);
 
+// Once for the program, before its first field is made: the factory, and the line edits' word
+// keys that stop where these interfaces' words do (wordkeys.h). A reader that listens while
+// the window is built asks for a field's interface as soon as the field changes (its text,
+// its state), and the interface it gets then is kept for the field's life: were the factory
+// installed later, such fields would keep Qt's own.
+void installFieldAccess();
+
 } // namespace varnholt::access

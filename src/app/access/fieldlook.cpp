@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/access/fieldlook.h"
 
-#include "app/access/fieldaccessible.h"
 #include "app/widgets/markcolours.h"
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -159,11 +157,6 @@ QColor frameColour(const QColor &text, const QColor &ground, const QColor &aroun
 
 void installFieldFrames(QWidget *form)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&fieldAccessibleFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
     auto *frames = new FrameLine(form);
     for (QLineEdit *field : form->findChildren<QLineEdit *>())
         // The field of a drop-down list is inside the list's own frame.

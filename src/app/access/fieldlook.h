@@ -22,8 +22,7 @@ QPalette fieldPalette(const QPalette &palette);
 QColor frameColour(const QColor &text, const QColor &ground, const QColor &around);
 
 // Before the window's first paint, as they are part of its first picture: the frame lines of
-// the form's line edits, and the text interface of every line edit and drop-down list
-// (fieldaccessible.h), which must be in place before any reader asks for one.
+// the form's line edits.
 void installFieldFrames(QWidget *form);
 
 // The disabled look, set once the window's first picture is painted (with the window aids).

@@ -45,7 +45,45 @@ bool wholeText(QAccessible::TextBoundaryType type)
         && type != QAccessible::SentenceBoundary;
 }
 
+bool blank(const QString &text, int start, int end)
+{
+    for (int k = start; k < end; ++k)
+        if (!text.at(k).isSpace())
+            return false;
+    return true;
+}
+
 } // namespace
+
+int nextWordStop(const QString &text, int position)
+{
+    const int length = int(text.size());
+    if (position >= length)
+        return length;
+    const QList<int> at = breaks(text, QAccessible::WordBoundary);
+    qsizetype k = 1;
+    while (k + 1 < at.size() && at[k] <= position)
+        ++k;
+    // at[k] ends the piece that holds `position`; blanks after it are passed over too.
+    while (k + 1 < at.size() && blank(text, at[k], at[k + 1]))
+        ++k;
+    return at[k];
+}
+
+int previousWordStop(const QString &text, int position)
+{
+    if (position <= 0)
+        return 0;
+    position = qMin(position, int(text.size()));
+    const QList<int> at = breaks(text, QAccessible::WordBoundary);
+    qsizetype k = at.size() - 1;
+    while (k > 0 && at[k] >= position)
+        --k;
+    // at[k] starts the piece that holds the character before `position`.
+    while (k > 0 && blank(text, at[k], at[k + 1]))
+        --k;
+    return at[k];
+}
 
 TextPiece pieceAt(const QString &text, int offset, QAccessible::TextBoundaryType type)
 {

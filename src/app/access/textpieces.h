@@ -28,6 +28,14 @@ TextPiece pieceAt(const QString &text, int offset, QAccessible::TextBoundaryType
 TextPiece pieceBefore(const QString &text, int offset, QAccessible::TextBoundaryType type);
 TextPiece pieceAfter(const QString &text, int offset, QAccessible::TextBoundaryType type);
 
+// Where the caret stops when it moves by word (Ctrl+Right, Ctrl+Left): after the word at
+// `position` and the blanks that follow it, at the start of the next word or the end of the
+// text; back to the start of the word before `position` (over blanks), or the start of the
+// text. Both are word boundaries of pieceAt, so what the caret passes over is a word as a
+// reader hears it: "36.5" and "0.0269" are passed over whole.
+int nextWordStop(const QString &text, int position);
+int previousWordStop(const QString &text, int position);
+
 // The text of a piece, and its bounds into `start` and `end`, as the accessible text
 // interface returns them.
 QString pieceText(const QString &text, TextPiece piece, int *start, int *end);

@@ -4,6 +4,7 @@
 // accelerator) and the number services that the pages share.
 #include "app/window/tform1.h"
 
+#include "app/access/fieldaccessible.h"
 #include "app/access/fieldlook.h"
 #include "app/pages/calculatorpages.h"
 #include "app/pages/designmarks.h"
@@ -111,6 +112,7 @@ std::vector<TForm1::Wire> TForm1::wires()
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
+    access::installFieldAccess(); // before the first field: a listening reader asks at once
     registerWindowResources(); // before the layout names its pictures
     loadWindowFont(); // the form's font
     ui->setupUi(this);

@@ -128,6 +128,49 @@ bool piecesHold(QAccessibleTextInterface *iface, QString *fault)
     return true;
 }
 
+// Where the reader's words put the caret's stops for a move by word from `offset`: back to the
+// start of the word before the offset, blanks passed over; forward past the word at the
+// offset and the blanks after it (QLineEdit's convention of the next word's start).
+int readersStopBack(QAccessibleTextInterface *iface, int offset)
+{
+    int start = offset;
+    while (start > 0) {
+        int end = 0;
+        const QString word
+            = iface->textAtOffset(start - 1, QAccessible::WordBoundary, &start, &end);
+        if (!word.trimmed().isEmpty())
+            break;
+    }
+    return start;
+}
+
+int readersStopForward(QAccessibleTextInterface *iface, int offset)
+{
+    const int length = iface->characterCount();
+    int end = offset;
+    for (bool first = true; end < length; first = false) {
+        int start = 0;
+        const QString word = iface->textAtOffset(end, QAccessible::WordBoundary, &start, &end);
+        if (!first && !word.trimmed().isEmpty())
+            return start;
+    }
+    return length;
+}
+
+// A screen reader that listens while the window is built: the accessibility bridge is told of
+// the fields' changes as the window sets them up (a text, a read-only or enabled state), and
+// asks for their interfaces then; the interface it gets is the one kept for the field.
+class ListeningReader : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        (void)event;
+        if (qobject_cast<QLineEdit *>(watched) || qobject_cast<QComboBox *>(watched))
+            QAccessible::queryAccessibleInterface(watched);
+        return false;
+    }
+};
+
 } // namespace
 
 class FieldTextTest : public QObject {
@@ -139,6 +182,9 @@ private slots:
     void readersHearTheWholeValue_data();
     void readersHearTheWholeValue();
     void listsAreNamedAndTellTheirValue();
+    void fieldsAreTheirOwnWhileAReaderListens();
+    void wordKeysStopAtTheReadersWords_data();
+    void wordKeysStopAtTheReadersWords();
 };
 
 void FieldTextTest::everyPieceAtEveryOffset_data()
@@ -247,6 +293,114 @@ void FieldTextTest::listsAreNamedAndTellTheirValue()
     QCOMPARE(
         QAccessible::queryAccessibleInterface(window.w("ComboBox1_1"))->text(QAccessible::Value),
         QStringLiteral("100"));
+}
+
+// Every field's interface, whenever a reader first asked for it, is the program's own: a line
+// edit tells its whole text as one run of attributes (Orca builds the line it speaks from the
+// runs, so Qt's empty run at each offset read "0.026" for 0.0269), and a drop-down list has a
+// text over its value.
+void FieldTextTest::fieldsAreTheirOwnWhileAReaderListens()
+{
+    ListeningReader reader;
+    qApp->installEventFilter(&reader);
+    WindowFixture window;
+    qApp->removeEventFilter(&reader);
+    const QString value = QStringLiteral("0.0269");
+    for (QLineEdit *edit : window.form().findChildren<QLineEdit *>()) {
+        edit->setText(value);
+        QAccessibleTextInterface *iface = textOf(edit);
+        QVERIFY(iface);
+        int start = -1, end = -1;
+        iface->attributes(0, &start, &end);
+        QVERIFY2(start == 0 && end == int(value.size()),
+                 qPrintable(QStringLiteral("%1: the attributes' run at 0 is (%2, %3)")
+                                .arg(edit->objectName())
+                                .arg(start)
+                                .arg(end)));
+        QCOMPARE(iface->textAtOffset(5, QAccessible::LineBoundary, &start, &end), value);
+    }
+    for (QComboBox *combo : window.form().findChildren<QComboBox *>())
+        QVERIFY2(textOf(combo), qPrintable(combo->objectName()));
+}
+
+void FieldTextTest::wordKeysStopAtTheReadersWords_data()
+{
+    QTest::addColumn<QByteArray>("page"); // empty for the flow panel beside the pages
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("a flow") << QByteArray() << QByteArray("Edit1_13") << "36.5";
+    QTest::addRow("a gradient") << QByteArray() << QByteArray("Edit1_13") << "0.0269";
+    QTest::addRow("a signed number") << QByteArray() << QByteArray("Edit1_13") << "-1,000.25";
+    QTest::addRow("words and blanks")
+        << QByteArray("TabSheet1") << QByteArray("Edit1_3") << "12.5 m  ok. 张三";
+    QTest::addRow("the precision list")
+        << QByteArray("TabSheet8") << QByteArray("ComboBox7_1") << "0.####";
+}
+
+// The keys go to the focused field of the shown window, as a user's do, at every offset:
+// Ctrl+Left and Ctrl+Right land where the reader's words begin; with Shift they select from
+// the offset to there; Ctrl+Backspace and Ctrl+Delete delete that stretch; and walking the
+// text by word passes over exactly one reader's word (and its blanks) at a time.
+void FieldTextTest::wordKeysStopAtTheReadersWords()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, text);
+    WindowFixture window;
+    if (!page.isEmpty())
+        window.showPage(page.constData());
+    QWidget *widget = window.w(field.constData());
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(widget);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    QAccessibleTextInterface *iface = textOf(edit);
+    QVERIFY(iface);
+    const int length = int(text.size());
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = ctrl | Qt::ShiftModifier;
+    for (int offset = 0; offset <= length; ++offset) {
+        for (const bool forward : { false, true }) {
+            const QString where = QStringLiteral("%1 at %2 in \"%3\"")
+                                      .arg(forward ? "forward" : "back")
+                                      .arg(offset)
+                                      .arg(text);
+            edit->setText(text);
+            const int stop
+                = forward ? readersStopForward(iface, offset) : readersStopBack(iface, offset);
+            const Qt::Key arrow = forward ? Qt::Key_Right : Qt::Key_Left;
+            edit->setCursorPosition(offset);
+            QTest::keyClick(QApplication::focusWidget(), arrow, ctrl);
+            QVERIFY2(edit->cursorPosition() == stop && !edit->hasSelectedText(),
+                     qPrintable(where
+                                + QStringLiteral(": caret at %1, the reader's word stop is %2")
+                                      .arg(edit->cursorPosition())
+                                      .arg(stop)));
+            edit->setCursorPosition(offset);
+            QTest::keyClick(QApplication::focusWidget(), arrow, shift);
+            QCOMPARE(edit->cursorPosition(), stop);
+            QCOMPARE(edit->selectedText(), text.mid(qMin(offset, stop), qAbs(stop - offset)));
+            edit->setCursorPosition(offset);
+            QTest::keyClick(QApplication::focusWidget(),
+                            forward ? Qt::Key_Delete : Qt::Key_Backspace, ctrl);
+            QString left = text;
+            left.remove(qMin(offset, stop), qAbs(stop - offset));
+            QVERIFY2(edit->text() == left, qPrintable(where + ": left " + edit->text()));
+        }
+    }
+    // Word by word from the start, each stretch passed over is the reader's word there.
+    edit->setText(text);
+    edit->setCursorPosition(0);
+    for (int from = 0, steps = 0; from < length; ++steps) {
+        QVERIFY(steps <= length);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, ctrl);
+        const int to = edit->cursorPosition();
+        QVERIFY2(to > from,
+                 qPrintable(QStringLiteral("stuck at %1 in \"%2\"").arg(from).arg(text)));
+        int start = 0, end = 0;
+        QCOMPARE(text.mid(from, to - from).trimmed(),
+                 iface->textAtOffset(from, QAccessible::WordBoundary, &start, &end));
+        from = to;
+    }
 }
 
 QTEST_MAIN(FieldTextTest)
